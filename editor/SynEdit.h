@@ -1,0 +1,104 @@
+#pragma once
+
+// The editor control: an 8-bit text editor whose document is a list of lines of bytes
+// (0-255, no conversion). It wraps QScintilla and keeps it out of sight of the rest of
+// the program. Lines and columns in this interface are 1-based; a column may lie to the
+// right of a line's end (the caret is allowed there) and then counts as if blanks filled
+// the line up to it.
+
+#include <QByteArray>
+#include <QFont>
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+
+class QMenu;
+class TSynCustomHighlighter;
+class TSynEditView;
+
+struct TBufferCoord {
+  int Line = 1;
+  int Char = 1;
+  friend bool operator==(const TBufferCoord&, const TBufferCoord&) = default;
+  friend auto operator<=>(const TBufferCoord& a, const TBufferCoord& b) {
+    if (a.Line != b.Line) return a.Line <=> b.Line;
+    return a.Char <=> b.Char;
+  }
+};
+
+class TSynEdit : public QWidget {
+  Q_OBJECT
+public:
+  explicit TSynEdit(QWidget* parent = nullptr);
+  ~TSynEdit() override;
+
+  // ---- document lines -------------------------------------------------------------
+  // Lines are returned as stored: a line the user has changed carries no blanks at its
+  // end (tabs there stay); lines never edited keep theirs.
+  int lineCount() const;
+  QByteArray line(int index) const;  // 0-based
+  QList<QByteArray> lines() const;
+  // All lines, each followed by `lineBreak` (the last one too): the file image, or the
+  // text that the search window works on.
+  QByteArray text(const QByteArray& lineBreak) const;
+
+  // Replaces the whole document. `lfText` holds the lines joined by LF (no break after
+  // the last); `lineCount` tells a document of one empty line from one without lines.
+  // Raises no change event and clears the undo history.
+  void setText(const QByteArray& lfText, int lineCount);
+  void setLines(const QList<QByteArray>& lines);
+  void clearLines();
+
+  // ---- caret and selection --------------------------------------------------------
+  TBufferCoord caretXY() const;
+  // Moves the caret (beyond the line end is allowed), empties the selection and
+  // scrolls it into view.
+  void setCaretXY(TBufferCoord pos);
+  bool selAvail() const;
+  TBufferCoord blockBegin() const;  // earlier end of the selection (caret if none)
+  TBufferCoord blockEnd() const;    // later end of the selection (caret if none)
+  // Selects from the caret's place to `pos` (held at the end of its line); the caret
+  // itself stays where it is.
+  void setSelectionEnd(TBufferCoord pos);
+  // Selected text, lines joined by CR LF.
+  QByteArray selText() const;
+  // Replaces the selection (or inserts at the caret) with `text`, whose line breaks may
+  // be CR LF, LF or CR. The caret ends after the inserted text with nothing selected.
+  // An ordinary edit: undoable, raises the change event.
+  void replaceSelection(const QByteArray& text);
+
+  // Several edits that the user undoes in one step.
+  void beginUndoBlock();
+  void endUndoBlock();
+
+  void cut();
+  void copy();
+  void paste();
+  void undo();
+  void redo();
+  void selectAll();
+
+  // ---- look --------------------------------------------------------------------------
+  void setHighlighter(TSynCustomHighlighter* highlighter);  // nullptr: plain text
+  TSynCustomHighlighter* highlighter() const;
+  void setFontName(const QString& family);  // only the face; the size stays
+  QFont editorFont() const;
+  int tabWidth() const;
+  void setPopupMenu(QMenu* menu);
+
+  // The scrolling hint text while the vertical scroll bar is dragged ("" otherwise).
+  QString scrollHint() const;
+
+  // The QScintilla view, for tests and the key-binding table only.
+  TSynEditView* view() const;
+
+signals:
+  void changed();  // the user's edits only: typing, deleting, cut, paste, drop, undo, redo
+  void focusReceived();
+  void mousePressed();
+  void keyReleased();
+
+private:
+  std::unique_ptr<TSynEditView> FView;
+};
