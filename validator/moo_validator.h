@@ -6,18 +6,22 @@
  * the document each time the user checks the code.
  *
  *   lines      array of line_count pointers, one per document line in order. An empty
- *              line is a null pointer; every other entry is a NUL-terminated copy of the
- *              line's 8-bit text, unconverted. null when the document has no lines.
+ *              line, or one whose first byte is NUL, is a null pointer; every other entry
+ *              is a NUL-terminated copy of the line's 8-bit text (cut at its first NUL),
+ *              unconverted. null when the document has no lines.
  *              The copies belong to the editor and are valid during the call only.
  *   line_count number of entries in lines, empty lines included.
  *   messages   TOLMAR_VALIDATE_SLOTS slots, all null on entry. Put messages from slot 0
- *              on, each a NUL-terminated 8-bit text.
+ *              on, each a NUL-terminated 8-bit text; a slot left null within the count
+ *              reads as an empty message.
  *   result     the number of messages written into slots 0 .. result-1 (0: nothing to
- *              report). The editor never reads more than TOLMAR_VALIDATE_SLOTS slots.
+ *              report). A result above TOLMAR_VALIDATE_SLOTS is taken as
+ *              TOLMAR_VALIDATE_SLOTS; no slot beyond them is ever read. A negative result
+ *              reads no slot.
  *
  * Memory: allocate every message with malloc() (LocalAlloc() on Windows). The editor
- * takes ownership on return and releases every non-null slot, also those beyond the
- * returned count, with free() (LocalFree() on Windows).
+ * takes ownership on return and releases every non-null slot with free() (LocalFree()
+ * on Windows), whatever the result: also slots beyond the returned count.
  *
  * Calling convention: stdcall on 32-bit Windows, the platform's C convention elsewhere.
  * Do not let a C++ exception leave the entry; the editor counts one as no messages.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QString>
+
+#include <dlfcn.h>
+
+#include <cstdint>
+
+// Full path of one of the stand-in validator libraries built for the tests.
+inline QString fakeLibrary(const char* name)
+{
+    return QStringLiteral(FAKE_LIB_DIR "/") + QLatin1String(name)
+           + QStringLiteral(FAKE_LIB_SUFFIX);
+}
+
+// What the recorder library received on its last call. Read while a TVerbParser still
+// holds the library, so this opens the loaded copy rather than a fresh one.
+struct RecordedCall
+{
+    int32_t lineCount = -1;
+    bool areaWasNull = false;
+    bool slotsWereNull = false;
+    QByteArrayList lines; // a null QByteArray for a null entry
+
+    static RecordedCall read()
+    {
+        RecordedCall call;
+        const QByteArray path = fakeLibrary("recorder").toLocal8Bit();
+        void* library = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
+        if (!library)
+            return call;
+        const auto get = [library](const char* name) { return dlsym(library, name); };
+        call.lineCount = reinterpret_cast<int32_t (*)()>(get("RecordedLineCount"))();
+        call.areaWasNull = reinterpret_cast<int (*)()>(get("RecordedAreaWasNull"))() != 0;
+        call.slotsWereNull = reinterpret_cast<int (*)()>(get("RecordedSlotsWereNull"))() != 0;
+        const auto line = reinterpret_cast<const char* (*)(int32_t)>(get("RecordedLine"));
+        for (int32_t i = 0; i < call.lineCount; ++i) {
+            const char* text = line(i);
+            call.lines.append(text ? QByteArray(text) : QByteArray());
+        }
+        dlclose(library);
+        return call;
+    }
+};

@@ -1,0 +1,10 @@
+#include "fake_validator.h"
+
+int32_t TOLMAR_VALIDATE_CALL ValidateMOOCode(const char* const* lines, int32_t line_count,
+                                             char** messages)
+{
+    (void)lines;
+    (void)line_count;
+    (void)messages;
+    return 0;
+}

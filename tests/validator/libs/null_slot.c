@@ -1,0 +1,12 @@
+#include "fake_validator.h"
+
+/* Counts three messages but leaves the middle slot null. */
+int32_t TOLMAR_VALIDATE_CALL ValidateMOOCode(const char* const* lines, int32_t line_count,
+                                             char** messages)
+{
+    (void)lines;
+    (void)line_count;
+    messages[0] = fake_message("a");
+    messages[2] = fake_message("c");
+    return 3;
+}
