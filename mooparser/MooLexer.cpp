@@ -1,0 +1,398 @@
+#include "MooLexer.h"
+
+#include "MooDiagnostics.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace mooparser {
+
+namespace {
+
+bool isSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isIdentStart(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool isIdentChar(unsigned char c) { return isIdentStart(c) || isDigit(c); }
+
+// This server build reads the byte 0xFF (a signed char of -1) as end of text.
+constexpr unsigned char kEndOfText = 0xFF;
+
+struct Keyword {
+    std::string_view word;
+    Tok kind;
+};
+
+// Sorted by word, lower case.
+constexpr std::array<Keyword, 35> kKeywords = {{
+    {"any", Tok::Any},           {"break", Tok::Break},
+    {"continue", Tok::Continue}, {"e_args", Tok::ErrorLit},
+    {"e_div", Tok::ErrorLit},    {"e_float", Tok::ErrorLit},
+    {"e_invarg", Tok::ErrorLit}, {"e_invind", Tok::ErrorLit},
+    {"e_maxrec", Tok::ErrorLit}, {"e_nacc", Tok::ErrorLit},
+    {"e_none", Tok::ErrorLit},   {"e_perm", Tok::ErrorLit},
+    {"e_propnf", Tok::ErrorLit}, {"e_quota", Tok::ErrorLit},
+    {"e_range", Tok::ErrorLit},  {"e_recmove", Tok::ErrorLit},
+    {"e_type", Tok::ErrorLit},   {"e_varnf", Tok::ErrorLit},
+    {"e_verbnf", Tok::ErrorLit}, {"else", Tok::Else},
+    {"elseif", Tok::ElseIf},     {"endfor", Tok::EndFor},
+    {"endfork", Tok::EndFork},   {"endif", Tok::EndIf},
+    {"endtry", Tok::EndTry},     {"endwhile", Tok::EndWhile},
+    {"except", Tok::Except},     {"finally", Tok::Finally},
+    {"for", Tok::For},           {"fork", Tok::Fork},
+    {"if", Tok::If},             {"in", Tok::In},
+    {"return", Tok::Return},     {"try", Tok::Try},
+    {"while", Tok::While},
+}};
+
+Tok keywordKind(std::string_view word)
+{
+    constexpr std::size_t kLongest = 9; // "e_recmove"
+    if (word.size() < 2 || word.size() > kLongest)
+        return Tok::Ident;
+    char lower[kLongest];
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        char c = word[i];
+        lower[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    }
+    std::string_view key(lower, word.size());
+    auto it = std::lower_bound(kKeywords.begin(), kKeywords.end(), key,
+                               [](const Keyword& k, std::string_view w) { return k.word < w; });
+    return (it != kKeywords.end() && it->word == key) ? it->kind : Tok::Ident;
+}
+
+// Length of the UTF-8 sequence at s[at] when it is a well-formed one, else 1,
+// so that a message can quote a whole character in either encoding.
+uint32_t characterLength(std::string_view s, uint32_t at)
+{
+    unsigned char c = static_cast<unsigned char>(s[at]);
+    uint32_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
+    if (n == 1 || at + n > s.size())
+        return 1;
+    for (uint32_t i = 1; i < n; ++i) {
+        unsigned char d = static_cast<unsigned char>(s[at + i]);
+        if (d < 0x80 || d > 0xBF)
+            return 1;
+    }
+    return n;
+}
+
+} // namespace
+
+MooLexer::MooLexer(std::span<const std::string_view> lines, int32_t firstLineNumber,
+                   MooDiagnostics& diagnostics)
+    : lines_(lines), firstLineNumber_(firstLineNumber), diagnostics_(diagnostics)
+{
+}
+
+void MooLexer::lineNumberOf(uint32_t lineIndex, int32_t& out) const
+{
+    out = static_cast<int32_t>(static_cast<int64_t>(firstLineNumber_) + lineIndex);
+}
+
+std::string_view MooLexer::text(const Token& token) const
+{
+    if (token.kind == Tok::Eof || token.lineIndex >= lines_.size())
+        return {};
+    return lines_[token.lineIndex].substr(token.column, token.length);
+}
+
+Token MooLexer::make(Tok kind, uint32_t begin, uint32_t end)
+{
+    Token t;
+    t.kind = kind;
+    t.lineIndex = line_;
+    lineNumberOf(line_, t.line);
+    t.column = begin;
+    t.length = end - begin;
+    t.index = tokenIndex_++;
+    t.lineStart = lastTokenLine_ != static_cast<int64_t>(line_);
+    lastTokenLine_ = line_;
+    column_ = end;
+    return t;
+}
+
+Token MooLexer::next()
+{
+    for (;;) {
+        if (ended_ || line_ >= lines_.size()) {
+            if (inComment_) {
+                inComment_ = false;
+                int32_t at;
+                lineNumberOf(commentLine_, at);
+                diagnostics_.add(at, "commentaar '/*' wordt nergens afgesloten met '*/'");
+            }
+            Token t;
+            t.kind = Tok::Eof;
+            // At the end of the text the server has counted the newline of the
+            // last line, so the end lies on the line after it.
+            t.lineIndex = ended_ ? line_ : static_cast<uint32_t>(lines_.size());
+            lineNumberOf(t.lineIndex, t.line);
+            t.index = tokenIndex_;
+            t.lineStart = true;
+            return t;
+        }
+        std::string_view s = lines_[line_];
+        const uint32_t size = static_cast<uint32_t>(s.size());
+        if (inComment_) {
+            uint32_t i = column_;
+            while (i < size) {
+                unsigned char c = static_cast<unsigned char>(s[i]);
+                if (c == kEndOfText)
+                    break;
+                if (c == '*' && i + 1 < size && s[i + 1] == '/')
+                    break;
+                ++i;
+            }
+            if (i >= size) {
+                ++line_;
+                column_ = 0;
+                continue;
+            }
+            if (static_cast<unsigned char>(s[i]) == kEndOfText) {
+                inComment_ = false; // the server stops in the comment; one message is enough
+                column_ = i;
+                reportHighByte(i);
+                continue;
+            }
+            inComment_ = false;
+            column_ = i + 2;
+            continue;
+        }
+        while (column_ < size && isSpace(static_cast<unsigned char>(s[column_])))
+            ++column_;
+        if (column_ >= size) {
+            ++line_;
+            column_ = 0;
+            continue;
+        }
+        const uint32_t start = column_;
+        const unsigned char c = static_cast<unsigned char>(s[start]);
+        const unsigned char c2 = start + 1 < size ? static_cast<unsigned char>(s[start + 1]) : 0;
+
+        if (c == '/' && c2 == '*') {
+            inComment_ = true;
+            commentLine_ = line_;
+            column_ = start + 2;
+            continue;
+        }
+        if (c == kEndOfText) {
+            reportHighByte(start);
+            continue;
+        }
+        if (isIdentStart(c)) {
+            uint32_t end = start + 1;
+            while (end < size && isIdentChar(static_cast<unsigned char>(s[end])))
+                ++end;
+            return make(keywordKind(s.substr(start, end - start)), start, end);
+        }
+        if (isDigit(c) || (c == '.' && isDigit(c2))) {
+            Token t = make(Tok::Int, start, start);
+            lexNumber(t);
+            return t;
+        }
+        if (c == '"') {
+            Token t = make(Tok::Str, start, start);
+            lexString(t);
+            return t;
+        }
+        if (c == '#') {
+            Token t = make(Tok::Obj, start, start);
+            lexObject(t);
+            return t;
+        }
+
+        auto two = [&](Tok kind) { return make(kind, start, start + 2); };
+        auto one = [&](Tok kind) { return make(kind, start, start + 1); };
+        switch (c) {
+        case '=':
+            return c2 == '=' ? two(Tok::EqEq) : c2 == '>' ? two(Tok::Arrow) : one(Tok::Assign);
+        case '!':
+            return c2 == '=' ? two(Tok::NotEq) : one(Tok::Bang);
+        case '<':
+            return c2 == '=' ? two(Tok::LessEq) : one(Tok::Less);
+        case '>':
+            return c2 == '=' ? two(Tok::GreaterEq) : one(Tok::Greater);
+        case '&':
+            return c2 == '&' ? two(Tok::AndAnd) : one(Tok::Invalid);
+        case '|':
+            return c2 == '|' ? two(Tok::OrOr) : one(Tok::Pipe);
+        case '.':
+            return c2 == '.' ? two(Tok::DotDot) : one(Tok::Dot);
+        case '+': return one(Tok::Plus);
+        case '-': return one(Tok::Minus);
+        case '*': return one(Tok::Star);
+        case '/': return one(Tok::Slash);
+        case '%': return one(Tok::Percent);
+        case '^': return one(Tok::Caret);
+        case '?': return one(Tok::Question);
+        case ':': return one(Tok::Colon);
+        case '[': return one(Tok::LBracket);
+        case ']': return one(Tok::RBracket);
+        case '(': return one(Tok::LParen);
+        case ')': return one(Tok::RParen);
+        case '{': return one(Tok::LBrace);
+        case '}': return one(Tok::RBrace);
+        case ',': return one(Tok::Comma);
+        case ';': return one(Tok::Semicolon);
+        case '@': return one(Tok::At);
+        case '$': return one(Tok::Dollar);
+        case '`': return one(Tok::Backquote);
+        case '\'': return one(Tok::Quote);
+        default:
+            return make(Tok::Invalid, start, start + (c >= 0x80 ? characterLength(s, start) : 1));
+        }
+    }
+}
+
+void MooLexer::lexNumber(Token& t)
+{
+    std::string_view s = lines_[line_];
+    const uint32_t size = static_cast<uint32_t>(s.size());
+    auto at = [&](uint32_t i) -> unsigned char {
+        return i < size ? static_cast<unsigned char>(s[i]) : 0;
+    };
+    uint32_t i = t.column;
+    bool isFloat = false;
+    bool malformed = false;
+    while (isDigit(at(i)))
+        ++i;
+    // "1..2" is an integer and the range token; "1." and "1.5" are floats.
+    if (at(i) == '.' && at(i + 1) != '.') {
+        isFloat = true;
+        ++i;
+        while (isDigit(at(i)))
+            ++i;
+    }
+    if (at(i) == 'e' || at(i) == 'E') {
+        isFloat = true;
+        ++i;
+        if (at(i) == '+' || at(i) == '-')
+            ++i;
+        if (!isDigit(at(i)))
+            malformed = true;
+        while (isDigit(at(i)))
+            ++i;
+    }
+    if (malformed) {
+        // Take the rest of the word along, so "1else" is one bad literal
+        // rather than a bad literal followed by a stray name.
+        while (isIdentChar(at(i)))
+            ++i;
+    }
+    t.kind = isFloat ? Tok::Float : Tok::Int;
+    t.length = i - t.column;
+    column_ = i;
+    if (malformed) {
+        t.lexFault = true;
+        diagnostics_.add(t.line, "ongeldig getal met drijvende komma '" +
+                                     std::string(s.substr(t.column, t.length)) + "'");
+    } else if (isFloat) {
+        std::string literal(s.substr(t.column, t.length));
+        double value = std::strtod(literal.c_str(), nullptr);
+        if (std::isinf(value)) {
+            t.lexFault = true;
+            diagnostics_.add(t.line, "getal met drijvende komma '" + literal +
+                                         "' valt buiten het bereik");
+        }
+    }
+}
+
+void MooLexer::lexString(Token& t)
+{
+    std::string_view s = lines_[line_];
+    const uint32_t size = static_cast<uint32_t>(s.size());
+    uint32_t i = t.column + 1;
+    int64_t firstHigh = -1;
+    bool closed = false;
+    bool hitEnd = false;
+    while (i < size) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == kEndOfText) {
+            hitEnd = true;
+            break;
+        }
+        if (c == '\n' || c == '\r')
+            break;
+        if (c >= 0x80 && firstHigh < 0)
+            firstHigh = i;
+        if (c == '"') {
+            closed = true;
+            ++i;
+            break;
+        }
+        if (c == '\\' && i + 1 < size) {
+            unsigned char d = static_cast<unsigned char>(s[i + 1]);
+            if (d == kEndOfText || d == '\n' || d == '\r') {
+                ++i;
+                continue;
+            }
+            if (d >= 0x80 && firstHigh < 0)
+                firstHigh = i + 1;
+            i += 2;
+            continue;
+        }
+        ++i;
+    }
+    t.length = i - t.column;
+    column_ = i;
+    if (firstHigh >= 0) {
+        uint32_t at = static_cast<uint32_t>(firstHigh);
+        diagnostics_.add(t.line, "teken '" + std::string(s.substr(at, characterLength(s, at))) +
+                                     "' in tekenreeks wordt door de server weggelaten");
+    }
+    if (hitEnd) {
+        t.lexFault = true;
+        reportHighByte(i);
+    } else if (!closed) {
+        t.lexFault = true;
+        diagnostics_.add(t.line, "tekenreeks zonder afsluitend aanhalingsteken '\"'");
+        // The string ends with the line; what follows on the line (after a
+        // stray newline byte) belongs to it too.
+        column_ = size;
+        t.length = size - t.column;
+    }
+}
+
+void MooLexer::lexObject(Token& t)
+{
+    std::string_view s = lines_[line_];
+    const uint32_t size = static_cast<uint32_t>(s.size());
+    auto at = [&](uint32_t i) -> unsigned char {
+        return i < size ? static_cast<unsigned char>(s[i]) : 0;
+    };
+    uint32_t i = t.column + 1;
+    if (at(i) == '-')
+        ++i;
+    if (isDigit(at(i))) {
+        while (isDigit(at(i)))
+            ++i;
+    } else {
+        while (isIdentChar(at(i)))
+            ++i;
+        t.lexFault = true;
+    }
+    t.length = i - t.column;
+    column_ = i;
+    if (t.lexFault)
+        diagnostics_.add(t.line, "ongeldig objectnummer '" +
+                                     std::string(s.substr(t.column, t.length)) +
+                                     "': na '#' horen cijfers, eventueel na een '-'");
+}
+
+void MooLexer::reportHighByte(uint32_t at)
+{
+    int32_t line;
+    lineNumberOf(line_, line);
+    (void)at;
+    diagnostics_.add(line, "teken 0xFF geldt voor de server als einde van de code; "
+                           "wat erna komt wordt genegeerd");
+    ended_ = true;
+}
+
+} // namespace mooparser

@@ -1,0 +1,66 @@
+#include "MooValidator.h"
+
+#include "MooDiagnostics.h"
+#include "MooLexer.h"
+#include "MooParser.h"
+
+#include <cstddef>
+#include <span>
+
+namespace mooparser {
+
+namespace {
+
+std::string_view trimmed(std::string_view s)
+{
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!s.empty() && space(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && space(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool isProgramCommand(std::string_view line)
+{
+    line = trimmed(line);
+    for (std::string_view command : {std::string_view("@program"), std::string_view(".program")}) {
+        if (line.size() < command.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < command.size() && same; ++i) {
+            char c = line[i];
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+            same = c == command[i];
+        }
+        if (same && (line.size() == command.size() || line[command.size()] == ' ' ||
+                     line[command.size()] == '\t'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> ValidateMoo(const std::vector<std::string_view>& lines)
+{
+    std::size_t first = 0;
+    std::size_t end = lines.size();
+    if (end > 0 && isProgramCommand(lines[0]))
+        first = 1;
+    std::size_t last = end;
+    while (last > first && trimmed(lines[last - 1]).empty())
+        --last;
+    if (last > first && trimmed(lines[last - 1]) == ".")
+        end = last - 1;
+
+    MooDiagnostics diagnostics;
+    MooLexer lexer(std::span<const std::string_view>(lines.data() + first, end - first),
+                   static_cast<int32_t>(first) + 1, diagnostics);
+    MooParser parser(lexer, diagnostics);
+    parser.parseProgram();
+    return diagnostics.finish();
+}
+
+} // namespace mooparser
