@@ -135,6 +135,7 @@ Token MooLexer::next()
             lineNumberOf(t.lineIndex, t.line);
             t.index = tokenIndex_;
             t.lineStart = true;
+            t.lexFault = ended_; // the 0xFF message already explains an early end
             return t;
         }
         std::string_view s = lines_[line_];
@@ -157,7 +158,7 @@ Token MooLexer::next()
             if (static_cast<unsigned char>(s[i]) == kEndOfText) {
                 inComment_ = false; // the server stops in the comment; one message is enough
                 column_ = i;
-                reportHighByte(i);
+                reportEndOfText();
                 continue;
             }
             inComment_ = false;
@@ -182,7 +183,7 @@ Token MooLexer::next()
             continue;
         }
         if (c == kEndOfText) {
-            reportHighByte(start);
+            reportEndOfText();
             continue;
         }
         if (isIdentStart(c)) {
@@ -343,12 +344,13 @@ void MooLexer::lexString(Token& t)
     column_ = i;
     if (firstHigh >= 0) {
         uint32_t at = static_cast<uint32_t>(firstHigh);
-        diagnostics_.add(t.line, "teken '" + std::string(s.substr(at, characterLength(s, at))) +
+        diagnostics_.add(t.line, "waarschuwing: teken '" +
+                                     std::string(s.substr(at, characterLength(s, at))) +
                                      "' in tekenreeks wordt door de server weggelaten");
     }
     if (hitEnd) {
         t.lexFault = true;
-        reportHighByte(i);
+        reportEndOfText();
     } else if (!closed) {
         t.lexFault = true;
         diagnostics_.add(t.line, "tekenreeks zonder afsluitend aanhalingsteken '\"'");
@@ -385,11 +387,10 @@ void MooLexer::lexObject(Token& t)
                                      "': na '#' horen cijfers, eventueel na een '-'");
 }
 
-void MooLexer::reportHighByte(uint32_t at)
+void MooLexer::reportEndOfText()
 {
     int32_t line;
     lineNumberOf(line_, line);
-    (void)at;
     diagnostics_.add(line, "teken 0xFF geldt voor de server als einde van de code; "
                            "wat erna komt wordt genegeerd");
     ended_ = true;

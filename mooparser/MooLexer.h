@@ -28,7 +28,7 @@ private:
     void lexNumber(Token& token);
     void lexString(Token& token);
     void lexObject(Token& token);
-    void reportHighByte(uint32_t at);
+    void reportEndOfText();
     void lineNumberOf(uint32_t lineIndex, int32_t& out) const;
 
     std::span<const std::string_view> lines_;

@@ -11,6 +11,8 @@ namespace {
 constexpr uint32_t kMaxScatterTargets = 255;
 constexpr int kMaxExceptArms = 255;
 constexpr std::size_t kMaxQuotedLength = 40;
+constexpr const char* kAnyMisplaced =
+    "'ANY' kan alleen in de codelijst van 'except' of van een catch-expressie staan";
 
 bool startsExpression(Tok t)
 {
@@ -224,6 +226,7 @@ Token MooParser::advance()
     Token t = token_;
     previousLine_ = t.line;
     previousFault_ = t.lexFault;
+    previousKind_ = t.kind;
     if (t.kind != Tok::Eof)
         token_ = lexer_.next();
     if (diagnostics_.full())
@@ -270,9 +273,12 @@ std::string MooParser::quoted(const Token& token) const
         text = spelling(token.kind);
         break;
     }
+    std::string out(1, '\'');
+    out.append(text.substr(0, kMaxQuotedLength));
     if (text.size() > kMaxQuotedLength)
-        return "'" + std::string(text.substr(0, kMaxQuotedLength)) + "...'";
-    return "'" + std::string(text) + "'";
+        out.append("...");
+    out.push_back('\'');
+    return out;
 }
 
 std::string MooParser::found(const Token& token) const
@@ -403,6 +409,8 @@ Tok MooParser::parseBody(Block kind, const Token& opener)
         const uint64_t start = word.index;
         if (isClauseWord(t))
             reportSyntax(word, quoted(word) + " zonder bijbehorende '" + openerTaking(t) + "'");
+        else if (t == Tok::Any)
+            reportSyntax(word, kAnyMisplaced);
         else
             reportSyntax(word, "opdracht verwacht, maar " + found(word));
         recover(start);
@@ -459,11 +467,16 @@ void MooParser::statement()
 // or up to the first token of a later line that can start a statement.
 void MooParser::recover(uint64_t start)
 {
+    const uint64_t errorIndex = peek().index;
+    // A reserved word in a name position ("x.endif", "$while") is a misused
+    // name, not the start of the next statement.
+    const bool misusedName = previousKind_ == Tok::Dot || previousKind_ == Tok::Colon ||
+                             previousKind_ == Tok::Dollar;
     for (;;) {
         const Token& t = peek();
         if (t.kind == Tok::Eof)
             return;
-        if (t.index > start) {
+        if (t.index > start && !(misusedName && t.index == errorIndex)) {
             if (isClauseWord(t.kind) || isStatementWord(t.kind))
                 return;
             if (t.lineStart && startsStatement(t.kind))
@@ -471,8 +484,11 @@ void MooParser::recover(uint64_t start)
         }
         const bool end = t.kind == Tok::Semicolon;
         advance();
-        if (end)
+        if (end) {
+            // The faulty statement is over; what follows is judged afresh.
+            quiet_ = false;
             return;
+        }
     }
 }
 
@@ -483,8 +499,8 @@ void MooParser::recoverHeader(int32_t headerLine)
 {
     for (;;) {
         const Token& t = peek();
-        if (t.kind == Tok::Eof || t.line != headerLine || t.kind == Tok::Semicolon ||
-            isClauseWord(t.kind) || isStatementWord(t.kind))
+        if (t.kind == Tok::Eof || t.line != headerLine || isClauseWord(t.kind) ||
+            isStatementWord(t.kind))
             return;
         advance();
     }
@@ -947,8 +963,7 @@ MooParser::Expr MooParser::parsePrimary()
                         found(peek()));
         return Expr{};
     case Tok::Any:
-        syntaxError("'ANY' kan alleen in de codelijst van 'except' of van een "
-                    "catch-expressie staan");
+        syntaxError(kAnyMisplaced);
     default:
         syntaxError("expressie verwacht, maar " + found(peek()));
     }

@@ -109,6 +109,7 @@ private:
     Token token_;
     int32_t previousLine_ = 1;
     bool previousFault_ = false;
+    Tok previousKind_ = Tok::Eof;
 
     std::vector<Frame> frames_;
     std::vector<Loop> loops_;

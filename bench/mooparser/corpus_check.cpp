@@ -1,6 +1,7 @@
 // Runs every .moo file of a folder through parser.so's entry and lists the
 // files that draw a message. Usage: mooparser_corpus_check FOLDER [--all]
 // (--all prints the messages of every file, not only the first per file).
+// Exit status 1 when a file draws a message other than a warning.
 #include "moo_validator.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     std::sort(files.begin(), files.end());
 
     int failures = 0;
+    int warned = 0;
     for (const fs::path& path : files) {
         std::ifstream in(path, std::ios::binary);
         std::vector<std::string> lines;
@@ -44,8 +46,12 @@ int main(int argc, char** argv)
         char* messages[TOLMAR_VALIDATE_SLOTS] = {};
         const int32_t n = ValidateMOOCode(pointers.empty() ? nullptr : pointers.data(),
                                           static_cast<int32_t>(pointers.size()), messages);
+        bool onlyWarnings = n > 0;
+        for (int32_t i = 0; i < n; ++i)
+            if (std::string(messages[i]).find(": waarschuwing: ") == std::string::npos)
+                onlyWarnings = false;
         if (n > 0) {
-            ++failures;
+            ++(onlyWarnings ? warned : failures);
             std::cout << path.filename().string() << ": " << messages[0] << "\n";
             for (int32_t i = 1; all && i < n; ++i)
                 std::cout << "    " << messages[i] << "\n";
@@ -53,6 +59,7 @@ int main(int argc, char** argv)
         for (char* m : messages)
             std::free(m);
     }
-    std::cout << files.size() << " files, " << failures << " with messages\n";
+    std::cout << files.size() << " files, " << failures << " with faults, " << warned
+              << " with warnings only\n";
     return failures == 0 ? 0 : 1;
 }
