@@ -1,0 +1,412 @@
+// The search/replace window over a real editor, offscreen; message boxes are answered
+// by TBoxAnswerer.
+
+#include "BoxAnswerer.h"
+#include "SynEdit.h"
+#include "ZoekenVervangen.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <random>
+
+using Box = QMessageBox::StandardButton;
+
+namespace {
+
+const QString kNotFound = QStringLiteral("De gezochte tekst is niet gevonden!");
+const QString kNotFoundDot = QStringLiteral("De gezochte tekst is niet gevonden.");
+const QString kStartAgain =
+    QStringLiteral("De gezochte tekst is niet gevonden, van voren af aan beginnen?");
+
+QList<QByteArray> toLines(const QStringList& lines) {
+  QList<QByteArray> out;
+  for (const QString& l : lines) out.append(l.toLatin1());
+  return out;
+}
+
+QString describe(TBufferCoord c) { return QStringLiteral("%1:%2").arg(c.Line).arg(c.Char); }
+
+// "caret" without a selection, "begin-end" with one (the caret stands at its start).
+QString selection(const TSynEdit* editor) {
+  if (!editor->selAvail()) return describe(editor->caretXY());
+  return describe(editor->blockBegin()) + "-" + describe(editor->blockEnd());
+}
+
+void deleteDeferred() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+}  // namespace
+
+class ZoekenVervangenTest : public QObject {
+  Q_OBJECT
+
+private:
+  QWidget* FMain = nullptr;
+  TSynEdit* FEditor = nullptr;
+
+  TfrmZoekenVervangen* open(const QStringList& lines, const QString& search,
+                            const QString& replacement = {}) {
+    FEditor->setLines(toLines(lines));
+    ShowZoekenVervangen(FMain, FEditor);
+    frmZoekenVervangen->memZoeken->setPlainText(search);
+    frmZoekenVervangen->memVervangen->setPlainText(replacement);
+    return frmZoekenVervangen;
+  }
+
+  // Runs a command, answering its boxes; returns the texts of the boxes it showed.
+  QStringList run(void (TfrmZoekenVervangen::*command)(), QList<Box> answers = {}) {
+    TBoxAnswerer answerer(std::move(answers));
+    (frmZoekenVervangen->*command)();
+    for (const TBoxAnswerer::TBox& box : answerer.Boxes) {
+      if (box.Title != "Niet gevonden" || box.Owner != frmZoekenVervangen) return {"wrong box"};
+    }
+    return answerer.texts();
+  }
+
+  // Centred on the main window, give or take the rounding of odd sizes.
+  bool centredOnMain(const QWidget* w) const {
+    return (w->frameGeometry().center() - FMain->frameGeometry().center()).manhattanLength() <= 2;
+  }
+
+  QStringList documentLines() const {
+    QStringList out;
+    for (const QByteArray& l : FEditor->lines()) out.append(QString::fromLatin1(l));
+    return out;
+  }
+
+private slots:
+  void init() {
+    FMain = new QWidget;
+    FMain->resize(696, 480);
+    FMain->move(100, 80);
+    FEditor = new TSynEdit(FMain);
+    auto* layout = new QVBoxLayout(FMain);
+    layout->addWidget(FEditor);
+    FMain->show();
+  }
+
+  void cleanup() {
+    delete FMain;
+    FMain = nullptr;
+    QVERIFY(frmZoekenVervangen == nullptr);
+  }
+
+  void layout() {
+    TfrmZoekenVervangen* w = open({"abc"}, "");
+    QCOMPARE(w->windowTitle(), QStringLiteral("Zoeken/ Vervangen"));
+    QCOMPARE(w->size(), QSize(437, 267));
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(w->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(w->font().pixelSize(), 12);
+    QCOMPARE(w->pnlOK->geometry(), QRect(0, 227, 437, 40));
+    QCOMPARE(w->cmdZoeken->geometry(), QRect(4, 6, 100, 30));
+    QCOMPARE(w->cmdVolgendeZoeken->geometry(), QRect(108, 6, 100, 30));
+    QCOMPARE(w->cmdVervangen->geometry(), QRect(229, 6, 100, 30));
+    QCOMPARE(w->cmdAllesVervangen->geometry(), QRect(333, 6, 100, 30));
+    QCOMPARE(w->cmdAllesVervangen->text(), QStringLiteral("Alles vervangen"));
+    QVERIFY(w->cmdZoeken->isDefault());
+    QCOMPARE(w->pnlMain->geometry(), QRect(0, 0, 437, 227));
+    QCOMPARE(w->lblZoekenNaar->text(), QStringLiteral("Zoeken naar:"));
+    QCOMPARE(w->lblZoekenNaar->geometry(), QRect(3, 3, 431, 15));
+    QCOMPARE(w->memZoeken->geometry(), QRect(3, 18, 431, 95));
+    QCOMPARE(w->lblVervangenDoor->text(), QStringLiteral("Vervangen door:"));
+    QCOMPARE(w->lblVervangenDoor->geometry(), QRect(3, 113, 431, 25));
+    QCOMPARE(w->memVervangen->geometry(), QRect(3, 138, 431, 86));
+    for (QPlainTextEdit* box : {w->memZoeken, w->memVervangen}) {
+      QCOMPARE(box->font().family(), QStringLiteral("Courier New"));
+      QCOMPARE(box->font().pixelSize(), 11);
+      QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+      QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+    QVERIFY(centredOnMain(w));
+  }
+
+  void keys() {
+    TfrmZoekenVervangen* w = open({"abc", "b"}, "");
+    QTRY_VERIFY(w->memZoeken->hasFocus());
+    // Enter breaks the line in the box and presses no button.
+    TBoxAnswerer answerer;
+    QTest::keyClicks(w->memZoeken, "b");
+    QTest::keyClick(w->memZoeken, Qt::Key_Return);
+    QCOMPARE(w->memZoeken->toPlainText(), QStringLiteral("b\n"));
+    QCOMPARE(selection(FEditor), QStringLiteral("1:1"));
+    QVERIFY(answerer.Boxes.isEmpty());
+    // Tab moves on, in the order the window gives.
+    const QList<QWidget*> order = {w->memVervangen, w->cmdZoeken, w->cmdVolgendeZoeken,
+                                   w->cmdVervangen, w->cmdAllesVervangen, w->memZoeken};
+    for (QWidget* next : order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTRY_COMPARE(QApplication::focusWidget(), next);
+    }
+    QCOMPARE(w->memZoeken->toPlainText(), QStringLiteral("b\n"));
+    // Escape does not close the window.
+    QTest::keyClick(w->memZoeken, Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+  }
+
+  void lifecycle() {
+    open({"abc"}, "");
+    TfrmZoekenVervangen* first = frmZoekenVervangen;
+    QVERIFY(first);
+    QCOMPARE(first->parent(), FMain);
+    QVERIFY(first->isVisible() && !first->isModal());
+    QTRY_VERIFY(first->memZoeken->hasFocus());
+    first->memZoeken->setPlainText("abc");
+    first->memVervangen->setPlainText("x");
+
+    // Used again while open: the same window keeps its texts.
+    ShowZoekenVervangen(FMain, FEditor);
+    QCOMPARE(frmZoekenVervangen, first);
+    QCOMPARE(first->memZoeken->toPlainText(), QStringLiteral("abc"));
+
+    // Closing destroys it; the next use makes a new one with empty boxes.
+    QPointer<TfrmZoekenVervangen> closed = first;
+    first->close();
+    deleteDeferred();
+    QVERIFY(closed.isNull());
+    QVERIFY(frmZoekenVervangen == nullptr);
+    FMain->move(20, 30);
+    ShowZoekenVervangen(FMain, FEditor);
+    QVERIFY(frmZoekenVervangen);
+    QVERIFY(frmZoekenVervangen->memZoeken->toPlainText().isEmpty());
+    QVERIFY(frmZoekenVervangen->memVervangen->toPlainText().isEmpty());
+    QTRY_VERIFY(frmZoekenVervangen->memZoeken->hasFocus());
+    QVERIFY(centredOnMain(frmZoekenVervangen));
+  }
+
+  void findAgainAndStartOver() {
+    open({"abc", "b"}, "b");
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdZoekenClick), QStringList());
+    QCOMPARE(selection(FEditor), QStringLiteral("1:2-1:3"));
+    QCOMPARE(FEditor->caretXY(), (TBufferCoord{1, 2}));
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick), QStringList());
+    QCOMPARE(selection(FEditor), QStringLiteral("2:1-2:2"));
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick, {Box::No}), QStringList{kStartAgain});
+    QCOMPARE(selection(FEditor), QStringLiteral("2:1-2:2"));
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick, {Box::Yes}), QStringList{kStartAgain});
+    QCOMPARE(selection(FEditor), QStringLiteral("1:2-1:3"));
+  }
+
+  // Zoeken from the top, then Volgende: the selections each command leaves.
+  void findSteps_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("selections");  // after Zoeken, then each Volgende
+    QTest::newRow("case-sensitive") << QStringList{"foo Foo"} << "Foo" << QStringList{"1:5-1:8"};
+    QTest::newRow("not overlapping")
+        << QStringList{"aaaa"} << "aa" << QStringList{"1:1-1:3", "1:3-1:5"};
+    QTest::newRow("two lines across the break")
+        << QStringList{"ax", "y", "x", "yz"} << "x\ny" << QStringList{"1:2-2:2", "3:1-4:2"};
+    QTest::newRow("word with Enter: line ends only, to the next line's start")
+        << QStringList{"b b", "ab", "b"} << "b\n" << QStringList{"1:3-2:1", "2:2-3:1"};
+    QTest::newRow("Latin-1 byte") << QStringList{QString::fromLatin1("caf\xe9")}
+                                  << QString::fromLatin1("\xe9") << QStringList{"1:4-1:5"};
+  }
+  void findSteps() {
+    QFETCH(QStringList, lines);
+    QFETCH(QString, search);
+    QFETCH(QStringList, selections);
+    open(lines, search);
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdZoekenClick), QStringList());
+    QCOMPARE(selection(FEditor), selections.first());
+    for (qsizetype i = 1; i < selections.size(); ++i) {
+      QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick), QStringList());
+      QCOMPARE(selection(FEditor), selections[i]);
+    }
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick, {Box::No}), QStringList{kStartAgain});
+  }
+
+  void zoekenNotFound_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("search");
+    QTest::newRow("other case") << QStringList{"foo"} << "Foo";
+    QTest::newRow("break after the last line") << QStringList{"ab", "ab"} << "ab\nab\n";
+    QTest::newRow("outside Latin-1") << QStringList{"a?b"} << QString::fromUtf16(u"a\u20acb");
+    QTest::newRow("empty document") << QStringList{} << "a";
+  }
+  void zoekenNotFound() {
+    QFETCH(QStringList, lines);
+    QFETCH(QString, search);
+    open(lines, search);
+    FEditor->setCaretXY({1, 2});
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdZoekenClick), QStringList{kNotFound});
+    QCOMPARE(selection(FEditor), QStringLiteral("1:1"));
+  }
+
+  void caretBeyondLineEnd() {
+    // Column 7 of a 3-character line is offset 7: the second character of line 2.
+    open({"abc", "xyzxyz"}, "x");
+    FEditor->setCaretXY({1, 7});
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick), QStringList());
+    QCOMPARE(selection(FEditor), QStringLiteral("2:4-2:5"));
+  }
+
+  void vervangen() {
+    // A two-line occurrence replaced by nothing joins its lines.
+    open({"ax", "yb", "c"}, "x\ny", "");
+    run(&TfrmZoekenVervangen::cmdZoekenClick);
+    QCOMPARE(selection(FEditor), QStringLiteral("1:2-2:2"));
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVervangenClick, {Box::No}), QStringList{kStartAgain});
+    QCOMPARE(documentLines(), (QStringList{"ab", "c"}));
+    QCOMPARE(selection(FEditor), QStringLiteral("1:2"));
+  }
+
+  void vervangenForeignSelection() {
+    open({"abc def abc abc"}, "abc", "X");
+    FEditor->setCaretXY({1, 5});
+    FEditor->setSelectionEnd({1, 8});
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVervangenClick), QStringList());
+    QCOMPARE(documentLines(), QStringList{"abc X abc abc"});
+    QCOMPARE(selection(FEditor), QStringLiteral("1:7-1:10"));
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVervangenClick), QStringList());
+    QCOMPARE(documentLines(), QStringList{"abc X X abc"});
+    QCOMPARE(selection(FEditor), QStringLiteral("1:9-1:12"));
+  }
+
+  void vervangenNotFoundThenStartOver() {
+    // Nothing selected and nothing further: first the notice, then the question.
+    open({"a b a"}, "a", "A");
+    FEditor->setCaretXY({1, 6});
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVervangenClick, {Box::Ok, Box::No}),
+             (QStringList{kNotFoundDot, kStartAgain}));
+    QCOMPARE(documentLines(), QStringList{"a b a"});
+    QCOMPARE(selection(FEditor), QStringLiteral("1:6"));
+    // Yes starts over from the top and selects the first occurrence.
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVervangenClick, {Box::Ok, Box::Yes}),
+             (QStringList{kNotFoundDot, kStartAgain}));
+    QCOMPARE(selection(FEditor), QStringLiteral("1:1-1:2"));
+    // Replacing the last one and starting over finds none, and says nothing more.
+    run(&TfrmZoekenVervangen::cmdVervangenClick);
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVervangenClick, {Box::Yes}), QStringList{kStartAgain});
+    QCOMPARE(documentLines(), QStringList{"A b A"});
+    QCOMPARE(selection(FEditor), QStringLiteral("1:1"));
+  }
+
+  void emptySearchText() {
+    open({"abc", "def"}, "", "X");
+    FEditor->setCaretXY({2, 2});
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdZoekenClick), QStringList());
+    QCOMPARE(selection(FEditor), QStringLiteral("2:2"));
+
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick, {Box::Yes}), QStringList{kStartAgain});
+    QCOMPARE(selection(FEditor), QStringLiteral("1:1"));
+
+    FEditor->setSelectionEnd({1, 3});
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVervangenClick, {Box::No}), QStringList{kStartAgain});
+    QCOMPARE(documentLines(), (QStringList{"Xc", "def"}));
+
+    QSignalSpy changed(FEditor, &TSynEdit::changed);
+    FEditor->setCaretXY({2, 2});
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdAllesVervangenClick), QStringList());
+    QCOMPARE(documentLines(), (QStringList{"Xc", "def"}));
+    QCOMPARE(selection(FEditor), QStringLiteral("1:1"));
+    QCOMPARE(changed.count(), 0);
+  }
+
+  void allesVervangen_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QStringList>("result");
+    QTest::addColumn<QString>("caret");
+    QTest::newRow("a by aa in aaa") << QStringList{"aaa"} << "a" << "aa" << QStringList{"aaaaaa"}
+                                    << "1:7";
+    QTest::newRow("no occurrence") << QStringList{"abc"} << "x" << "y" << QStringList{"abc"} << "1:1";
+    QTest::newRow("lines joined")
+        << QStringList{"ax", "yb", "x", "y"} << "x\ny" << "-" << QStringList{"a-b", "-"} << "2:2";
+    QTest::newRow("break after the last line is left alone")
+        << QStringList{"ab", "ab"} << "b\n" << "c" << QStringList{"acab"} << "1:3";
+    QTest::newRow("untouched line keeps its blanks")
+        << QStringList{"x", "b  ", "x"} << "x" << "y" << QStringList{"y", "b  ", "y"} << "3:2";
+    QTest::newRow("touched line hides its blanks from the search")
+        << QStringList{"a b  "} << " " << "_" << QStringList{"a_b"} << "1:3";
+  }
+  void allesVervangen() {
+    QFETCH(QStringList, lines);
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(QStringList, result);
+    QFETCH(QString, caret);
+    open(lines, search, replacement);
+    QSignalSpy changed(FEditor, &TSynEdit::changed);
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdAllesVervangenClick), QStringList());
+    QCOMPARE(documentLines(), result);
+    QCOMPARE(selection(FEditor), caret);
+    QCOMPARE(changed.isEmpty(), result == lines);
+  }
+
+  void allesVervangenIsOneUndoStep() {
+    const QStringList lines{"x = 1;", "y = x;", "return x + y;"};
+    open(lines, "x", "value");
+    run(&TfrmZoekenVervangen::cmdAllesVervangenClick);
+    QCOMPARE(documentLines(), (QStringList{"value = 1;", "y = value;", "return value + y;"}));
+    FEditor->undo();
+    QCOMPARE(documentLines(), lines);
+  }
+
+  // Random documents, some lines edited with blanks left at their end: Alles vervangen
+  // ends where replacing one occurrence at a time with the window's own steps ends.
+  void allesVervangenAgreesWithOneAtATime() {
+    std::mt19937 rng(7);
+    const char* const pieces[] = {"a", "b", " ", " ", "\n"};
+    auto randomText = [&](int maxPieces) {
+      QString s;
+      const int n = std::uniform_int_distribution<int>(0, maxPieces)(rng);
+      for (int i = 0; i < n; ++i) s += pieces[std::uniform_int_distribution<int>(0, 4)(rng)];
+      return s;
+    };
+    open({}, "");
+    TSynEdit stepped(FMain);
+    TfrmZoekenVervangen stepper(FMain);
+    stepper.SetEditor(&stepped);
+    for (int round = 0; round < 400; ++round) {
+      const QStringList lines = randomText(12).split('\n');
+      QString search = randomText(3);
+      if (search.isEmpty()) search = "a";
+      const QString replacement = randomText(3);
+      // Blanks typed at the end of some lines: edited, so handed out without them.
+      QList<int> edited;
+      for (int l = 0; l < lines.size(); ++l)
+        if (rng() % 4 == 0) edited.append(l);
+      frmZoekenVervangen->memZoeken->setPlainText(search);
+      frmZoekenVervangen->memVervangen->setPlainText(replacement);
+      for (TSynEdit* editor : {FEditor, &stepped}) {
+        editor->setLines(toLines(lines));
+        for (int l : edited) {
+          editor->setCaretXY({l + 1, int(lines[l].size()) + 1});
+          editor->replaceSelection("  ");
+        }
+      }
+      frmZoekenVervangen->cmdAllesVervangenClick();
+
+      stepper.memZoeken->setPlainText(search);
+      stepper.memVervangen->setPlainText(replacement);
+      stepped.setCaretXY({1, 1});
+      int steps = 0;
+      while (stepper.FindNextMatch() && steps < 1000) {
+        stepped.replaceSelection(replacementTextFor(stepper));
+        ++steps;
+      }
+      const QByteArray context = ("document [" + lines.join("|") + "] search [" + search +
+                                  "] replacement [" + replacement + "]")
+                                     .toLatin1();
+      QVERIFY2(steps < 1000, context.constData());
+      QVERIFY2(FEditor->lines() == stepped.lines(), context.constData());
+      QVERIFY2(FEditor->caretXY() == stepped.caretXY(), context.constData());
+    }
+  }
+
+private:
+  static QByteArray replacementTextFor(const TfrmZoekenVervangen& w) {
+    return w.memVervangen->toPlainText().replace("\n", "\r\n").toLatin1();
+  }
+};
+
+QTEST_MAIN(ZoekenVervangenTest)
+#include "ZoekenVervangenTest.moc"
