@@ -1,0 +1,96 @@
+// parser.so's entry on a generated 20,000-line verb and on a folder of real
+// verbs. The folder comes from --corpus=DIR or the MOO_CORPUS environment
+// variable (for example ../shared/corpus/verbs); without one that benchmark
+// is skipped.
+#include "GeneratedVerb.h"
+#include "moo_validator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string gCorpus;
+
+struct Verb {
+    std::vector<std::string> lines;
+    std::vector<const char*> pointers;
+
+    explicit Verb(std::vector<std::string> text) : lines(std::move(text))
+    {
+        for (const std::string& l : lines)
+            pointers.push_back(l.empty() ? nullptr : l.c_str());
+    }
+    int32_t validate() const
+    {
+        char* messages[TOLMAR_VALIDATE_SLOTS] = {};
+        const int32_t n = ValidateMOOCode(pointers.data(), static_cast<int32_t>(pointers.size()),
+                                          messages);
+        for (char* m : messages)
+            std::free(m);
+        return n;
+    }
+};
+
+void Generated20000Lines(benchmark::State& state)
+{
+    const Verb verb(generatedVerb(20000));
+    if (verb.validate() != 0) {
+        state.SkipWithError("the generated verb draws messages");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(verb.validate());
+    state.counters["lines"] = 20000;
+}
+BENCHMARK(Generated20000Lines)->Unit(benchmark::kMillisecond);
+
+void CorpusFolder(benchmark::State& state)
+{
+    if (gCorpus.empty()) {
+        state.SkipWithError("no corpus folder: pass --corpus=DIR or set MOO_CORPUS");
+        return;
+    }
+    std::vector<Verb> verbs;
+    std::size_t lineCount = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(gCorpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        lineCount += lines.size();
+        verbs.emplace_back(std::move(lines));
+    }
+    for (auto _ : state)
+        for (const Verb& verb : verbs)
+            benchmark::DoNotOptimize(verb.validate());
+    state.counters["verbs"] = static_cast<double>(verbs.size());
+    state.counters["lines"] = static_cast<double>(lineCount);
+}
+BENCHMARK(CorpusFolder)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (const char* env = std::getenv("MOO_CORPUS"))
+        gCorpus = env;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--corpus=", 9) == 0)
+            gCorpus = argv[i] + 9;
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
