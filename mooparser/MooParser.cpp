@@ -188,12 +188,8 @@ class MooParser::DepthGuard {
 public:
     explicit DepthGuard(MooParser& parser) : parser_(parser)
     {
-        if (++parser_.depth_ > kMaxDepth) {
-            parser_.report(parser_.peek().line,
-                           "te diep genest: meer dan " + std::to_string(kMaxDepth) +
-                               " niveaus van haakjes, operatoren en blokken in elkaar");
-            throw StopParsing{};
-        }
+        if (++parser_.depth_ > kMaxDepth)
+            parser_.tooDeep();
     }
     ~DepthGuard() { --parser_.depth_; }
     DepthGuard(const DepthGuard&) = delete;
@@ -245,7 +241,7 @@ bool MooParser::accept(Tok kind)
 void MooParser::expect(Tok kind)
 {
     if (!accept(kind))
-        syntaxError(quoted(Token{kind}) + " verwacht, maar " + found(peek()));
+        failExpected(kind);
 }
 
 void MooParser::expectSemicolon()
@@ -337,7 +333,26 @@ void MooParser::nameExpected(const char* after)
     if (isReservedWord(peek().kind) || at(Tok::ErrorLit))
         syntaxError(std::string("naam verwacht na '") + after + "', maar " + found(peek()) +
                     " (een sleutelwoord kan alleen als (\"naam\") worden gebruikt)");
-    syntaxError(std::string("naam of '(' verwacht na '") + after + "', maar " + found(peek()));
+    failExpected(std::string("naam of '(' verwacht na '") + after + "'");
+}
+
+void MooParser::tooDeep()
+{
+    report(peek().line, "te diep genest: meer dan " + std::to_string(kMaxDepth) +
+                            " niveaus van haakjes, operatoren en blokken in elkaar");
+    throw StopParsing{};
+}
+
+// Error paths live out of line, so that the recursive parse functions keep
+// small stack frames.
+void MooParser::failExpected(std::string_view expected)
+{
+    syntaxError(std::string(expected) + ", maar " + found(peek()));
+}
+
+void MooParser::failExpected(Tok kind)
+{
+    failExpected(quoted(Token{kind}) + " verwacht");
 }
 
 // ---- Statements ------------------------------------------------------------
@@ -363,6 +378,13 @@ bool MooParser::belongsOutside(const Token& word, uint32_t column) const
     return word.column == outer->column || word.column != column;
 }
 
+void MooParser::reportCloserExpected(Block kind, int32_t openerLine, const Token& word)
+{
+    reportSyntax(word, "'" + std::string(spelling(closerOf(kind))) + "' verwacht voor de '" +
+                           openerOf(kind) + "' van regel " + std::to_string(openerLine) +
+                           ", maar " + found(word));
+}
+
 // Parses statements up to the word that continues or closes the block and
 // returns that word without taking it. Returns Eof when the text ends, when a
 // word that belongs to an enclosing block closes this one implicitly, or when
@@ -376,11 +398,6 @@ Tok MooParser::parseBody(Block kind, const Token& opener)
         ~Pop() { frames.pop_back(); }
     } pop{frames_};
 
-    const std::string expected =
-        kind == Block::Program
-            ? std::string()
-            : "'" + std::string(spelling(closerOf(kind))) + "' verwacht voor de '" +
-                  openerOf(kind) + "' van regel " + std::to_string(opener.line) + ", maar ";
     for (;;) {
         const Token& word = peek();
         const Tok t = word.kind;
@@ -392,16 +409,16 @@ Tok MooParser::parseBody(Block kind, const Token& opener)
             return t;
         if (t == Tok::Eof) {
             if (kind != Block::Program)
-                reportSyntax(word, expected + found(word));
+                reportCloserExpected(kind, opener.line, word);
             return Tok::Eof;
         }
         if (isClauseWord(t) && kind != Block::Program) {
             if (belongsOutside(word, opener.column)) {
-                reportSyntax(word, expected + found(word));
+                reportCloserExpected(kind, opener.line, word);
                 return Tok::Eof;
             }
             if (isCloser(t)) {
-                reportSyntax(word, expected + found(word));
+                reportCloserExpected(kind, opener.line, word);
                 advance();
                 return Tok::Eof;
             }
@@ -567,7 +584,7 @@ void MooParser::parseFor()
     std::string_view name;
     try {
         if (!at(Tok::Ident))
-            syntaxError("naam van de lusvariabele verwacht na 'for', maar " + found(peek()));
+            failExpected("naam van de lusvariabele verwacht na 'for'");
         name = lexer_.text(advance());
         expect(Tok::In);
         if (accept(Tok::LParen)) {
@@ -579,7 +596,7 @@ void MooParser::parseFor()
             parseExpr();
             expect(Tok::RBracket);
         } else {
-            syntaxError("'(' of '[' verwacht na 'in', maar " + found(peek()));
+            failExpected("'(' of '[' verwacht na 'in'");
         }
     } catch (const SyntaxError&) {
         recoverHeader(keyword.line);
@@ -877,7 +894,7 @@ MooParser::Expr MooParser::parsePostfix()
                 nameExpected(":");
             }
             if (!accept(Tok::LParen))
-                syntaxError("'(' verwacht na de naam van het werkwoord, maar " + found(peek()));
+                failExpected("'(' verwacht na de naam van het werkwoord");
             parseArguments(Tok::RParen);
             e = Expr{};
             break;
@@ -896,8 +913,7 @@ MooParser::Expr MooParser::parsePostfix()
                     parseExpr();
                 }
                 if (!accept(Tok::RBracket))
-                    syntaxError((range ? "']' verwacht, maar " : "']' of '..' verwacht, maar ") +
-                                found(peek()));
+                    failExpected(range ? "']' verwacht" : "']' of '..' verwacht");
             }
             const bool assignable = e.kind == ExprKind::Variable ||
                                     e.kind == ExprKind::Property || e.kind == ExprKind::Index;
@@ -953,19 +969,17 @@ MooParser::Expr MooParser::parsePrimary()
         advance();
         parseExpr();
         if (!accept(Tok::Bang))
-            syntaxError("'!' verwacht in de catch-expressie `... ! codes', maar " +
-                        found(peek()));
+            failExpected("'!' verwacht in de catch-expressie `... ! codes'");
         parseCodes();
         if (accept(Tok::Arrow))
             parseExpr();
         if (!accept(Tok::Quote))
-            syntaxError("afsluitende ''' van de catch-expressie verwacht, maar " +
-                        found(peek()));
+            failExpected("afsluitende ''' van de catch-expressie verwacht");
         return Expr{};
     case Tok::Any:
         syntaxError(kAnyMisplaced);
     default:
-        syntaxError("expressie verwacht, maar " + found(peek()));
+        failExpected("expressie verwacht");
     }
 }
 
@@ -981,8 +995,7 @@ MooParser::Expr MooParser::parseList()
             if (accept(Tok::Question)) {
                 optional = true;
                 if (!accept(Tok::Ident))
-                    syntaxError("naam verwacht na '?' in een verspreide toekenning, maar " +
-                                found(peek()));
+                    failExpected("naam verwacht na '?' in een verspreide toekenning");
                 if (accept(Tok::Assign))
                     parseExpr();
             } else {
@@ -996,14 +1009,14 @@ MooParser::Expr MooParser::parseList()
             if (accept(Tok::Comma))
                 continue;
             if (!accept(Tok::RBrace))
-                syntaxError("',' of '}' verwacht, maar " + found(peek()));
+                failExpected("',' of '}' verwacht");
             break;
         }
     }
     if (!optional)
         return list;
     if (!accept(Tok::Assign))
-        syntaxError("'=' verwacht na een lijst met '?'-doelen, maar " + found(peek()));
+        failExpected("'=' verwacht na een lijst met '?'-doelen");
     parseExpr();
     checkScatter(list, peek().line);
     return Expr{};
@@ -1019,7 +1032,7 @@ void MooParser::parseArguments(Tok close)
         if (accept(Tok::Comma))
             continue;
         if (!accept(close))
-            syntaxError("',' of " + quoted(Token{close}) + " verwacht, maar " + found(peek()));
+            failExpected(close == Tok::RParen ? "',' of ')' verwacht" : "',' of '}' verwacht");
         return;
     }
 }

@@ -61,12 +61,17 @@ private:
     void expectSemicolon();
 
     // Reporting.
-    [[noreturn]] void syntaxError(std::string text);
+    [[noreturn, gnu::noinline, gnu::cold]] void syntaxError(std::string text);
     void reportSyntax(const Token& at, std::string text);
+    [[gnu::noinline, gnu::cold]] void reportCloserExpected(Block kind, int32_t openerLine,
+                                                          const Token& word);
     void report(int32_t line, std::string text);
     std::string found(const Token& token) const;
     std::string quoted(const Token& token) const;
-    [[noreturn]] void nameExpected(const char* after);
+    [[noreturn, gnu::noinline, gnu::cold]] void nameExpected(const char* after);
+    [[noreturn, gnu::noinline, gnu::cold]] void tooDeep();
+    [[noreturn, gnu::noinline, gnu::cold]] void failExpected(std::string_view expected);
+    [[noreturn, gnu::noinline, gnu::cold]] void failExpected(Tok kind);
 
     // Statements.
     Tok parseBody(Block kind, const Token& opener);
