@@ -15,7 +15,10 @@ public:
 
     void add(int32_t line, std::string text);
     std::size_t count() const { return entries_.size(); }
-    bool full() const { return entries_.size() >= kMaxMessages; }
+    // Enough has been found: later messages cannot make the first ten. A few
+    // spare entries cover a check that is stamped with the line of the token
+    // before the one the lexer has just read.
+    bool full() const { return entries_.size() >= kMaxMessages + 4; }
 
     // The messages ordered by line (ties keep the order in which they were
     // found), at most kMaxMessages, each as "Regel N: text".
