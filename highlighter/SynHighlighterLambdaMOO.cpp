@@ -5,10 +5,6 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 constexpr std::uint32_t clNavy = 0x000080;
@@ -37,13 +33,12 @@ constexpr std::array<bool, 256> MakeStringStops() {
 }
 constexpr std::array<bool, 256> StringStops = MakeStringStops();
 
-// On identifier characters CharHashValues is the low five bits of the byte, and setting
-// bit 5 turns each into a byte of its own that ignores case: letters become lower case,
-// "_" becomes 127. The fast paths below rely on both.
+// On identifier characters, setting bit 5 gives each a byte of its own that ignores case
+// (letters become lower case, "_" becomes 127): equal CharHashValues exactly when equal
+// bytes so folded. SameIdentifier relies on it to compare eight characters at a time.
 constexpr bool IdentifierBitsHold() {
   for (int c = 0; c < 256; ++c) {
     if (!IdentifierFlags[c]) continue;
-    if (CharHashValues[c] != (c & 0x1F)) return false;
     for (int d = 0; d < 256; ++d)
       if (IdentifierFlags[d] && ((c | 0x20) == (d | 0x20)) != (CharHashValues[c] == CharHashValues[d]))
         return false;
@@ -79,26 +74,6 @@ inline bool SameIdentifier(const unsigned char* a, const unsigned char* b, std::
     return SameFolded<std::uint16_t>(a, b) && SameFolded<std::uint16_t>(a + length - 2, b + length - 2);
   return length == 0 || ((a[0] ^ b[0]) & ~0x20) == 0;
 }
-
-#if defined(__SSE2__)
-// The length (0 to 16) of the run of identifier characters that starts the 16 bytes at
-// `p`, whose hash values are added to `sum`. All 16 bytes must be readable.
-inline unsigned IdentifierRun16(const unsigned char* p, std::int64_t& sum) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Letters: (byte | 0x20) - 'a' lies in 0..25. Bytes from 128 up never do.
-  const __m128i x = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-  const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(25)), x);
-  const __m128i ident = _mm_or_si128(letter, _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
-  const auto mask = static_cast<unsigned>(_mm_movemask_epi8(ident));
-  const auto run = static_cast<unsigned>(__builtin_ctz(~mask));
-  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i inRun = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(run)));
-  const __m128i values = _mm_and_si128(_mm_and_si128(v, _mm_set1_epi8(0x1F)), inRun);
-  const __m128i sums = _mm_sad_epu8(values, _mm_setzero_si128());
-  sum += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
-  return run;
-}
-#endif
 
 }  // namespace
 
@@ -155,35 +130,33 @@ void TSynLambdaMOOSyn::FillKeywordSlots() {
 
 void TSynLambdaMOOSyn::FillDispatchTable() {
   for (int c = 0; c < 256; ++c) {
-    TScanProc proc = &TSynLambdaMOOSyn::ScanOther;
+    TScanProc proc = &Dispatch<&TSynLambdaMOOSyn::ScanOther>;
     if (c == 0)
-      proc = &TSynLambdaMOOSyn::ScanLineEnd;
+      proc = &Dispatch<&TSynLambdaMOOSyn::ScanLineEnd>;
     else if (c == '\n')
-      proc = &TSynLambdaMOOSyn::ScanLineFeed;
+      proc = &Dispatch<&TSynLambdaMOOSyn::ScanLineFeed>;
     else if (c == '\r')
-      proc = &TSynLambdaMOOSyn::ScanCarriageReturn;
+      proc = &Dispatch<&TSynLambdaMOOSyn::ScanCarriageReturn>;
     else if (c <= 32)
-      proc = &TSynLambdaMOOSyn::ScanBlanks;
+      proc = &Dispatch<&TSynLambdaMOOSyn::ScanBlanks>;
     else if (c == '"')
-      proc = &TSynLambdaMOOSyn::ScanString;
+      proc = &Dispatch<&TSynLambdaMOOSyn::ScanString>;
     else if (c == '#')
-      proc = &TSynLambdaMOOSyn::ScanObjectNumber;
+      proc = &Dispatch<&TSynLambdaMOOSyn::ScanObjectNumber>;
     else if (c == '$')
-      proc = &TSynLambdaMOOSyn::ScanPropertyRef;
+      proc = &Dispatch<&TSynLambdaMOOSyn::ScanPropertyRef>;
     else if (c == ':')
-      proc = &TSynLambdaMOOSyn::ScanVerbRef;
+      proc = &Dispatch<&TSynLambdaMOOSyn::ScanVerbRef>;
     else if (c == '\\')
-      proc = &TSynLambdaMOOSyn::ScanEscapePair;
+      proc = &Dispatch<&TSynLambdaMOOSyn::ScanEscapePair>;
     else if (IdentifierFlags[c])
-      proc = &TSynLambdaMOOSyn::ScanWord;
+      proc = &Dispatch<&TSynLambdaMOOSyn::ScanWord>;
     DispatchTable[c] = proc;
   }
 }
 
 void TSynLambdaMOOSyn::StartLine(const char* text, std::int32_t index) {
   FLine = text != nullptr ? text : EmptyLine;
-  // Knowing where the NUL is lets the word scan read whole blocks without passing it.
-  FLineLength = static_cast<std::int32_t>(std::strlen(FLine));
   FLineIndex = index;
   FPosition = 0;
   NextToken();
@@ -193,7 +166,7 @@ void TSynLambdaMOOSyn::NextToken() {
   FTokenStart = FPosition;
   // A string never continues onto the next token: each token is scanned from Normal.
   if (FLineState == TMooLineState::InString) FLineState = TMooLineState::Normal;
-  (this->*DispatchTable[ByteAt(FLine, FPosition)])();
+  DispatchTable[ByteAt(FLine, FPosition)](*this);
 }
 
 std::string TSynLambdaMOOSyn::TokenText() const {
@@ -252,26 +225,12 @@ bool TSynLambdaMOOSyn::FilterIsStored() const {
 TMooTokenKind TSynLambdaMOOSyn::KeywordKind(std::int32_t position) {
   FWordStart = position;
   const auto* start = reinterpret_cast<const unsigned char*>(FLine) + position;
-  const auto* nul = reinterpret_cast<const unsigned char*>(FLine) + FLineLength;
   const unsigned char* p = start;
-  // The hash is summed while the word is measured. At most 31 per character: a 64-bit
-  // sum cannot overflow for any line a 32-bit position can index.
+  // The hash is summed while the word is measured; CharHashValues is non-zero exactly for
+  // identifier characters, so one lookup per character does both. At most 31 per
+  // character: a 64-bit sum cannot overflow for any line a 32-bit position can index.
   std::int64_t sum = 0;
-#if defined(__SSE2__)
-  // Whole 16-byte blocks while they end at or before the NUL.
-  while (nul - p >= 15) {
-    const unsigned run = IdentifierRun16(p, sum);
-    p += run;
-    if (run < 16) goto measured;
-  }
-#else
-  (void)nul;
-#endif
-  // CharHashValues is non-zero exactly for identifier characters: one lookup does both.
   for (std::int32_t value; (value = CharHashValues[*p]) != 0; ++p) sum += value;
-#if defined(__SSE2__)
-measured:
-#endif
   FWordLength = static_cast<std::int32_t>(p - start);
   if (sum > MaxKeywordHash) return TMooTokenKind::Identifier;
 

@@ -142,7 +142,13 @@ public:
   void SetObjectIDAttri(const TSynHighlighterAttributes& value) { FObjectIDAttri->Assign(value); }
 
 private:
-  using TScanProc = void (TSynLambdaMOOSyn::*)();
+  // A plain function per table entry: each one is a scan procedure inlined into a small
+  // trampoline, so a token costs one table lookup and one ordinary call.
+  using TScanProc = void (*)(TSynLambdaMOOSyn&);
+  template <void (TSynLambdaMOOSyn::*Scan)()>
+  static void Dispatch(TSynLambdaMOOSyn& self) {
+    (self.*Scan)();
+  }
 
   // A slot's words within FSlotWords, and bit n set when one of them is n characters long
   // (every table word is shorter than 32), so most misses need no comparison at all.
@@ -170,7 +176,6 @@ private:
   void ScanOther();
 
   const char* FLine;  // the caller's text, up to its terminating NUL; never copied
-  std::int32_t FLineLength = 0;  // index of the terminating NUL, found by StartLine
   std::int32_t FLineIndex = 0;
   std::array<TScanProc, 256> DispatchTable{};
   TMooLineState FLineState = TMooLineState::Normal;

@@ -8,7 +8,7 @@
 
 #include "SynHighlighterLambdaMOO.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -120,33 +122,46 @@ std::uint64_t ScanPass(TSynCustomHighlighter& hl, const std::vector<std::string>
   return tokens;
 }
 
+// CPU time of this thread: time the scheduler gives to other work is not counted.
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 int Bench(const std::string& data, const std::vector<std::string>& lines) {
-  using Clock = std::chrono::steady_clock;
   TSynLambdaMOOSyn moo;
   std::uint64_t lineBytes = 0;
   for (const std::string& line : lines) lineBytes += line.size();
 
   std::uint64_t check = 0;
   const std::uint64_t tokensPerPass = ScanPass(moo, lines, check);  // warm-up
-  // Run for at least two seconds and at least five passes.
+  // At least two CPU seconds and five passes. Work elsewhere on the machine can only slow
+  // a pass down, so the fastest pass is shown beside the mean.
   int passes = 0;
-  const auto start = Clock::now();
   double seconds = 0;
+  double best = 0;
   do {
+    const double start = ThreadSeconds();
     ScanPass(moo, lines, check);
+    const double pass = ThreadSeconds() - start;
+    best = passes == 0 ? pass : std::min(best, pass);
+    seconds += pass;
     ++passes;
-    seconds = std::chrono::duration<double>(Clock::now() - start).count();
   } while (seconds < 2.0 || passes < 5);
 
-  const double bytes = static_cast<double>(lineBytes) * passes;
-  const double tokens = static_cast<double>(tokensPerPass) * passes;
-  std::printf("file: %zu bytes, %zu lines, %llu bytes of line text, %llu tokens per pass\n",
+  const double mean = seconds / passes;
+  const auto bytes = static_cast<double>(lineBytes);
+  const auto tokens = static_cast<double>(tokensPerPass);
+  std::printf("file: %zu bytes, %zu lines, %llu bytes of line text, %llu tokens\n",
               data.size(), lines.size(), static_cast<unsigned long long>(lineBytes),
               static_cast<unsigned long long>(tokensPerPass));
-  std::printf("passes: %d in %.3f s (check %llu)\n", passes, seconds,
+  std::printf("passes: %d, %.3f s of CPU time (check %llu)\n", passes, seconds,
               static_cast<unsigned long long>(check));
-  std::printf("throughput: %.1f MB/s of line text, %.1f million tokens/s\n",
-              bytes / seconds / 1e6, tokens / seconds / 1e6);
+  std::printf("mean pass: %.1f MB/s, %.1f million tokens/s\n", bytes / mean / 1e6,
+              tokens / mean / 1e6);
+  std::printf("best pass: %.1f MB/s, %.1f million tokens/s\n", bytes / best / 1e6,
+              tokens / best / 1e6);
   return 0;
 }
 

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"Punctuation", "{@a[1]}`;",
                  {{Other, "{"}, {Other, "@"}, {Identifier, "a"}, {Other, "["}, {Other, "1"},
                   {Other, "]"}, {Other, "}"}, {Other, "`"}, {Other, ";"}}},
-        ScanCase{"LongWordAcrossBlocks", "abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJ+if",
+        ScanCase{"LongWordThenKeyword", "abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJ+if",
                  {{Identifier, "abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJ"}, {Other, "+"}, {Key, "if"}}},
         ScanCase{"KeywordLine", "  if (x == #3) return E_PERM; endif",
                  {{Space, "  "}, {Key, "if"}, {Space, " "}, {Other, "("}, {Identifier, "x"},
@@ -211,7 +211,7 @@ TEST(LineState, WholeDocumentMatchesLineByLine) {
   }
 }
 
-// A straightforward scanner written from the rules, without tables or block reads,
+// A straightforward scanner written from the rules, with a plain map for the keywords,
 // to check the real one against on random lines.
 std::vector<Tok> ReferenceScan(std::string_view s) {
   static const std::map<std::string, TMooTokenKind> keywords = [] {
