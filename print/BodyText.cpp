@@ -53,7 +53,7 @@ std::vector<TBodyLine> scanLines(const QList<QByteArray>& lines, TSynCustomHighl
     int pos = 0;
     for (; !highlighter->AtLineEnd() && pos < length; highlighter->NextToken()) {
       const int start = std::max(int(highlighter->TokenStart()), pos);
-      const int end = std::min(int(highlighter->TokenStart() + highlighter->TokenText().size()), length);
+      const int end = std::min(int(highlighter->TokenStart() + highlighter->TokenLength()), length);
       if (end <= start) continue;
       if (start > pos) line.Runs.push_back({pos, start - pos, plain});
       line.Runs.push_back({start, end - start, tokenFormat(highlighter->TokenAttribute(), plain, colors)});

@@ -5,6 +5,7 @@
 #include "PdfPages.h"
 #include "PrintDocument.h"
 #include "SynEditPrint.h"
+#include "SynHighlighterLambdaMOO.h"
 
 #include <QFontMetricsF>
 #include <QPrinter>
@@ -100,6 +101,7 @@ private slots:
   void colouring_data();
   void colouring();
   void copiesAreNumberedFromOne();
+  void lambdaMooColours();
 
 private:
   QList<PdfPage> print(TSynEditPrint& engine, const QString& name, int copies = 1);
@@ -335,6 +337,20 @@ void TestPrintPdf::copiesAreNumberedFromOne() {
   QCOMPARE(pages.size(), 6);
   for (int i = 0; i < pages.size(); ++i)
     QVERIFY2(!pages[i].word(QStringLiteral("%1/2").arg(i % 2 + 1)).text.isEmpty(), qPrintable(QString::number(i)));
+}
+
+void TestPrintPdf::lambdaMooColours() {
+  TSynLambdaMOOSyn hl;
+  auto e = engineFor({"if (x)", "  return \"abc\";", "endif"}, true, &hl);
+  const auto pages = print(*e, "moo");
+  const int dpi = 200;
+  const QImage image = renderPdfPage(path("moo"), 1, dpi);
+  QVERIFY(!image.isNull());
+  const QRgb key = *hl.KeyAttri()->Foreground(), string = *hl.StringAttri()->Foreground();
+  for (const char* word : {"if", "return", "endif"})
+    QVERIFY2(countPixels(image, box(pages[0].word(word)), dpi, key) > 10, word);
+  QVERIFY(countPixels(image, box(pages[0].word("\"abc\";")), dpi, string) > 10);
+  QVERIFY(countPixels(image, box(pages[0].word("(x)")), dpi, qRgb(0, 0, 0)) > 10);
 }
 
 QTEST_MAIN(TestPrintPdf)
