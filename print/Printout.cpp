@@ -56,7 +56,8 @@ void TPrintout::paintPage(QPainter& painter, int index) const {
   paintSection(painter, FSettings.Header, FHeaderLines, FGeometry.HeaderRule, values);
   paintSection(painter, FSettings.Footer, FFooterLines, FGeometry.FooterRule, values);
 
-  if (!FSettings.Wrap) painter.setClipRect(QRectF(FTextLeft, 0, FGeometry.ColumnRight - FTextLeft, FGeometry.Paper.height()));
+  // Unwrapped lines are cut at the column's right edge; the numbers left of it stay.
+  if (!FSettings.Wrap) painter.setClipRect(QRectF(0, 0, FGeometry.ColumnRight, FGeometry.Paper.height()));
   for (const auto& row : FPages[index]) paintRow(painter, row);
   painter.restore();
 }

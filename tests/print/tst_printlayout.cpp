@@ -47,6 +47,7 @@ private slots:
   void plainLinesWithoutHighlighter();
   void fillsPagesAndBreaksBeforeBottom();
   void wrappedLineNumbersOnlyItsFirstRow();
+  void unwrappedLineKeepsOneRow();
   void emptyDocumentHasOnePage();
   void headerStandsAboveItsRule();
 };
@@ -210,6 +211,17 @@ void TestPrintLayout::wrappedLineNumbersOnlyItsFirstRow() {
   QVERIFY(rowsOfLong >= 3);
   QCOMPARE(rows.back().Line, 2);
   QCOMPARE(rows.back().First, true);
+}
+
+void TestPrintLayout::unwrappedLineKeepsOneRow() {
+  const QImage page = a4Page();
+  TPrintoutSettings s;
+  s.BodyFont = courier();
+  s.Wrap = false;
+  const TPrintout printout(s, plainLines({QByteArray(300, 'x'), "after"}), page.size(), &page);
+  const auto& rows = printout.pageRows(0);
+  QCOMPARE(int(rows.size()), 2);
+  QCOMPARE(rows[0].Span.Length, 300);
 }
 
 void TestPrintLayout::emptyDocumentHasOnePage() {
