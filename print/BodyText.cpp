@@ -18,7 +18,8 @@ QByteArray expandTabs(const QByteArray& line, int tabWidth) {
 
 namespace {
 
-TTextFormat tokenFormat(const TSynHighlighterAttributes* attr, const TTextFormat& plain, bool colors) {
+TTextFormat tokenFormat(const TSynHighlighterAttributes* attr, const TTextFormat& plain,
+                        bool colors) {
   TTextFormat f = plain;
   if (!attr) return f;
   f.Style = attr->Style();
@@ -56,7 +57,8 @@ std::vector<TBodyLine> scanLines(const QList<QByteArray>& lines, TSynCustomHighl
       const int end = std::min(int(highlighter->TokenStart() + highlighter->TokenLength()), length);
       if (end <= start) continue;
       if (start > pos) line.Runs.push_back({pos, start - pos, plain});
-      line.Runs.push_back({start, end - start, tokenFormat(highlighter->TokenAttribute(), plain, colors)});
+      line.Runs.push_back(
+          {start, end - start, tokenFormat(highlighter->TokenAttribute(), plain, colors)});
       pos = end;
     }
     // Finish the line so that the state it ends in is the one the editor would store.
@@ -84,12 +86,14 @@ std::vector<double> characterAdvances(const TBodyLine& line, const TBodyFonts& f
   std::vector<double> adv(line.Text.size(), 0.0);
   for (const auto& run : line.Runs) {
     const QFontMetricsF& fm = fonts.metrics(run.Format.Style);
-    for (int i = run.Start; i < run.Start + run.Length; ++i) adv[i] = fm.horizontalAdvance(line.Text[i]);
+    for (int i = run.Start; i < run.Start + run.Length; ++i)
+      adv[i] = fm.horizontalAdvance(line.Text[i]);
   }
   return adv;
 }
 
-std::vector<TRowSpan> wrapLine(const QString& text, const std::vector<double>& advances, double width) {
+std::vector<TRowSpan> wrapLine(const QString& text, const std::vector<double>& advances,
+                               double width) {
   const int length = int(advances.size());
   std::vector<TRowSpan> rows;
   int start = 0;

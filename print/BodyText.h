@@ -74,4 +74,5 @@ struct TRowSpan {
 // Cuts a line into rows no wider than `width`, between words where it can: after the
 // last blank that fits, else before the first character that does not fit. Every row
 // holds at least one character; an empty line is one empty row.
-std::vector<TRowSpan> wrapLine(const QString& text, const std::vector<double>& advances, double width);
+std::vector<TRowSpan> wrapLine(const QString& text, const std::vector<double>& advances,
+                               double width);

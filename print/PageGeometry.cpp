@@ -39,7 +39,8 @@ std::vector<TSectionLine> stackLines(const THeaderFooter& section, const QPaintD
     ascents[i] = std::max(ascents[i], fm.ascent());
     used[i] = true;
   };
-  for (const auto& item : section.items()) measure(std::max(item.LineNumber, 1) - 1, item.Font.Font);
+  for (const auto& item : section.items())
+    measure(std::max(item.LineNumber, 1) - 1, item.Font.Font);
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (!used[i]) measure(i, section.DefaultFont.Font);
 

@@ -41,7 +41,9 @@ struct TPageGeometry {
   static TPageGeometry compute(const QSizeF& paper, double dpiX, double dpiY,
                                const TPageMargins& margins);
 
-  QRectF column() const { return {ColumnLeft, BodyTop, ColumnRight - ColumnLeft, BodyBottom - BodyTop}; }
+  QRectF column() const {
+    return {ColumnLeft, BodyTop, ColumnRight - ColumnLeft, BodyBottom - BodyTop};
+  }
 };
 
 // One line of a header or footer, placed on the page.

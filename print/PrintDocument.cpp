@@ -30,7 +30,8 @@ void setPageDecoration(TSynEditPrint& engine, const QString& caption, const QStr
   engine.Header.clear();
   engine.Footer.clear();
   engine.Header.add(caption, nullptr, THFAlignment::Left, 1);
-  engine.Header.add(QStringLiteral("Pagina: $PAGENUM$ van $PAGECOUNT$"), nullptr, THFAlignment::Right, 1);
+  engine.Header.add(QStringLiteral("Pagina: $PAGENUM$ van $PAGECOUNT$"), nullptr,
+                    THFAlignment::Right, 1);
   TPrintFont small = engine.Header.DefaultFont;
   small.Font.setPointSize(6);
   engine.Header.add(QStringLiteral("Datum: $DATE$. Tijd: $TIME$"), &small, THFAlignment::Right, 2);

@@ -8,8 +8,8 @@
 struct TMacroValues {
   int PageNumber = 1;
   int PageCount = 1;
-  QString Date;   // short date of the job's start
-  QString Time;   // long time of the job's start
+  QString Date;  // short date of the job's start
+  QString Time;  // long time of the job's start
   QString Title;
 
   // Date and time of `moment` in the user's regional formats.

@@ -40,9 +40,7 @@ TfrmPrintOptions::TfrmPrintOptions(QWidget* owner)
 
 TfrmPrintOptions::~TfrmPrintOptions() { FormDestroy(); }
 
-void TfrmPrintOptions::FormDestroy() {
-  frmPrintOptions = nullptr;
-}
+void TfrmPrintOptions::FormDestroy() { frmPrintOptions = nullptr; }
 
 void TfrmPrintOptions::reject() { done(mrCancel); }
 

@@ -23,7 +23,9 @@ TPrintout::TPrintout(TPrintoutSettings settings, std::vector<TBodyLine> lines, c
   paginate();
 }
 
-QString TPrintout::lineNumberText(int line) const { return QString::number(line + 1) + QStringLiteral(": "); }
+QString TPrintout::lineNumberText(int line) const {
+  return QString::number(line + 1) + QStringLiteral(": ");
+}
 
 void TPrintout::paginate() {
   const double width = FGeometry.ColumnRight - FTextLeft;
@@ -57,7 +59,8 @@ void TPrintout::paintPage(QPainter& painter, int index) const {
   paintSection(painter, FSettings.Footer, FFooterLines, FGeometry.FooterRule, values);
 
   // Unwrapped lines are cut at the column's right edge; the numbers left of it stay.
-  if (!FSettings.Wrap) painter.setClipRect(QRectF(0, 0, FGeometry.ColumnRight, FGeometry.Paper.height()));
+  if (!FSettings.Wrap)
+    painter.setClipRect(QRectF(0, 0, FGeometry.ColumnRight, FGeometry.Paper.height()));
   for (const auto& row : FPages[index]) paintRow(painter, row);
   painter.restore();
 }
@@ -90,7 +93,8 @@ void TPrintout::paintRow(QPainter& painter, const TBodyRow& row) const {
     const QString number = lineNumberText(row.Line);
     painter.setFont(FFonts.font(0));
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(FTextLeft - FFonts.metrics(0).horizontalAdvance(number), baseline), number);
+    painter.drawText(QPointF(FTextLeft - FFonts.metrics(0).horizontalAdvance(number), baseline),
+                     number);
   }
 
   const TBodyLine& line = FLines[row.Line];

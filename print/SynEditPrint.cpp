@@ -23,7 +23,8 @@ void TSynEditPrint::setSynEdit(TSynCustomHighlighter* highlighter, const QFont& 
   FHighlighter = highlighter;
   FFont = font;
   // Fonts print at their size in points; a font sized in pixels is taken at 96 dpi.
-  if (FFont.pointSizeF() <= 0 && FFont.pixelSize() > 0) FFont.setPointSizeF(FFont.pixelSize() * 72.0 / 96.0);
+  if (FFont.pointSizeF() <= 0 && FFont.pixelSize() > 0)
+    FFont.setPointSizeF(FFont.pixelSize() * 72.0 / 96.0);
   FTabWidth = tabWidth;
   FLines.clear();
   FLines.reserve(lines.size());
@@ -48,14 +49,16 @@ TPrintout TSynEditPrint::layout(const QSizeF& paper, const QPaintDevice* device)
   s.Macros = TMacroValues::at(Now());
   s.Macros.Title = Title;
   const TTextFormat plain{0, FontColor, Color};
-  return TPrintout(std::move(s), scanLines(FLines, Highlight ? FHighlighter : nullptr, plain, Colors),
-                   paper, device);
+  return TPrintout(std::move(s),
+                   scanLines(FLines, Highlight ? FHighlighter : nullptr, plain, Colors), paper,
+                   device);
 }
 
 void TSynEditPrint::print(QPrinter& printer) {
   printer.setFullPage(true);
   printer.setDocName(DocTitle);
-  const TPrintout printout = layout(printer.pageLayout().fullRectPixels(printer.resolution()).size(), &printer);
+  const TPrintout printout =
+      layout(printer.pageLayout().fullRectPixels(printer.resolution()).size(), &printer);
   FPageCount = printout.pageCount();
 
   // A printer that cannot make copies itself (a PDF file) gets each copy in the job.

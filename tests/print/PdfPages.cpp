@@ -20,7 +20,8 @@ QList<PdfWord> PdfPage::wordsBetween(double y0, double y1) const {
     const double mid = (w.yMin + w.yMax) / 2;
     if (mid >= y0 && mid <= y1) line.append(w);
   }
-  std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+  std::sort(line.begin(), line.end(),
+            [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
   return line;
 }
 
@@ -36,7 +37,8 @@ QList<PdfPage> readPdfWords(const QString& pdfPath) {
   if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
   const QString html = QString::fromUtf8(p.readAllStandardOutput());
 
-  static const QRegularExpression pageRe(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
+  static const QRegularExpression pageRe(
+      QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
   static const QRegularExpression wordRe(QStringLiteral(
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
   QList<PdfPage> pages;

@@ -48,7 +48,8 @@ struct Item {
 
 QList<Item> itemsOf(const THeaderFooter& section) {
   QList<Item> out;
-  for (const auto& i : section.items()) out.append({i.Text, i.Alignment, i.LineNumber, i.Font.Font.pointSize()});
+  for (const auto& i : section.items())
+    out.append({i.Text, i.Alignment, i.LineNumber, i.Font.Font.pointSize()});
   return out;
 }
 
@@ -203,21 +204,25 @@ void TestPrintDocument::printsTheDocumentWithItsDecoration() {
   };
   QCOMPARE(itemsOf(FEngine->Header), header);
   QCOMPARE(itemsOf(FEngine->Footer), footer);
-  for (const auto& i : FEngine->Header.items()) QCOMPARE(i.Font.Font.family(), QStringLiteral("Arial"));
+  for (const auto& i : FEngine->Header.items())
+    QCOMPARE(i.Font.Font.family(), QStringLiteral("Arial"));
 
-  QVERIFY(FEngine->LineNumbers && FEngine->LineNumbersInMargin && FEngine->Highlight && FEngine->Colors);
+  QVERIFY(FEngine->LineNumbers && FEngine->LineNumbersInMargin && FEngine->Highlight &&
+          FEngine->Colors);
   QCOMPARE(FEngine->highlighter(), &FHighlighter);
   QCOMPARE(FEngine->font().family(), FEditor->editorFont().family());
   QCOMPARE(FEngine->font().pointSizeF(), FEditor->editorFont().pointSizeF());
   QCOMPARE(FEngine->tabWidth(), FEditor->tabWidth());
-  QCOMPARE(FEngine->lines(), (QList<QByteArray>{"if x", QByteArray(FEditor->tabWidth(), ' ') + "endif"}));
+  QCOMPARE(FEngine->lines(),
+           (QList<QByteArray>{"if x", QByteArray(FEditor->tabWidth(), ' ') + "endif"}));
   // The editor's own lines keep their tab.
   QCOMPARE(FEditor->line(1), QByteArray("\tendif"));
 
   const auto pages = readPdfWords(pdf("print"));
   QCOMPARE(pages.size(), 1);
   const PdfWord pagina = pages[0].word("Pagina:");
-  QCOMPARE(pages[0].textBetween(pagina.yMin, pagina.yMax), QStringLiteral("Tolmar Editor - Naamloos Pagina: 1 van 1"));
+  QCOMPARE(pages[0].textBetween(pagina.yMin, pagina.yMax),
+           QStringLiteral("Tolmar Editor - Naamloos Pagina: 1 van 1"));
   QVERIFY(!pages[0].word("endif").text.isEmpty());
 }
 
@@ -271,7 +276,8 @@ void TestPrintDocument::cancellingPrintsNothing_data() {
 
 void TestPrintDocument::cancellingPrintsNothing() {
   QFETCH(bool, atOptions);
-  PrintDocument(FMain.get(), FEditor, *FEngine, QStringLiteral("Tolmar Editor - eerste"), hooks(pdf("first")));
+  PrintDocument(FMain.get(), FEditor, *FEngine, QStringLiteral("Tolmar Editor - eerste"),
+                hooks(pdf("first")));
   const QList<Item> header = itemsOf(FEngine->Header), footer = itemsOf(FEngine->Footer);
   const QList<QByteArray> lines = FEngine->lines();
 
@@ -279,10 +285,11 @@ void TestPrintDocument::cancellingPrintsNothing() {
   FEditor->setHighlighter(nullptr);
   TPrintDocumentHooks h = hooks(pdf("second"));
   bool dialogShown = false;
-  if (atOptions) h.answerOptions = [](TfrmPrintOptions& w) {
-    w.chkLineNumbers->setChecked(false);
-    return TfrmPrintOptions::mrCancel;
-  };
+  if (atOptions)
+    h.answerOptions = [](TfrmPrintOptions& w) {
+      w.chkLineNumbers->setChecked(false);
+      return TfrmPrintOptions::mrCancel;
+    };
   h.choosePrinter = [&](QPrinter&) {
     dialogShown = true;
     return false;
@@ -300,16 +307,19 @@ void TestPrintDocument::cancellingPrintsNothing() {
 }
 
 void TestPrintDocument::secondPrintShowsTheEditedCaption() {
-  PrintDocument(FMain.get(), FEditor, *FEngine, QStringLiteral("Tolmar Editor - /tmp/verb.moo"), hooks(pdf("before")));
+  PrintDocument(FMain.get(), FEditor, *FEngine, QStringLiteral("Tolmar Editor - /tmp/verb.moo"),
+                hooks(pdf("before")));
   FEditor->setCaretXY({1, 1});
   FEditor->replaceSelection("x = 1;\n");
-  PrintDocument(FMain.get(), FEditor, *FEngine, QStringLiteral("Tolmar Editor - /tmp/verb.moo*"), hooks(pdf("after")));
+  PrintDocument(FMain.get(), FEditor, *FEngine, QStringLiteral("Tolmar Editor - /tmp/verb.moo*"),
+                hooks(pdf("after")));
 
   QCOMPARE(FEngine->Header.items().size(), std::size_t(3));
   QCOMPARE(FEngine->Footer.items().size(), std::size_t(2));
   const auto pages = readPdfWords(pdf("after"));
   const PdfWord caption = pages.value(0).word("Tolmar");
-  QCOMPARE(pages[0].textBetween(caption.yMin, caption.yMax), QStringLiteral("Tolmar Editor - /tmp/verb.moo* Pagina: 1 van 1"));
+  QCOMPARE(pages[0].textBetween(caption.yMin, caption.yMax),
+           QStringLiteral("Tolmar Editor - /tmp/verb.moo* Pagina: 1 van 1"));
   QVERIFY(!pages[0].word("x").text.isEmpty());
 }
 

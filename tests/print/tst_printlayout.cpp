@@ -21,7 +21,9 @@ QString spans(const std::vector<TRowSpan>& rows) {
   return out.join(QLatin1Char(' '));
 }
 
-QString runText(const TBodyLine& line, const TTextRun& run) { return line.Text.mid(run.Start, run.Length); }
+QString runText(const TBodyLine& line, const TTextRun& run) {
+  return line.Text.mid(run.Start, run.Length);
+}
 
 QFont courier() {
   QFont f(QStringLiteral("Courier New"));
@@ -63,7 +65,8 @@ void TestPrintLayout::expandsTabs_data() {
   QTest::newRow("two tabs") << QByteArray("\t\tx") << 2 << QByteArray("    x");
   QTest::newRow("trailing tab") << QByteArray("abc\t") << 2 << QByteArray("abc ");
   QTest::newRow("width four") << QByteArray("a\tb\tc") << 4 << QByteArray("a   b   c");
-  QTest::newRow("high bytes count one column") << QByteArray("\xe9\tx") << 2 << QByteArray("\xe9 x");
+  QTest::newRow("high bytes count one column")
+      << QByteArray("\xe9\tx") << 2 << QByteArray("\xe9 x");
 }
 
 void TestPrintLayout::expandsTabs() {
@@ -110,11 +113,11 @@ void TestPrintLayout::scansTokensWithCarriedState() {
     QRgb bg;
   };
   const Expect expected[] = {
-      {0, "if", fsBold, 0xFF0000, 0xFFFFFF}, {0, " ", 0, 0x000000, 0xFFFFFF},
-      {0, "x", 0, 0x000000, 0xFFFFFF},       {0, " ", 0, 0x000000, 0xFFFFFF},
-      {0, "?", 0, 0x000000, 0xFFFFFF},       {1, "/*", fsItalic, 0x008000, 0xFFFFFF},
-      {1, " ", fsItalic, 0x008000, 0xFFFFFF}, {1, "a", fsItalic, 0x008000, 0xFFFFFF},
-      {2, "b", fsItalic, 0x008000, 0xFFFFFF}, {2, " ", fsItalic, 0x008000, 0xFFFFFF},
+      {0, "if", fsBold, 0xFF0000, 0xFFFFFF},   {0, " ", 0, 0x000000, 0xFFFFFF},
+      {0, "x", 0, 0x000000, 0xFFFFFF},         {0, " ", 0, 0x000000, 0xFFFFFF},
+      {0, "?", 0, 0x000000, 0xFFFFFF},         {1, "/*", fsItalic, 0x008000, 0xFFFFFF},
+      {1, " ", fsItalic, 0x008000, 0xFFFFFF},  {1, "a", fsItalic, 0x008000, 0xFFFFFF},
+      {2, "b", fsItalic, 0x008000, 0xFFFFFF},  {2, " ", fsItalic, 0x008000, 0xFFFFFF},
       {2, "*/", fsItalic, 0x008000, 0xFFFFFF}, {2, " ", 0, 0x000000, 0xFFFFFF},
       {2, "\"s\"", 0, 0x0000FF, 0xFFFF00},
   };

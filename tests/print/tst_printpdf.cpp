@@ -30,7 +30,8 @@ QPrinter* pdfPrinter(const QString& path, int copies = 1) {
 
 // Font measures in points, taken on a PDF printer like the one printed on.
 struct PtMetrics {
-  explicit PtMetrics(const QFont& font) : FPrinter(pdfPrinter(QString())), FMetrics(font, FPrinter.get()) {}
+  explicit PtMetrics(const QFont& font)
+      : FPrinter(pdfPrinter(QString())), FMetrics(font, FPrinter.get()) {}
   double scale() const { return 72.0 / FPrinter->resolution(); }
   double height() const { return FMetrics.height() * scale(); }
   double ascent() const { return FMetrics.ascent() * scale(); }
@@ -68,13 +69,15 @@ std::unique_ptr<TSynEditPrint> engineFor(const QList<QByteArray>& lines, bool li
 
 // Is the pixel clearly of this colour (anti-aliasing aside)?
 bool near(QRgb pixel, QRgb colour) {
-  return std::abs(qRed(pixel) - qRed(colour)) < 60 && std::abs(qGreen(pixel) - qGreen(colour)) < 60 &&
+  return std::abs(qRed(pixel) - qRed(colour)) < 60 &&
+         std::abs(qGreen(pixel) - qGreen(colour)) < 60 &&
          std::abs(qBlue(pixel) - qBlue(colour)) < 60;
 }
 
 int countPixels(const QImage& image, const QRectF& points, double dpi, QRgb colour) {
   const double s = dpi / 72.0;
-  const QRect r = QRectF(points.x() * s, points.y() * s, points.width() * s, points.height() * s).toAlignedRect();
+  const QRect r = QRectF(points.x() * s, points.y() * s, points.width() * s, points.height() * s)
+                      .toAlignedRect();
   int n = 0;
   for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), image.height() - 1); ++y)
     for (int x = std::max(r.left(), 0); x <= std::min(r.right(), image.width() - 1); ++x)
@@ -126,17 +129,20 @@ void TestPrintPdf::headerAndFooterStandAtTheirMeasures() {
   // Header line 1: caption on the left, page number on the right; line 2 the date and
   // time in small print, ending 0.5 mm above the rule at 20 mm.
   const PdfWord caption = p.word("Tolmar"), dateWord = p.word("Datum:");
-  QCOMPARE(p.textBetween(caption.yMin, caption.yMax), QStringLiteral("Tolmar Editor - /tmp/verb.moo Pagina: 1 van 1"));
+  QCOMPARE(p.textBetween(caption.yMin, caption.yMax),
+           QStringLiteral("Tolmar Editor - /tmp/verb.moo Pagina: 1 van 1"));
   const QString date = QLocale::system().toString(kJobStart.date(), QLocale::ShortFormat);
   const QString time = QLocale::system().toString(kJobStart.time(), QLocale::LongFormat);
-  QCOMPARE(p.textBetween(dateWord.yMin, dateWord.yMax), QStringLiteral("Datum: %1. Tijd: %2").arg(date, time));
+  QCOMPARE(p.textBetween(dateWord.yMin, dateWord.yMax),
+           QStringLiteral("Datum: %1. Tijd: %2").arg(date, time));
   QVERIFY(qAbs(caption.xMin - 27 * mm) < kTolerance);
   QVERIFY(qAbs(caption.yMax - caption.yMin - big.height()) < kTolerance);
   QVERIFY(qAbs(dateWord.yMin - caption.yMax) < kTolerance);
   QVERIFY(qAbs(dateWord.yMax - (20 * mm - 0.5 * mm)) < kTolerance);
   const QString lastDateWord = time.split(QLatin1Char(' ')).last();
   QVERIFY(qAbs(p.word(lastDateWord).xMax - (p.width - 17 * mm)) < kTolerance);
-  QVERIFY(qAbs(p.wordsBetween(caption.yMin, caption.yMax).last().xMax - (p.width - 17 * mm)) < kTolerance);
+  QVERIFY(qAbs(p.wordsBetween(caption.yMin, caption.yMax).last().xMax - (p.width - 17 * mm)) <
+          kTolerance);
 
   // Footer: one line beginning 0.5 mm below the rule at 20 mm from the bottom; the 6-point
   // name shares the baseline of the 10-point page number.
@@ -220,7 +226,8 @@ void TestPrintPdf::pageCountIsKnownOnPageOne() {
     const PdfPage& p = pages[i];
     const QString n = QString::number(i + 1);
     const PdfWord pagina = p.word("Pagina:");
-    QVERIFY(p.textBetween(pagina.yMin, pagina.yMax).endsWith(QStringLiteral("Pagina: %1 van 3").arg(n)));
+    QVERIFY(p.textBetween(pagina.yMin, pagina.yMax)
+                .endsWith(QStringLiteral("Pagina: %1 van 3").arg(n)));
     QVERIFY(!p.word(n + "/3").text.isEmpty());
     // The lines follow on from page to page, none below 25 mm above the bottom.
     for (const auto& w : p.words) {
@@ -254,7 +261,9 @@ void TestPrintPdf::wrappedLineIsNumberedOnce() {
   QVERIFY(!p.word("2:").text.isEmpty());
   QVERIFY(qAbs(p.word("2:").yMin - rowTops.first()) < kTolerance);
   for (int r = 1; r < rowTops.size(); ++r)
-    QVERIFY(p.wordsBetween(rowTops[r], rowTops[r] + body.lineSpacing()).first().text.startsWith(QLatin1String("woord")));
+    QVERIFY(p.wordsBetween(rowTops[r], rowTops[r] + body.lineSpacing())
+                .first()
+                .text.startsWith(QLatin1String("woord")));
   QVERIFY(qAbs(p.word("3:").yMin - (rowTops.last() + body.lineSpacing())) < kTolerance);
   QVERIFY(qAbs(p.word("na").yMin - (rowTops.last() + body.lineSpacing())) < kTolerance);
 }
@@ -265,7 +274,8 @@ void TestPrintPdf::emptyDocumentPrintsOnePageOfOne() {
   QCOMPARE(pages.size(), 1);
   const PdfPage& p = pages[0];
   const PdfWord pagina = p.word("Pagina:");
-  QCOMPARE(p.textBetween(pagina.yMin, pagina.yMax), QStringLiteral("Tolmar Editor - /tmp/verb.moo Pagina: 1 van 1"));
+  QCOMPARE(p.textBetween(pagina.yMin, pagina.yMax),
+           QStringLiteral("Tolmar Editor - /tmp/verb.moo Pagina: 1 van 1"));
   QVERIFY(!p.word("1/1").text.isEmpty());
   // Nothing between the header and the footer.
   QCOMPARE(p.textBetween(20 * kPointsPerMm, p.height - 20 * kPointsPerMm), QString());
@@ -280,7 +290,8 @@ void TestPrintPdf::unknownLoginLeavesDoor() {
 
 void TestPrintPdf::macrosInLowerCaseAndUnknownNames() {
   auto e = engineFor({"x"});
-  e->Header.add(QStringLiteral("Blad $pagenum$ $NAAM$ $PageCount$"), nullptr, THFAlignment::Center, 3);
+  e->Header.add(QStringLiteral("Blad $pagenum$ $NAAM$ $PageCount$"), nullptr, THFAlignment::Center,
+                3);
   const PdfPage p = print(*e, "macros")[0];
   const PdfWord blad = p.word("Blad");
   QCOMPARE(p.textBetween(blad.yMin, blad.yMax), QStringLiteral("Blad 1 $NAAM$ 1"));
@@ -336,7 +347,8 @@ void TestPrintPdf::copiesAreNumberedFromOne() {
   const auto pages = print(*e, "copies", 3);
   QCOMPARE(pages.size(), 6);
   for (int i = 0; i < pages.size(); ++i)
-    QVERIFY2(!pages[i].word(QStringLiteral("%1/2").arg(i % 2 + 1)).text.isEmpty(), qPrintable(QString::number(i)));
+    QVERIFY2(!pages[i].word(QStringLiteral("%1/2").arg(i % 2 + 1)).text.isEmpty(),
+             qPrintable(QString::number(i)));
 }
 
 void TestPrintPdf::lambdaMooColours() {
