@@ -11,8 +11,6 @@
 #include <QList>
 #include <QWidget>
 
-#include <memory>
-
 class QMenu;
 class TSynCustomHighlighter;
 class TSynEditView;
@@ -100,5 +98,7 @@ signals:
   void keyReleased();
 
 private:
-  std::unique_ptr<TSynEditView> FView;
+  TSynEditView* FView;  // child widget, owned by this one
+  // An empty text is a document of one empty line (not of none) when it was loaded so.
+  bool FEmptyIsOneLine = false;
 };

@@ -3,11 +3,11 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config valgrind
   qt6-base-dev qt6-base-dev-tools libgl-dev libqscintilla2-qt6-dev qt6-translations-l10n
   fonts-liberation fonts-urw-base35
   libgtest-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth poppler-utils
 )
 
 missing=()

@@ -1,0 +1,222 @@
+#include "DocumentFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TWriteFunction& WriteFunction() {
+  static TWriteFunction fn;
+  return fn;
+}
+
+long RawWrite(int fd, const char* data, long size) {
+  if (WriteFunction()) return WriteFunction()(fd, data, size);
+  return long(::write(fd, data, size_t(size)));
+}
+
+QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+[[noreturn]] void ThrowOpen(const QString& path, int error) {
+  throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, Reason(error)));
+}
+
+[[noreturn]] void ThrowCreate(const QString& path, int error) {
+  throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, Reason(error)));
+}
+
+// Writes everything or returns the errno of the failure.
+int WriteAll(int fd, const QByteArray& bytes, off_t offset) {
+  if (::lseek(fd, offset, SEEK_SET) < 0) return errno;
+  const char* p = bytes.constData();
+  long left = long(bytes.size());
+  while (left > 0) {
+    const long n = RawWrite(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    p += n;
+    left -= n;
+  }
+  return 0;
+}
+
+class TFd {
+public:
+  explicit TFd(int fd) : FFd(fd) {}
+  ~TFd() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  int get() const { return FFd; }
+  int release() {
+    const int fd = FFd;
+    FFd = -1;
+    return fd;
+  }
+
+private:
+  int FFd;
+};
+
+// A file with other hard links stays the same file: its content is rewritten in place.
+void WriteInPlace(const QString& path, const QByteArray& target, const QByteArray& bytes) {
+  TFd fd(::open(target.constData(), O_RDWR | O_CLOEXEC));
+  if (fd.get() < 0) ThrowCreate(path, errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) ThrowCreate(path, errno);
+  QByteArray old(qsizetype(st.st_size), Qt::Uninitialized);
+  if (::pread(fd.get(), old.data(), size_t(old.size()), 0) != old.size()) ThrowCreate(path, errno);
+  // Reserve the space first, so that a full disk fails before anything changes.
+  if (bytes.size() > old.size()) {
+    const int r = ::posix_fallocate(fd.get(), 0, off_t(bytes.size()));
+    if (r != 0 && r != EOPNOTSUPP && r != EINVAL) ThrowCreate(path, r);
+  }
+  int error = WriteAll(fd.get(), bytes, 0);
+  if (error == 0 && ::ftruncate(fd.get(), off_t(bytes.size())) != 0) error = errno;
+  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (error != 0) {
+    // The old content fits in the space the file already had.
+    for (qsizetype done = 0; done < old.size();) {
+      const ssize_t n = ::pwrite(fd.get(), old.constData() + done, size_t(old.size() - done), done);
+      if (n <= 0) break;
+      done += n;
+    }
+    if (::ftruncate(fd.get(), off_t(old.size())) == 0) ::fsync(fd.get());
+    ThrowCreate(path, error);
+  }
+}
+
+}  // namespace
+
+void SetDocumentWriteFunction(TWriteFunction fn) { WriteFunction() = std::move(fn); }
+
+QByteArray LineBreakBytes(TLineBreakStyle style) {
+  switch (style) {
+    case TLineBreakStyle::LF: return QByteArrayLiteral("\n");
+    case TLineBreakStyle::CR: return QByteArrayLiteral("\r");
+    case TLineBreakStyle::CRLF: break;
+  }
+  return QByteArrayLiteral("\r\n");
+}
+
+TDocumentImage ParseDocument(const QByteArray& bytes) {
+  TDocumentImage image;
+  image.LfText.reserve(bytes.size());
+  const char* p = bytes.constData();
+  const qsizetype n = bytes.size();
+  qsizetype i = 0;
+  while (i < n) {
+    const qsizetype start = i;
+    while (i < n && p[i] != '\r' && p[i] != '\n' && p[i] != '\0') ++i;
+    if (image.LineCount > 0) image.LfText.append('\n');
+    image.LfText.append(p + start, i - start);
+    ++image.LineCount;
+    // One CR, then one LF, then one NUL end the line.
+    if (i < n && p[i] == '\r') ++i;
+    if (i < n && p[i] == '\n') ++i;
+    if (i < n && p[i] == '\0') ++i;
+  }
+  const bool sawCR = bytes.contains('\r');
+  const bool sawLF = bytes.contains('\n');
+  if (sawCR && !sawLF) {
+    image.Style = TLineBreakStyle::CR;
+  } else if (sawLF && !sawCR) {
+    image.Style = TLineBreakStyle::LF;
+  } else {
+    image.Style = TLineBreakStyle::CRLF;
+  }
+  return image;
+}
+
+QByteArray ReadDocumentFile(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  TFd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) ThrowOpen(path, errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) ThrowOpen(path, errno);
+  if (S_ISDIR(st.st_mode)) ThrowOpen(path, EISDIR);
+  QByteArray data;
+  data.reserve(qsizetype(st.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t r = ::read(fd.get(), buffer, sizeof buffer);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      ThrowOpen(path, errno);
+    }
+    if (r == 0) break;
+    data.append(buffer, qsizetype(r));
+  }
+  return data;
+}
+
+void WriteDocumentFile(const QString& path, const QByteArray& bytes) {
+  QByteArray target = QFile::encodeName(path);
+  // Write through a symlink (also one whose target does not exist yet) to its target.
+  const QFileInfo info(path);
+  if (info.isSymLink()) {
+    const QString resolved = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+    target = QFile::encodeName(resolved);
+  }
+
+  struct stat st {};
+  const bool exists = ::stat(target.constData(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) ThrowCreate(path, EISDIR);
+  if (exists && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    WriteInPlace(path, target, bytes);
+    return;
+  }
+  if (exists && !S_ISREG(st.st_mode)) {
+    // Devices, pipes and the like cannot be replaced; write to them directly.
+    TFd fd(::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (fd.get() < 0) ThrowCreate(path, errno);
+    const int error = WriteAll(fd.get(), bytes, 0);
+    if (error) ThrowCreate(path, error);
+    return;
+  }
+  if (exists && ::access(target.constData(), W_OK) != 0) ThrowCreate(path, errno);
+
+  const QFileInfo targetInfo(QFile::decodeName(target));
+  const QByteArray dir = QFile::encodeName(targetInfo.absolutePath());
+  QByteArray temp = QFile::encodeName(targetInfo.absoluteFilePath()) + ".tolmar-XXXXXX";
+  TFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+  if (fd.get() < 0) {
+    // A writable file in a folder we may not create files in is rewritten in place.
+    if (errno == EACCES && exists) {
+      WriteInPlace(path, target, bytes);
+      return;
+    }
+    ThrowCreate(path, errno);
+  }
+  auto fail = [&](int error) {
+    ::unlink(temp.constData());
+    ThrowCreate(path, error);
+  };
+  if (exists) {
+    // Keep the old file's permissions and, where allowed, its owner.
+    if (::fchmod(fd.get(), st.st_mode & 07777) != 0) fail(errno);
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+      [[maybe_unused]] int ignored = ::fchown(fd.get(), st.st_uid, st.st_gid);
+    }
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd.get(), 0666 & ~mask) != 0) fail(errno);
+  }
+  if (const int error = WriteAll(fd.get(), bytes, 0)) fail(error);
+  if (::fsync(fd.get()) != 0) fail(errno);
+  if (::close(fd.release()) != 0) fail(errno);
+  if (::rename(temp.constData(), target.constData()) != 0) fail(errno);
+  TFd dirFd(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) ::fsync(dirFd.get());
+}

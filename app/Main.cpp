@@ -1,0 +1,379 @@
+#include "Main.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "ButtonImages.h"
+#include "CheckSyntax.h"
+#include "PrintDocument.h"
+#include "SynEdit.h"
+#include "SynEditPrint.h"
+#include "SynHighlighterLambdaMOO.h"
+#include "VerbParser.h"
+#include "ZoekenVervangen.h"
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+const QString AppTitle = QStringLiteral("Tolmar Editor");
+const QString CaptionPrefix = QStringLiteral("Tolmar Editor - ");
+const QString Untitled = QStringLiteral("Naamloos");
+
+// Filters keep the Windows-style "*.*" in their visible text but match every file.
+const QStringList OpenFilters = {
+    QStringLiteral("Moo Edit Bestanden (*.moo) (*.moo)"),
+    QStringLiteral("Tekst Bestanden (*.txt) (*.txt)"),
+    QStringLiteral("Alle Bestanden (*.*) (*)"),
+};
+const QStringList SaveFilters = {
+    QStringLiteral("Moo Edit Bestand (*.moo) (*.moo)"),
+    QStringLiteral("Tekst Bestand (*.txt) (*.txt)"),
+};
+
+}  // namespace
+
+TfrmMain::TfrmMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
+  frmMain = this;
+  createActions();
+  createLayout();
+  createMenus();
+  createToolBar();
+  FormCreate(args);
+}
+
+TfrmMain::~TfrmMain() {
+  FormDestroy();
+  if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::ShowError(QWidget* owner, const QString& message) {
+  QString text = message;
+  if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
+  QMessageBox box(QMessageBox::Critical, AppTitle, text, QMessageBox::Ok, owner);
+  box.exec();
+}
+
+template <typename F>
+auto TfrmMain::guarded(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const EFileError& e) {
+    ShowError(this, e.Message());
+  } catch (const std::exception& e) {
+    ShowError(this, QString::fromLocal8Bit(e.what()));
+  }
+  return decltype(f())();
+}
+
+// ---- construction ----------------------------------------------------------------------
+
+void TfrmMain::createActions() {
+  auto make = [this](int image, const QString& text) {
+    auto* a = new QAction(ButtonImage(image), text, this);
+    return a;
+  };
+  auto separator = [this] {
+    auto* a = new QAction(this);
+    a->setSeparator(true);
+    return a;
+  };
+
+  // Tool buttons: hints, no captions.
+  cmdNieuw = make(imgNieuw, QStringLiteral("Nieuw"));
+  cmdOpenen = make(imgOpenen, QStringLiteral("Openen"));
+  N1 = separator();
+  cmdSave = make(imgOpslaan, QStringLiteral("Opslaan"));
+  cmdSaveAs = make(imgOpslaanAls, QStringLiteral("Opslaan Als.."));
+  N2 = separator();
+  cmdZoekenVervangen = make(imgZoeken, QStringLiteral("Zoeken/ Vervangen"));
+  ToolButton1 = separator();
+  cmdAfdrukken = make(imgAfdrukken, QStringLiteral("Afdrukken"));
+  ToolButton3 = separator();
+  cmdCheckSyntax = make(imgControleerSyntax, QStringLiteral("Controleer Syntax"));
+
+  // Menu items.
+  mnuNieuw = make(imgNieuw, QStringLiteral("Nieuw"));
+  mnuNieuw->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  mnuOpenen = make(imgOpenen, QStringLiteral("Openen"));
+  mnuOpenen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  N3 = separator();
+  mnuOpslaan = make(imgOpslaan, QStringLiteral("Opslaan"));
+  mnuOpslaan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuOpslaanAls = make(imgOpslaanAls, QStringLiteral("Opslaan Als..."));
+  N4 = separator();
+  mnuAfdrukken = make(imgAfdrukken, QStringLiteral("Afdrukken"));
+  mnuAfdrukken->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  N5 = separator();
+  mnuAfsluiten = make(imgAfsluiten, QStringLiteral("Afsluiten"));
+
+  mnuMainKnippen = make(imgKnippen, QStringLiteral("Knippen"));
+  mnuMainKnippen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+  mnuMainKopieeren = make(imgKopieeren, QStringLiteral("&Kopieëren"));
+  mnuMainKopieeren->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  mnuMainPlakken = make(imgPlakken, QStringLiteral("Plakken"));
+  mnuMainPlakken->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  N6 = separator();
+  mnuZoeken = make(imgZoeken, QStringLiteral("Zoeken"));
+  mnuZoeken->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  N7 = separator();
+  mnuHighlight = new QAction(QStringLiteral("Code Highlight"), this);
+  mnuHighlight->setCheckable(true);
+  mnuHighlight->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+
+  // Popup menu of the editor. Its shortcuts are shown, and work through the main menu.
+  mnuKnippen = make(imgKnippen, QStringLiteral("K&nippen"));
+  mnuKnippen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+  mnuKopieeren = make(imgKopieeren, QStringLiteral("&Kopieëren"));
+  mnuKopieeren->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  mnuPlakken = make(imgPlakken, QStringLiteral("&Plakken"));
+  mnuPlakken->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+
+  auto bind = [this](QAction* a, void (TfrmMain::*handler)()) {
+    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+  };
+  auto bindBool = [this](QAction* a, bool (TfrmMain::*handler)()) {
+    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+  };
+  bind(cmdNieuw, &TfrmMain::cmdNieuwClick);
+  bind(mnuNieuw, &TfrmMain::cmdNieuwClick);
+  bind(cmdOpenen, &TfrmMain::cmdOpenenClick);
+  bind(mnuOpenen, &TfrmMain::cmdOpenenClick);
+  bindBool(cmdSave, &TfrmMain::cmdSaveClick);
+  bindBool(mnuOpslaan, &TfrmMain::cmdSaveClick);
+  bindBool(cmdSaveAs, &TfrmMain::cmdSaveAsClick);
+  bindBool(mnuOpslaanAls, &TfrmMain::cmdSaveAsClick);
+  bind(cmdZoekenVervangen, &TfrmMain::cmdZoekenVervangenClick);
+  bind(mnuZoeken, &TfrmMain::cmdZoekenVervangenClick);
+  bind(cmdAfdrukken, &TfrmMain::cmdAfdrukkenClick);
+  bind(mnuAfdrukken, &TfrmMain::cmdAfdrukkenClick);
+  bind(cmdCheckSyntax, &TfrmMain::cmdCheckSyntaxClick);
+  bind(mnuAfsluiten, &TfrmMain::mnuAfsluitenClick);
+  bind(mnuHighlight, &TfrmMain::mnuHighlightClick);
+  bind(mnuKnippen, &TfrmMain::mnuKnippenClick);
+  bind(mnuMainKnippen, &TfrmMain::mnuKnippenClick);
+  bind(mnuKopieeren, &TfrmMain::mnuKopieerenClick);
+  bind(mnuMainKopieeren, &TfrmMain::mnuKopieerenClick);
+  bind(mnuPlakken, &TfrmMain::mnuPlakkenClick);
+  bind(mnuMainPlakken, &TfrmMain::mnuPlakkenClick);
+}
+
+void TfrmMain::createLayout() {
+  resize(696, 480);
+  setWindowIcon(ApplicationIcon());
+
+  pnlEditor = new QWidget(this);
+  auto* layout = new QVBoxLayout(pnlEditor);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(0);
+
+  tlbButtons = new QToolBar(pnlEditor);
+  tlbButtons->setIconSize(QSize(16, 16));
+  tlbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  tlbButtons->setFixedHeight(24);
+  tlbButtons->setMovable(false);
+  tlbButtons->setFloatable(false);
+  layout->addWidget(tlbButtons);
+
+  editEditor = new TSynEdit(pnlEditor);
+  layout->addWidget(editEditor, 1);
+
+  stbEditor = new QStatusBar(pnlEditor);
+  stbEditor->setFixedHeight(21);
+  stbEditor->setSizeGripEnabled(false);
+  stbEditorPanel = new QLabel(QStringLiteral("Char/Line: 0/0"), stbEditor);
+  stbEditorPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  stbEditor->addWidget(stbEditorPanel, 1);
+  layout->addWidget(stbEditor);
+
+  setCentralWidget(pnlEditor);
+
+  dlgOpen = new QFileDialog(this);
+  dlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
+  dlgOpen->setFileMode(QFileDialog::ExistingFile);
+  dlgOpen->setNameFilters(OpenFilters);
+  dlgOpen->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+
+  dlgSave = new QFileDialog(this, QStringLiteral("Opslaan op schijf"));
+  dlgSave->setAcceptMode(QFileDialog::AcceptSave);
+  dlgSave->setFileMode(QFileDialog::AnyFile);
+  dlgSave->setNameFilters(SaveFilters);
+  dlgSave->setDefaultSuffix(QStringLiteral("moo"));
+  dlgSave->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+
+  SynEditPrint = new TSynEditPrint(this);
+}
+
+void TfrmMain::createMenus() {
+  mnuMainMenu = menuBar();
+  mnuBestand = mnuMainMenu->addMenu(QStringLiteral("Bestand"));
+  mnuBestand->addActions({mnuNieuw, mnuOpenen, N3, mnuOpslaan, mnuOpslaanAls, N4, mnuAfdrukken,
+                          N5, mnuAfsluiten});
+  mnuBewerken = mnuMainMenu->addMenu(QStringLiteral("Bewerken"));
+  mnuBewerken->addActions(
+      {mnuMainKnippen, mnuMainKopieeren, mnuMainPlakken, N6, mnuZoeken, N7, mnuHighlight});
+
+  pumClient = new QMenu(this);
+  pumClient->addActions({mnuKnippen, mnuKopieeren, mnuPlakken});
+  editEditor->setPopupMenu(pumClient);
+}
+
+void TfrmMain::createToolBar() {
+  tlbButtons->addActions({cmdNieuw, cmdOpenen, N1, cmdSave, cmdSaveAs, N2, cmdZoekenVervangen,
+                          ToolButton1, cmdAfdrukken, ToolButton3, cmdCheckSyntax});
+}
+
+// ---- start and end -----------------------------------------------------------------------
+
+void TfrmMain::FormCreate(const QStringList& args) {
+  FHighlighter = new TSynLambdaMOOSyn();
+  FParser = new TVerbParser(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                            TVerbParser::LibraryFileName());
+  cmdCheckSyntax->setEnabled(FParser->Loaded());
+
+  connect(editEditor, &TSynEdit::changed, this, &TfrmMain::editEditorChange);
+  connect(editEditor, &TSynEdit::focusReceived, this, &TfrmMain::UpdateCaretStatus);
+  connect(editEditor, &TSynEdit::mousePressed, this, &TfrmMain::UpdateCaretStatus);
+  connect(editEditor, &TSynEdit::keyReleased, this, &TfrmMain::UpdateCaretStatus);
+
+  const QString path = args.join(QLatin1Char(' '));
+  if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    guarded([&] { LoadDocument(path); });
+  }
+  if (FFileName.isEmpty()) setWindowTitle(CaptionPrefix + Untitled);
+}
+
+void TfrmMain::FormDestroy() {
+  // The search window belongs to this window; it goes first so it never sees a dead editor.
+  delete frmZoekenVervangen;
+  delete FParser;
+  FParser = nullptr;
+  editEditor->setHighlighter(nullptr);
+  delete FHighlighter;
+  FHighlighter = nullptr;
+}
+
+// ---- document ----------------------------------------------------------------------------
+
+void TfrmMain::LoadDocument(const QString& path) {
+  // The file is read before anything switches, so a file that cannot be read leaves the
+  // path, caption and colouring with the text on screen.
+  const TDocumentImage image = ParseDocument(ReadDocumentFile(path));
+  FFileName = path;
+  ApplyHighlighterForFile();
+  setWindowTitle(CaptionPrefix + path);
+  editEditor->setText(image.LfText, image.LineCount);
+  FLineBreakStyle = image.Style;
+}
+
+void TfrmMain::setColouring(bool on) {
+  mnuHighlight->setChecked(on);
+  editEditor->setHighlighter(on ? FHighlighter : nullptr);
+  editEditor->setFontName(on ? QStringLiteral("Courier New") : QStringLiteral("Courier"));
+}
+
+void TfrmMain::ApplyHighlighterForFile() {
+  // The extension starts at the last '.', unless a folder separator comes after it.
+  const qsizetype cut = std::max({FFileName.lastIndexOf(QLatin1Char('.')),
+                                  FFileName.lastIndexOf(QLatin1Char('/')),
+                                  FFileName.lastIndexOf(QLatin1Char('\\')),
+                                  FFileName.lastIndexOf(QLatin1Char(':'))});
+  const bool moo = cut >= 0 && FFileName.at(cut) == QLatin1Char('.') &&
+                   FFileName.mid(cut) == QLatin1String(".moo");
+  setColouring(moo);
+}
+
+void TfrmMain::mnuHighlightClick() { setColouring(mnuHighlight->isChecked()); }
+
+void TfrmMain::editEditorChange() {
+  if (!FModified) {
+    FModified = true;
+    setWindowTitle(windowTitle() + QLatin1Char('*'));
+  }
+  UpdateCaretStatus();
+}
+
+void TfrmMain::UpdateCaretStatus() {
+  const TBufferCoord caret = editEditor->caretXY();
+  stbEditorPanel->setText(
+      QStringLiteral("Regel/Karakter: %1/%2").arg(caret.Line).arg(caret.Char));
+}
+
+// ---- file commands -----------------------------------------------------------------------
+
+void TfrmMain::cmdNieuwClick() {
+  if (FModified) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Wijzigingen opslaan"),
+                    QStringLiteral("Wil je de wijzigingen opslaan in ") + FFileName,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Cancel) return;
+    if (answer == QMessageBox::Yes && !cmdSaveClick()) return;
+  }
+  FFileName.clear();
+  editEditor->clearLines();
+  FModified = false;
+  setWindowTitle(CaptionPrefix + Untitled);
+}
+
+void TfrmMain::cmdOpenenClick() {
+  if (dlgOpen->exec() != QDialog::Accepted) return;
+  const QStringList files = dlgOpen->selectedFiles();
+  if (files.isEmpty() || !QFileInfo(files.first()).isFile()) return;
+  guarded([&] {
+    LoadDocument(files.first());
+    FModified = false;
+  });
+}
+
+void TfrmMain::saveTo() {
+  WriteDocumentFile(FFileName, editEditor->text(LineBreakBytes(FLineBreakStyle)));
+  ApplyHighlighterForFile();
+  FModified = false;
+  setWindowTitle(CaptionPrefix + FFileName);
+}
+
+bool TfrmMain::cmdSaveClick() {
+  if (FFileName.isEmpty()) return cmdSaveAsClick();
+  return guarded([&] {
+    saveTo();
+    return true;
+  });
+}
+
+bool TfrmMain::cmdSaveAsClick() {
+  if (dlgSave->exec() != QDialog::Accepted) return false;
+  const QStringList files = dlgSave->selectedFiles();
+  if (files.isEmpty()) return false;
+  FFileName = files.first();
+  return cmdSaveClick();
+}
+
+void TfrmMain::mnuAfsluitenClick() { close(); }
+
+// ---- edit commands -----------------------------------------------------------------------
+
+void TfrmMain::mnuKnippenClick() { editEditor->cut(); }
+void TfrmMain::mnuKopieerenClick() { editEditor->copy(); }
+void TfrmMain::mnuPlakkenClick() { editEditor->paste(); }
+
+// ---- commands of the other subsystems ----------------------------------------------------
+
+void TfrmMain::cmdZoekenVervangenClick() { ShowZoekenVervangen(this, editEditor); }
+
+void TfrmMain::cmdAfdrukkenClick() { PrintDocument(); }
+
+void TfrmMain::PrintDocument() {
+  guarded([&] { ::PrintDocument(this, editEditor, *SynEditPrint, windowTitle()); });
+}
+
+void TfrmMain::cmdCheckSyntaxClick() { CheckSyntax(this, *FParser, editEditor->lines()); }

@@ -1,0 +1,124 @@
+#pragma once
+
+// The main window: one document in the editor control, its path and modified state shown
+// in the caption, the file commands, the clipboard commands, colouring, search, printing
+// and the code check.
+
+#include <QMainWindow>
+
+#include "DocumentFile.h"
+
+class QAction;
+class QFileDialog;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QToolBar;
+class QWidget;
+class TSynEdit;
+class TSynEditPrint;
+class TSynLambdaMOOSyn;
+class TVerbParser;
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+public:
+  // `args` are the command-line arguments after the program's name.
+  explicit TfrmMain(const QStringList& args, QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // The window's controls and components, in the order the window declares them.
+  QWidget* pnlEditor;
+  TSynEdit* editEditor;
+  QToolBar* tlbButtons;
+  QAction* cmdSave;
+  QAction* cmdOpenen;
+  QAction* N1;
+  QAction* N2;
+  QAction* cmdSaveAs;
+  QFileDialog* dlgOpen;
+  QFileDialog* dlgSave;
+  QMenu* pumClient;
+  QAction* mnuKopieeren;
+  QAction* mnuPlakken;
+  QAction* mnuKnippen;
+  QAction* ToolButton1;
+  QAction* cmdAfdrukken;
+  QAction* cmdZoekenVervangen;
+  QAction* cmdCheckSyntax;
+  QAction* ToolButton3;
+  QStatusBar* stbEditor;
+  QLabel* stbEditorPanel;
+  QMenuBar* mnuMainMenu;
+  QMenu* mnuBestand;
+  QAction* mnuOpslaan;
+  QAction* mnuOpslaanAls;
+  QAction* mnuOpenen;
+  QAction* mnuNieuw;
+  QAction* N3;
+  QAction* N4;
+  QAction* mnuAfsluiten;
+  QAction* mnuAfdrukken;
+  QAction* N5;
+  QAction* cmdNieuw;
+  QMenu* mnuBewerken;
+  QAction* mnuMainKnippen;
+  QAction* mnuMainKopieeren;
+  QAction* mnuMainPlakken;
+  QAction* N6;
+  QAction* mnuZoeken;
+  QAction* N7;
+  QAction* mnuHighlight;
+  TSynEditPrint* SynEditPrint;
+
+  // Document state.
+  const QString& FileName() const { return FFileName; }
+  bool Modified() const { return FModified; }
+  TLineBreakStyle LineBreakStyle() const { return FLineBreakStyle; }
+  TVerbParser* Parser() const { return FParser; }
+
+  // Commands (tool buttons and menu items).
+  void cmdNieuwClick();
+  void cmdOpenenClick();
+  bool cmdSaveClick();
+  bool cmdSaveAsClick();
+  void mnuHighlightClick();
+  void mnuAfsluitenClick();
+  void mnuKnippenClick();
+  void mnuKopieerenClick();
+  void mnuPlakkenClick();
+  void cmdZoekenVervangenClick();
+  void cmdAfdrukkenClick();
+  void cmdCheckSyntaxClick();
+
+  void LoadDocument(const QString& path);
+  void ApplyHighlighterForFile();
+  void UpdateCaretStatus();
+  void PrintDocument();
+
+  // The application's standard error box.
+  static void ShowError(QWidget* owner, const QString& message);
+
+private:
+  void FormCreate(const QStringList& args);
+  void FormDestroy();
+  void editEditorChange();
+  void createActions();
+  void createMenus();
+  void createToolBar();
+  void createLayout();
+  void setColouring(bool on);
+  void saveTo();
+  // Runs a command; an error ends it and is shown in the standard error box.
+  template <typename F>
+  auto guarded(F&& f) -> decltype(f());
+
+  TSynLambdaMOOSyn* FHighlighter = nullptr;
+  QString FFileName;
+  bool FModified = false;
+  TVerbParser* FParser = nullptr;
+  TLineBreakStyle FLineBreakStyle = TLineBreakStyle::CRLF;
+};
+
+extern TfrmMain* frmMain;

@@ -1,0 +1,31 @@
+// Tolmar Editor: the external code editor of a LambdaMOO world. A MOO client starts it
+// with the path of a verb file; the arguments joined with blanks form that path.
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QTranslator>
+
+#include "Main.h"
+
+int main(int argc, char* argv[]) {
+  // Take the path before QApplication removes the arguments it understands, so a file
+  // named like one of its options ("-style", "-reverse") still opens.
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tolmar Editor"));
+
+  // Standard buttons and dialogs in Dutch (Ja/Nee/Annuleren).
+  QTranslator qtTranslator;
+  if (qtTranslator.load(QStringLiteral("qtbase_nl"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTranslator);
+  }
+
+  TfrmMain window(args);
+  window.move(window.screen()->availableGeometry().center() - window.rect().center());
+  window.show();
+  return app.exec();
+}

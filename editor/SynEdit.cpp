@@ -1,0 +1,263 @@
+#include "SynEdit.h"
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+
+#include "SynEditView.h"
+
+namespace {
+
+QByteArray TrimBlanks(QByteArray line) {
+  qsizetype n = line.size();
+  while (n > 0 && line.at(n - 1) == ' ') --n;
+  line.truncate(n);
+  return line;
+}
+
+// Any of CR LF, LF and CR becomes the document's internal LF.
+QByteArray ToInternalBreaks(const QByteArray& text) {
+  if (!text.contains('\r')) return text;
+  QByteArray out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char c = text.at(i);
+    if (c == '\r') {
+      out.append('\n');
+      if (i + 1 < text.size() && text.at(i + 1) == '\n') ++i;
+    } else {
+      out.append(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TSynEdit::TSynEdit(QWidget* parent) : QWidget(parent), FView(new TSynEditView(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FView);
+  setFocusProxy(FView);
+
+  connect(FView, &TSynEditView::userChanged, this, [this] {
+    FEmptyIsOneLine = false;
+    emit changed();
+  });
+  connect(FView, &TSynEditView::focusReceived, this, &TSynEdit::focusReceived);
+  connect(FView, &TSynEditView::mousePressed, this, &TSynEdit::mousePressed);
+  connect(FView, &TSynEditView::keyReleased, this, &TSynEdit::keyReleased);
+}
+
+TSynEdit::~TSynEdit() = default;
+
+TSynEditView* TSynEdit::view() const { return FView; }
+
+// ---- document lines ----------------------------------------------------------------------
+
+int TSynEdit::lineCount() const {
+  const int physical = FView->physicalLineCount();
+  if (physical == 1 && FView->lineEndPos(0) == 0) return FEmptyIsOneLine ? 1 : 0;
+  return physical;
+}
+
+QByteArray TSynEdit::line(int index) const {
+  if (index < 0 || index >= lineCount()) return {};
+  const long from = FView->lineStart(index);
+  const long to = FView->lineEndPos(index);
+  QByteArray bytes;
+  if (to > from) {
+    const char* p = reinterpret_cast<const char*>(
+        FView->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, from, to - from));
+    bytes = QByteArray(p, qsizetype(to - from));
+  }
+  return FView->lineEdited(index) ? TrimBlanks(bytes) : bytes;
+}
+
+QList<QByteArray> TSynEdit::lines() const {
+  QList<QByteArray> result;
+  const int n = lineCount();
+  result.reserve(n);
+  const QByteArray all = text("\n");
+  qsizetype start = 0;
+  for (int i = 0; i < n; ++i) {
+    const qsizetype end = all.indexOf('\n', start);
+    result.append(all.mid(start, end - start));
+    start = end + 1;
+  }
+  return result;
+}
+
+QByteArray TSynEdit::text(const QByteArray& lineBreak) const {
+  const int n = lineCount();
+  if (n == 0) return {};
+  const long length = FView->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  const char* doc = reinterpret_cast<const char*>(
+      FView->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+  QByteArray out;
+  out.reserve(length + qsizetype(n) * lineBreak.size());
+  long nextEdited = FView->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0L, 1L << 24);
+  long pos = 0;
+  for (int i = 0; i < n; ++i) {
+    const char* lf = static_cast<const char*>(std::memchr(doc + pos, '\n', length - pos));
+    long end = lf ? long(lf - doc) : length;
+    const long next = end + 1;
+    if (i == nextEdited) {
+      while (end > pos && doc[end - 1] == ' ') --end;
+      nextEdited = FView->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, long(i + 1), 1L << 24);
+    }
+    out.append(doc + pos, end - pos);
+    out.append(lineBreak);
+    pos = next;
+  }
+  return out;
+}
+
+void TSynEdit::setText(const QByteArray& lfText, int lineCount) {
+  FView->FLoading = true;
+  FView->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
+  FView->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+  FView->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, long(lfText.size()), lfText.constData());
+  FView->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+  FView->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L);
+  FView->clearEdited();
+  FView->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+  FView->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+  FView->FLoading = false;
+  FEmptyIsOneLine = lfText.isEmpty() && lineCount == 1;
+}
+
+void TSynEdit::setLines(const QList<QByteArray>& lines) {
+  setText(lines.join('\n'), int(lines.size()));
+}
+
+void TSynEdit::clearLines() { setText({}, 0); }
+
+// ---- caret and selection ---------------------------------------------------------------
+
+namespace {
+
+struct TPhysical {
+  long Pos;
+  long Virtual;
+};
+
+}  // namespace
+
+static TBufferCoord CoordOf(const TSynEditView* view, long pos, long virt) {
+  const int line = view->lineOfPos(pos);
+  return {line + 1, int(pos - view->lineStart(line) + virt + 1)};
+}
+
+static TPhysical PhysicalOf(const TSynEditView* view, TBufferCoord c, bool holdAtLineEnd) {
+  const int line = std::clamp(c.Line - 1, 0, view->physicalLineCount() - 1);
+  const long start = view->lineStart(line);
+  const long length = view->lineEndPos(line) - start;
+  const long column = std::max(0, c.Char - 1);
+  if (column <= length) return {start + column, 0};
+  return {start + length, holdAtLineEnd ? 0 : column - length};
+}
+
+TBufferCoord TSynEdit::caretXY() const {
+  return CoordOf(FView, FView->caretPos(), FView->caretVirtualSpace());
+}
+
+void TSynEdit::setCaretXY(TBufferCoord pos) {
+  const TPhysical p = PhysicalOf(FView, pos, false);
+  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, p.Pos, p.Pos);
+  const long sel = FView->SendScintilla(QsciScintillaBase::SCI_GETMAINSELECTION);
+  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, sel, p.Virtual);
+  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, sel, p.Virtual);
+  FView->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+}
+
+bool TSynEdit::selAvail() const {
+  return FView->caretPos() != FView->anchorPos() ||
+         FView->caretVirtualSpace() != FView->anchorVirtualSpace();
+}
+
+TBufferCoord TSynEdit::blockBegin() const {
+  return std::min(caretXY(), CoordOf(FView, FView->anchorPos(), FView->anchorVirtualSpace()));
+}
+
+TBufferCoord TSynEdit::blockEnd() const {
+  return std::max(caretXY(), CoordOf(FView, FView->anchorPos(), FView->anchorVirtualSpace()));
+}
+
+void TSynEdit::setSelectionEnd(TBufferCoord pos) {
+  const long caret = FView->caretPos();
+  const long caretVirt = FView->caretVirtualSpace();
+  const TPhysical end = PhysicalOf(FView, pos, true);
+  // QScintilla's caret is one end of the selection: the far end becomes the anchor.
+  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, caret, end.Pos);
+  const long sel = FView->SendScintilla(QsciScintillaBase::SCI_GETMAINSELECTION);
+  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, sel, caretVirt);
+  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, sel, 0L);
+}
+
+QByteArray TSynEdit::selText() const {
+  if (!selAvail()) return {};
+  const TBufferCoord b = blockBegin();
+  const TBufferCoord e = blockEnd();
+  if (b.Line == e.Line) return line(b.Line - 1).mid(b.Char - 1, e.Char - b.Char);
+  QByteArray out = line(b.Line - 1).mid(b.Char - 1);
+  for (int l = b.Line + 1; l < e.Line; ++l) {
+    out.append("\r\n");
+    out.append(line(l - 1));
+  }
+  out.append("\r\n");
+  out.append(line(e.Line - 1).left(e.Char - 1));
+  return out;
+}
+
+void TSynEdit::replaceSelection(const QByteArray& text) {
+  const TBufferCoord b = blockBegin();
+  const TBufferCoord e = blockEnd();
+  const TPhysical from = PhysicalOf(FView, b, false);
+  const TPhysical to = PhysicalOf(FView, e, false);
+  // Text put beyond a line's end is preceded by the blanks that fill the gap.
+  const QByteArray insert = QByteArray(int(from.Virtual), ' ') + ToInternalBreaks(text);
+  FView->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+  FView->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, from.Pos);
+  if (to.Pos > from.Pos) {
+    FView->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, from.Pos, to.Pos - from.Pos);
+  }
+  if (!insert.isEmpty()) {
+    FView->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, from.Pos, insert.constData());
+  }
+  FView->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+  FView->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, from.Pos + long(insert.size()));
+}
+
+void TSynEdit::beginUndoBlock() { FView->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION); }
+void TSynEdit::endUndoBlock() { FView->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION); }
+
+void TSynEdit::cut() { FView->cut(); }
+void TSynEdit::copy() { FView->copy(); }
+void TSynEdit::paste() { FView->paste(); }
+void TSynEdit::undo() { FView->undo(); }
+void TSynEdit::redo() { FView->redo(); }
+void TSynEdit::selectAll() { FView->selectAll(true); }
+
+// ---- look ------------------------------------------------------------------------------
+
+void TSynEdit::setHighlighter(TSynCustomHighlighter* highlighter) {
+  FView->setHighlighter(highlighter);
+}
+
+TSynCustomHighlighter* TSynEdit::highlighter() const { return FView->highlighter(); }
+
+void TSynEdit::setFontName(const QString& family) {
+  QFont f = FView->baseFont();
+  f.setFamily(family);
+  FView->setBaseFont(f);
+}
+
+QFont TSynEdit::editorFont() const { return FView->baseFont(); }
+
+int TSynEdit::tabWidth() const { return FView->tabWidth(); }
+
+void TSynEdit::setPopupMenu(QMenu* menu) { FView->setPopupMenu(menu); }
+
+QString TSynEdit::scrollHint() const { return FView->FScrollHint; }

@@ -1,0 +1,448 @@
+#include "SynEditView.h"
+
+#include <Qsci/qscicommandset.h>
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+
+#include "SynHighlighter.h"
+#include "SynLexerAdapter.h"
+
+namespace {
+
+// Marker that flags a line changed by editing. Markers 0-9 are the bookmarks.
+constexpr int EditedMarker = 24;
+constexpr int BookmarkMarkerCount = 10;
+
+// Gutter: line numbers right-aligned in a field of at least four digits, 2 px before it
+// and 7 px after it.
+constexpr int GutterMinDigits = 4;
+constexpr int GutterPadBefore = 2;
+constexpr int GutterPadAfter = 7;
+const QColor GutterColor(0x3A, 0x6E, 0xA5);
+
+}  // namespace
+
+TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
+  // 8-bit document: every byte is one character, no conversion.
+  setUtf8(false);
+  SendScintilla(SCI_SETCODEPAGE, 0L);
+  setEolMode(EolUnix);
+
+  // Our own key table replaces QScintilla's bindings entirely.
+  standardCommands()->clearKeys();
+  standardCommands()->clearAlternateKeys();
+  SendScintilla(SCI_CLEARALLCMDKEYS);
+
+  FFont = QFont(QStringLiteral("Courier"));
+  FFont.setPointSize(10);
+  FFont.setStyleHint(QFont::TypeWriter);
+
+  setTabWidth(2);
+  setIndentationWidth(2);
+  setIndentationsUseTabs(false);
+  setTabIndents(false);
+  setBackspaceUnindents(false);
+  setAutoIndent(true);
+  setEdgeMode(EdgeNone);
+  setWrapMode(WrapNone);
+  setCaretLineVisible(false);
+  setBraceMatching(NoBraceMatch);
+  SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, long(SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE));
+  SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT));
+  SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
+  SendScintilla(SCI_SETSCROLLWIDTH, 1L);
+
+  // Gutter: the line numbers only. Markers (bookmarks, edit marks) stay invisible.
+  setMarginType(0, NumberMargin);
+  setMarginMarkerMask(0, 0);
+  for (int m = 1; m < 5; ++m) {
+    setMarginWidth(m, 0);
+    setMarginMarkerMask(m, 0);
+  }
+  setMarginsBackgroundColor(GutterColor);
+  setMarginsForegroundColor(Qt::white);
+  QFont gutterFont(QStringLiteral("Terminal"));
+  gutterFont.setPixelSize(11);
+  setMarginsFont(gutterFont);
+  for (int n = 0; n < BookmarkMarkerCount; ++n) markerDefine(Invisible, n);
+  markerDefine(Invisible, EditedMarker);
+
+  applyFonts();
+  updateGutterWidth();
+
+  connect(this, qOverload<int, int, const char*, int, int, int, int, int, int, int>(
+                    &QsciScintillaBase::SCN_MODIFIED),
+          this, &TSynEditView::onModified);
+  connect(this, &QsciScintilla::textChanged, this, [this] {
+    if (!FLoading) emit userChanged();
+  });
+  connect(this, &QsciScintilla::linesChanged, this, &TSynEditView::updateGutterWidth);
+  connect(verticalScrollBar(), &QScrollBar::sliderMoved, this,
+          &TSynEditView::onScrollSliderMoved);
+  connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
+    FScrollHint.clear();
+    QToolTip::hideText();
+  });
+}
+
+TSynEditView::~TSynEditView() = default;
+
+// ---- positions ---------------------------------------------------------------------------
+
+long TSynEditView::caretPos() const {
+  return const_cast<TSynEditView*>(this)->SendScintilla(SCI_GETCURRENTPOS);
+}
+long TSynEditView::anchorPos() const {
+  return const_cast<TSynEditView*>(this)->SendScintilla(SCI_GETANCHOR);
+}
+long TSynEditView::caretVirtualSpace() const {
+  auto* self = const_cast<TSynEditView*>(this);
+  const long main = self->SendScintilla(SCI_GETMAINSELECTION);
+  return self->SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, main);
+}
+long TSynEditView::anchorVirtualSpace() const {
+  auto* self = const_cast<TSynEditView*>(this);
+  const long main = self->SendScintilla(SCI_GETMAINSELECTION);
+  return self->SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, main);
+}
+long TSynEditView::lineStart(int line0) const {
+  return const_cast<TSynEditView*>(this)->SendScintilla(SCI_POSITIONFROMLINE, long(line0));
+}
+long TSynEditView::lineEndPos(int line0) const {
+  return const_cast<TSynEditView*>(this)->SendScintilla(SCI_GETLINEENDPOSITION, long(line0));
+}
+int TSynEditView::lineOfPos(long pos) const {
+  return int(const_cast<TSynEditView*>(this)->SendScintilla(SCI_LINEFROMPOSITION, pos));
+}
+int TSynEditView::physicalLineCount() const {
+  return int(const_cast<TSynEditView*>(this)->SendScintilla(SCI_GETLINECOUNT));
+}
+
+// ---- edited lines ------------------------------------------------------------------------
+
+bool TSynEditView::lineEdited(int line0) const {
+  auto* self = const_cast<TSynEditView*>(this);
+  return self->SendScintilla(SCI_MARKERGET, long(line0)) & (1L << EditedMarker);
+}
+
+void TSynEditView::markEdited(int fromLine0, int toLine0) {
+  for (int l = fromLine0; l <= toLine0; ++l) {
+    if (!lineEdited(l)) SendScintilla(SCI_MARKERADD, long(l), long(EditedMarker));
+  }
+}
+
+void TSynEditView::clearEdited() { SendScintilla(SCI_MARKERDELETEALL, -1L); }
+
+void TSynEditView::onModified(int position, int modificationType, const char*, int,
+                              int linesAdded, int, int, int, int, int) {
+  if (FLoading) return;
+  if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
+  const int line = lineOfPos(position);
+  markEdited(line, line + std::max(linesAdded, 0));
+}
+
+// ---- look ----------------------------------------------------------------------------
+
+void TSynEditView::setHighlighter(TSynCustomHighlighter* highlighter) {
+  if (highlighter == FHighlighter) return;
+  FHighlighter = highlighter;
+  TSynLexerAdapter* old = FLexer;
+  FLexer = highlighter ? new TSynLexerAdapter(highlighter, this) : nullptr;
+  setLexer(FLexer);
+  delete old;
+  if (!FLexer) {
+    // Plain text: the default word characters.
+    SendScintilla(SCI_SETCHARSDEFAULT);
+  }
+  applyFonts();
+}
+
+void TSynEditView::setBaseFont(const QFont& font) {
+  FFont = font;
+  applyFonts();
+}
+
+void TSynEditView::applyFonts() {
+  const QColor text = palette().color(QPalette::WindowText);
+  const QColor paper = palette().color(QPalette::Base);
+  if (FLexer) {
+    FLexer->applyAttributes(FFont, text, paper);
+    // Re-applying the lexer makes QScintilla take over the new style settings.
+    setLexer(FLexer);
+  } else {
+    setFont(FFont);
+    setColor(text);
+    setPaper(paper);
+  }
+  // Line numbers keep their own font and colours whatever the lexer sets.
+  setMarginsBackgroundColor(GutterColor);
+  setMarginsForegroundColor(Qt::white);
+  QFont gutterFont(QStringLiteral("Terminal"));
+  gutterFont.setPixelSize(11);
+  setMarginsFont(gutterFont);
+  FGutterDigits = 0;
+  updateGutterWidth();
+  SendScintilla(SCI_COLOURISE, 0L, -1L);
+}
+
+void TSynEditView::updateGutterWidth() {
+  const int digits = std::max(GutterMinDigits, int(QString::number(lines()).size()));
+  if (digits == FGutterDigits) return;
+  FGutterDigits = digits;
+  QFont gutterFont(QStringLiteral("Terminal"));
+  gutterFont.setPixelSize(11);
+  const int field = QFontMetrics(gutterFont).horizontalAdvance(QString(digits, QLatin1Char('9')));
+  setMarginWidth(0, GutterPadBefore + field + GutterPadAfter);
+}
+
+// ---- events ------------------------------------------------------------------------------
+
+bool TSynEditView::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride) {
+    // Menu shortcuts come first: a key with Ctrl or Alt is only ours when no menu item
+    // claims it, and then it arrives as an ordinary key press.
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+      e->ignore();
+      return false;
+    }
+    e->accept();
+    return true;
+  }
+  return QsciScintilla::event(e);
+}
+
+void TSynEditView::keyPressEvent(QKeyEvent* e) {
+  const int command = FindKeyCommand(e->keyCombination());
+  if (command >= 0) {
+    ExecuteCommand(TSynEditorCommand(command));
+    e->accept();
+    return;
+  }
+  // Keys with Ctrl or Alt that are bound to nothing type nothing either.
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+    e->ignore();
+    return;
+  }
+  QsciScintilla::keyPressEvent(e);
+}
+
+void TSynEditView::keyReleaseEvent(QKeyEvent* e) {
+  QsciScintilla::keyReleaseEvent(e);
+  emit keyReleased();
+}
+
+void TSynEditView::mousePressEvent(QMouseEvent* e) {
+  QsciScintilla::mousePressEvent(e);
+  emit mousePressed();
+}
+
+void TSynEditView::focusInEvent(QFocusEvent* e) {
+  QsciScintilla::focusInEvent(e);
+  emit focusReceived();
+}
+
+void TSynEditView::contextMenuEvent(QContextMenuEvent* e) {
+  if (FPopup) {
+    FPopup->exec(e->globalPos());
+    e->accept();
+  }
+}
+
+void TSynEditView::onScrollSliderMoved(int value) {
+  FScrollHint = QStringLiteral("Top Line: %1").arg(value + 1);
+  QToolTip::showText(QCursor::pos(), FScrollHint, verticalScrollBar());
+}
+
+// ---- commands ----------------------------------------------------------------------------
+
+void TSynEditView::ExecuteCommand(TSynEditorCommand command) {
+  switch (command) {
+    case ecUp: SendScintilla(SCI_LINEUP); break;
+    case ecSelUp: SendScintilla(SCI_LINEUPEXTEND); break;
+    case ecScrollUp: SendScintilla(SCI_LINESCROLLUP); break;
+    case ecDown: SendScintilla(SCI_LINEDOWN); break;
+    case ecSelDown: SendScintilla(SCI_LINEDOWNEXTEND); break;
+    case ecScrollDown: SendScintilla(SCI_LINESCROLLDOWN); break;
+    case ecLeft: SendScintilla(SCI_CHARLEFT); break;
+    case ecSelLeft: SendScintilla(SCI_CHARLEFTEXTEND); break;
+    case ecWordLeft: SendScintilla(SCI_WORDLEFT); break;
+    case ecSelWordLeft: SendScintilla(SCI_WORDLEFTEXTEND); break;
+    case ecRight: SendScintilla(SCI_CHARRIGHT); break;
+    case ecSelRight: SendScintilla(SCI_CHARRIGHTEXTEND); break;
+    case ecWordRight: SendScintilla(SCI_WORDRIGHT); break;
+    case ecSelWordRight: SendScintilla(SCI_WORDRIGHTEXTEND); break;
+    case ecPageDown: SendScintilla(SCI_PAGEDOWN); break;
+    case ecSelPageDown: SendScintilla(SCI_PAGEDOWNEXTEND); break;
+    case ecPageBottom: moveToPageEdge(true, false); break;
+    case ecSelPageBottom: moveToPageEdge(true, true); break;
+    case ecPageUp: SendScintilla(SCI_PAGEUP); break;
+    case ecSelPageUp: SendScintilla(SCI_PAGEUPEXTEND); break;
+    case ecPageTop: moveToPageEdge(false, false); break;
+    case ecSelPageTop: moveToPageEdge(false, true); break;
+    case ecLineStart: SendScintilla(SCI_HOME); break;
+    case ecSelLineStart: SendScintilla(SCI_HOMEEXTEND); break;
+    case ecEditorTop: SendScintilla(SCI_DOCUMENTSTART); break;
+    case ecSelEditorTop: SendScintilla(SCI_DOCUMENTSTARTEXTEND); break;
+    case ecLineEnd: SendScintilla(SCI_LINEEND); break;
+    case ecSelLineEnd: SendScintilla(SCI_LINEENDEXTEND); break;
+    case ecEditorBottom: SendScintilla(SCI_DOCUMENTEND); break;
+    case ecSelEditorBottom: SendScintilla(SCI_DOCUMENTENDEXTEND); break;
+    case ecToggleMode: SendScintilla(SCI_EDITTOGGLEOVERTYPE); break;
+    case ecCopy: copy(); break;
+    case ecCut: cut(); break;
+    case ecPaste: paste(); break;
+    case ecDeleteChar: SendScintilla(SCI_CLEAR); break;
+    case ecDeleteLastChar: SendScintilla(SCI_DELETEBACK); break;
+    case ecDeleteLastWord: SendScintilla(SCI_DELWORDLEFT); break;
+    case ecUndo: undo(); break;
+    case ecRedo: redo(); break;
+    case ecLineBreak: SendScintilla(SCI_NEWLINE); break;
+    case ecTab: insertTabBlanks(); break;
+    case ecShiftTab: removeTabBlanks(); break;
+    case ecContextHelp: break;
+    case ecSelectAll: selectAll(true); break;
+    case ecBlockIndent: blockIndent(true); break;
+    case ecBlockUnindent: blockIndent(false); break;
+    case ecInsertLine: {
+      // Splits the line at the caret; the caret stays where it is.
+      const long pos = caretPos();
+      SendScintilla(SCI_INSERTTEXT, pos, "\n");
+      SendScintilla(SCI_GOTOPOS, pos);
+      break;
+    }
+    case ecDeleteWord: SendScintilla(SCI_DELWORDRIGHT); break;
+    case ecDeleteLine: SendScintilla(SCI_LINEDELETE); break;
+    case ecDeleteEOL: SendScintilla(SCI_DELLINERIGHT); break;
+    case ecNormalSelect: SendScintilla(SCI_SETSELECTIONMODE, long(SC_SEL_STREAM)); break;
+    case ecColumnSelect: SendScintilla(SCI_SETSELECTIONMODE, long(SC_SEL_RECTANGLE)); break;
+    case ecLineSelect: SendScintilla(SCI_SETSELECTIONMODE, long(SC_SEL_LINES)); break;
+    case ecMatchBracket: moveToMatchingBrace(); break;
+    default:
+      if (command >= ecGotoMarker0 && command <= ecGotoMarker9) {
+        gotoMarker(command - ecGotoMarker0);
+      } else if (command >= ecSetMarker0 && command <= ecSetMarker9) {
+        setMarker(command - ecSetMarker0);
+      }
+      break;
+  }
+}
+
+void TSynEditView::insertTabBlanks() {
+  // Blanks up to the next tab stop; the caret may stand beyond the line end.
+  SendScintilla(SCI_BEGINUNDOACTION);
+  if (hasSelectedText()) removeSelectedText();
+  const long pos = caretPos();
+  const long column = pos - lineStart(lineOfPos(pos)) + caretVirtualSpace();
+  const int tab = tabWidth();
+  const long blanks = tab - column % tab;
+  const QByteArray text(int(caretVirtualSpace() + blanks), ' ');
+  SendScintilla(SCI_SETEMPTYSELECTION, pos);
+  SendScintilla(SCI_REPLACESEL, 0UL, text.constData());
+  SendScintilla(SCI_ENDUNDOACTION);
+}
+
+void TSynEditView::removeTabBlanks() {
+  // Removes the blanks before the caret back to the previous tab stop.
+  if (hasSelectedText()) return;
+  const long pos = caretPos();
+  const int line = lineOfPos(pos);
+  const long start = lineStart(line);
+  const long virt = caretVirtualSpace();
+  const long column = pos - start + virt;
+  if (column == 0) return;
+  const int tab = tabWidth();
+  const long target = ((column - 1) / tab) * tab;
+  if (virt > 0 && pos - start <= target) {
+    // Only virtual space lies between the stop and the caret.
+    SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, SendScintilla(SCI_GETMAINSELECTION),
+                  target - (pos - start));
+    SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, SendScintilla(SCI_GETMAINSELECTION),
+                  target - (pos - start));
+    return;
+  }
+  long from = pos;
+  while (from - start > target && SendScintilla(SCI_GETCHARAT, from - 1) == ' ') --from;
+  if (from == pos && virt == 0) return;
+  SendScintilla(SCI_BEGINUNDOACTION);
+  SendScintilla(SCI_SETEMPTYSELECTION, pos);
+  if (from < pos) SendScintilla(SCI_DELETERANGE, from, pos - from);
+  SendScintilla(SCI_GOTOPOS, from);
+  SendScintilla(SCI_ENDUNDOACTION);
+}
+
+void TSynEditView::blockIndent(bool indent) {
+  int lineFrom, indexFrom, lineTo, indexTo;
+  if (hasSelectedText()) {
+    getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+    if (indexTo == 0 && lineTo > lineFrom) --lineTo;
+  } else {
+    getCursorPosition(&lineFrom, &indexFrom);
+    lineTo = lineFrom;
+  }
+  const int tab = tabWidth();
+  SendScintilla(SCI_BEGINUNDOACTION);
+  for (int l = lineFrom; l <= lineTo; ++l) {
+    const long start = lineStart(l);
+    if (indent) {
+      SendScintilla(SCI_INSERTTEXT, start, QByteArray(tab, ' ').constData());
+    } else {
+      long n = 0;
+      while (n < tab && SendScintilla(SCI_GETCHARAT, start + n) == ' ') ++n;
+      if (n > 0) SendScintilla(SCI_DELETERANGE, start, n);
+    }
+  }
+  SendScintilla(SCI_ENDUNDOACTION);
+}
+
+void TSynEditView::moveToPageEdge(bool bottom, bool extend) {
+  const long first = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
+  long target = first;
+  if (bottom) target = first + std::max(0L, SendScintilla(SCI_LINESONSCREEN) - 1);
+  target = std::min(target, long(physicalLineCount() - 1));
+  const long pos = caretPos();
+  const long column = pos - lineStart(lineOfPos(pos)) + caretVirtualSpace();
+  const long lineLen = lineEndPos(int(target)) - lineStart(int(target));
+  const long newPos = lineStart(int(target)) + std::min(column, lineLen);
+  const long newVirt = std::max(0L, column - lineLen);
+  const long sel = SendScintilla(SCI_GETMAINSELECTION);
+  if (extend) {
+    SendScintilla(SCI_SETSELECTIONNCARET, sel, newPos);
+  } else {
+    SendScintilla(SCI_SETSELECTION, newPos, newPos);
+    SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, sel, newVirt);
+  }
+  SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, sel, newVirt);
+  SendScintilla(SCI_SCROLLCARET);
+}
+
+void TSynEditView::setMarker(int n) {
+  const long pos = caretPos();
+  const int line = lineOfPos(pos);
+  const bool hadHere = SendScintilla(SCI_MARKERGET, long(line)) & (1L << n);
+  SendScintilla(SCI_MARKERDELETEALL, long(n));
+  // Setting a bookmark on the line that holds it takes it away.
+  if (hadHere) return;
+  SendScintilla(SCI_MARKERADD, long(line), long(n));
+  FBookmarkColumns[n] = pos - lineStart(line) + caretVirtualSpace();
+}
+
+void TSynEditView::gotoMarker(int n) {
+  const long line = SendScintilla(SCI_MARKERNEXT, 0L, long(1L << n));
+  if (line < 0) return;
+  const long column = FBookmarkColumns[n];
+  const long lineLen = lineEndPos(int(line)) - lineStart(int(line));
+  const long pos = lineStart(int(line)) + std::min(column, lineLen);
+  SendScintilla(SCI_SETSELECTION, pos, pos);
+  const long sel = SendScintilla(SCI_GETMAINSELECTION);
+  SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, sel, std::max(0L, column - lineLen));
+  SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, sel, std::max(0L, column - lineLen));
+  SendScintilla(SCI_SCROLLCARET);
+}

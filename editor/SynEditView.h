@@ -1,0 +1,83 @@
+#pragma once
+
+// The QScintilla widget inside TSynEdit: 8-bit document, our own key-binding table, the
+// tab and trailing-blank rules, and the events the main window listens to.
+
+#include <Qsci/qsciscintilla.h>
+
+#include "KeyBindings.h"
+
+class QMenu;
+class TSynLexerAdapter;
+class TSynCustomHighlighter;
+
+class TSynEditView : public QsciScintilla {
+  Q_OBJECT
+public:
+  explicit TSynEditView(QWidget* parent = nullptr);
+  ~TSynEditView() override;
+
+  // Runs one editor command as its key would.
+  void ExecuteCommand(TSynEditorCommand command);
+
+  // Document positions, in bytes, and the caret's virtual column beyond the line end.
+  long caretPos() const;
+  long anchorPos() const;
+  long caretVirtualSpace() const;
+  long anchorVirtualSpace() const;
+  long lineStart(int line0) const;
+  long lineEndPos(int line0) const;
+  int lineOfPos(long pos) const;
+  int physicalLineCount() const;
+
+  // Lines changed by editing: they are handed out without blanks at their end.
+  bool lineEdited(int line0) const;
+  void markEdited(int fromLine0, int toLine0);
+  void clearEdited();
+
+  void setPopupMenu(QMenu* menu) { FPopup = menu; }
+  void setHighlighter(TSynCustomHighlighter* highlighter);
+  TSynCustomHighlighter* highlighter() const { return FHighlighter; }
+  void setBaseFont(const QFont& font);
+  QFont baseFont() const { return FFont; }
+
+  // True while the program itself replaces the text (no change event, no edit marks).
+  bool FLoading = false;
+  QString FScrollHint;
+
+signals:
+  void userChanged();
+  void focusReceived();
+  void mousePressed();
+  void keyReleased();
+
+protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+  void onModified(int position, int modificationType, const char* text, int length,
+                  int linesAdded, int line, int foldNow, int foldPrev, int token,
+                  int annotationLinesAdded);
+  void onScrollSliderMoved(int value);
+  void updateGutterWidth();
+  void applyFonts();
+  void insertTabBlanks();
+  void removeTabBlanks();
+  void blockIndent(bool indent);
+  void moveToPageEdge(bool bottom, bool extend);
+  void gotoMarker(int n);
+  void setMarker(int n);
+
+  QMenu* FPopup = nullptr;
+  TSynCustomHighlighter* FHighlighter = nullptr;
+  TSynLexerAdapter* FLexer = nullptr;
+  QFont FFont;
+  int FGutterDigits = 0;
+  // The column of each bookmark; its line is carried by the marker of the same number.
+  long FBookmarkColumns[10] = {};
+};

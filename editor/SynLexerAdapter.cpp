@@ -1,0 +1,131 @@
+#include "SynLexerAdapter.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include "SynHighlighter.h"
+
+namespace {
+
+QColor ToQColor(std::uint32_t rgb) {
+  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+}  // namespace
+
+TSynLexerAdapter::TSynLexerAdapter(TSynCustomHighlighter* highlighter, QObject* parent)
+    : QsciLexerCustom(parent), FHighlighter(highlighter) {
+  const bool* ident = FHighlighter->IdentifierChars();
+  for (int c = 1; c < 256; ++c) {
+    if (ident[c]) FWordChars.append(char(c));
+  }
+}
+
+TSynLexerAdapter::~TSynLexerAdapter() = default;
+
+const char* TSynLexerAdapter::language() const { return "LambdaMOO"; }
+
+QString TSynLexerAdapter::description(int style) const {
+  if (style == DefaultStyle) return QStringLiteral("Default");
+  const auto& attrs = FHighlighter->Attributes();
+  if (style - 1 < int(attrs.size())) return QString::fromStdString(attrs[style - 1]->Name());
+  return QString();
+}
+
+const char* TSynLexerAdapter::wordCharacters() const { return FWordChars.constData(); }
+
+int TSynLexerAdapter::styleOfAttribute(const void* attribute) const {
+  if (!attribute) return DefaultStyle;
+  const auto& attrs = FHighlighter->Attributes();
+  for (size_t i = 0; i < attrs.size(); ++i) {
+    if (attrs[i] == attribute) return int(i) + 1;
+  }
+  return DefaultStyle;
+}
+
+void TSynLexerAdapter::applyAttributes(const QFont& baseFont, const QColor& textColor,
+                                       const QColor& paper) {
+  // Text whose background is "none" shows the Space attribute's background if it has one,
+  // else the editor's own.
+  QColor defaultPaper = paper;
+  if (TSynHighlighterAttributes* space = FHighlighter->DefaultAttribute(4)) {
+    if (space->Background()) defaultPaper = ToQColor(*space->Background());
+  }
+  setDefaultFont(baseFont);
+  setDefaultColor(textColor);
+  setDefaultPaper(defaultPaper);
+  setFont(baseFont, DefaultStyle);
+  setColor(textColor, DefaultStyle);
+  setPaper(defaultPaper, DefaultStyle);
+  setEolFill(true, DefaultStyle);
+
+  const auto& attrs = FHighlighter->Attributes();
+  for (size_t i = 0; i < attrs.size(); ++i) {
+    const TSynHighlighterAttributes* a = attrs[i];
+    const int style = int(i) + 1;
+    QFont f = baseFont;
+    f.setBold(a->Style() & fsBold);
+    f.setItalic(a->Style() & fsItalic);
+    f.setUnderline(a->Style() & fsUnderline);
+    f.setStrikeOut(a->Style() & fsStrikeOut);
+    setFont(f, style);
+    setColor(a->Foreground() ? ToQColor(*a->Foreground()) : textColor, style);
+    setPaper(a->Background() ? ToQColor(*a->Background()) : defaultPaper, style);
+  }
+}
+
+void TSynLexerAdapter::styleText(int start, int end) {
+  QsciScintilla* ed = editor();
+  if (!ed || !FHighlighter) return;
+
+  const long lineCount = ed->SendScintilla(QsciScintilla::SCI_GETLINECOUNT);
+  long line = ed->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, long(start));
+  const long lastLine = ed->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, long(end));
+
+  // The state stored with a line is the state in which its scan begins; line 0 always
+  // begins from the reset state.
+  std::uintptr_t state;
+  if (line == 0) {
+    FHighlighter->ResetLineState();
+    state = FHighlighter->LineState();
+  } else {
+    state = std::uintptr_t(ed->SendScintilla(QsciScintilla::SCI_GETLINESTATE, line));
+  }
+
+  QByteArray text;
+  for (; line < lineCount; ++line) {
+    const long from = ed->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
+    const long to = ed->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line);
+    const long next = line + 1 < lineCount
+                          ? ed->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line + 1)
+                          : to;
+    // SCI_GETLINE copies the line with its break; the scanner gets it without.
+    text.resize(next - from);
+    if (next > from) ed->SendScintilla(QsciScintilla::SCI_GETLINE, line, text.data());
+    text.truncate(to - from);
+
+    startStyling(int(from));
+    FHighlighter->SetLineState(state);
+    FHighlighter->StartLine(text.constData(), std::int32_t(line));
+    long styled = 0;
+    while (!FHighlighter->AtLineEnd()) {
+      const int style = styleOfAttribute(FHighlighter->TokenAttribute());
+      FHighlighter->NextToken();
+      // A token ends where the next one (or the end-of-line token) starts.
+      const long tokenEnd = FHighlighter->TokenStart();
+      if (tokenEnd > styled) {
+        setStyling(int(tokenEnd - styled), style);
+        styled = tokenEnd;
+      }
+    }
+    // Anything after an embedded NUL, and the line break itself, get the default style.
+    if (next > from + styled) setStyling(int(next - from - styled), DefaultStyle);
+
+    const std::uintptr_t after = FHighlighter->LineState();
+    if (line + 1 >= lineCount) break;
+    const std::uintptr_t stored =
+        std::uintptr_t(ed->SendScintilla(QsciScintilla::SCI_GETLINESTATE, line + 1));
+    if (line >= lastLine && stored == after) break;
+    ed->SendScintilla(QsciScintilla::SCI_SETLINESTATE, line + 1, long(after));
+    state = after;
+  }
+}

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "DocumentFile.h"
+
+namespace {
+
+QByteArray B(const char* s, int n) { return QByteArray(s, n); }
+
+QByteArray Slurp(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+  return f.readAll();
+}
+
+void Spit(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+// What a file looks like after being read and written back without edits.
+QByteArray RoundTrip(const QByteArray& bytes) {
+  const TDocumentImage image = ParseDocument(bytes);
+  QByteArray out;
+  if (image.LineCount == 0) return out;
+  for (const QByteArray& line : image.LfText.split('\n')) {
+    out += line + LineBreakBytes(image.Style);
+  }
+  return out;
+}
+
+struct ParseCase {
+  const char* name;
+  QByteArray bytes;
+  QList<QByteArray> lines;
+  TLineBreakStyle style;
+  QByteArray writtenBack;
+};
+
+}  // namespace
+
+TEST(DocumentFile, ParsesLinesAndBreakStyle) {
+  const QList<ParseCase> cases = {
+      {"empty file", "", {}, TLineBreakStyle::CRLF, ""},
+      {"no final break", "a\nb", {"a", "b"}, TLineBreakStyle::LF, "a\nb\n"},
+      {"crlf kept", "a\r\nb\r\n", {"a", "b"}, TLineBreakStyle::CRLF, "a\r\nb\r\n"},
+      {"lone cr", "a\rb\r", {"a", "b"}, TLineBreakStyle::CR, "a\rb\r"},
+      {"mixed becomes crlf", "a\r\nb\nc", {"a", "b", "c"}, TLineBreakStyle::CRLF,
+       "a\r\nb\r\nc\r\n"},
+      {"lf cr is two breaks", "a\n\rb", {"a", "", "b"}, TLineBreakStyle::CRLF,
+       "a\r\n\r\nb\r\n"},
+      {"nul ends a line and is dropped", B("a\0b", 3), {"a", "b"}, TLineBreakStyle::CRLF,
+       "a\r\nb\r\n"},
+      {"crlf nul is one break", B("a\r\n\0b\n", 6), {"a", "b"}, TLineBreakStyle::CRLF,
+       "a\r\nb\r\n"},
+      {"single break gives one empty line", "\n", {""}, TLineBreakStyle::LF, "\n"},
+      {"empty lines kept", "\n\n", {"", ""}, TLineBreakStyle::LF, "\n\n"},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TDocumentImage image = ParseDocument(c.bytes);
+    EXPECT_EQ(image.LineCount, c.lines.size());
+    if (!c.lines.isEmpty()) EXPECT_EQ(image.LfText.split('\n'), c.lines);
+    EXPECT_EQ(image.Style, c.style);
+    EXPECT_EQ(RoundTrip(c.bytes), c.writtenBack);
+  }
+}
+
+TEST(DocumentFile, EveryByteValueSurvivesOutsideBreaks) {
+  QByteArray line;
+  for (int b = 0; b < 256; ++b) {
+    if (b != 0 && b != '\n' && b != '\r') line.append(char(b));
+  }
+  const QByteArray file = line + "\r\n" + line + "\r\n";
+  const TDocumentImage image = ParseDocument(file);
+  ASSERT_EQ(image.LineCount, 2);
+  EXPECT_EQ(image.LfText, line + "\n" + line);
+  EXPECT_EQ(RoundTrip(file), file);
+}
+
+class DocumentFileDisk : public ::testing::Test {
+protected:
+  void TearDown() override { SetDocumentWriteFunction({}); }
+  QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+  QTemporaryDir dir;
+};
+
+TEST_F(DocumentFileDisk, WriteReplacesContentAndKeepsPermissions) {
+  const QString path = Path("verb.moo");
+  Spit(path, "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+  WriteDocumentFile(path, "new\r\n");
+  EXPECT_EQ(Slurp(path), "new\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  // No temporary file is left behind.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(DocumentFileDisk, SymlinkIsWrittenThroughAndStaysALink) {
+  const QString target = Path("real.moo");
+  const QString link = Path("link.moo");
+  Spit(target, "old");
+  ASSERT_TRUE(QFile::link(target, link));
+  WriteDocumentFile(link, "new");
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(Slurp(target), "new");
+}
+
+TEST_F(DocumentFileDisk, HardLinkedFileStaysOneFile) {
+  const QString a = Path("a.moo");
+  const QString b = Path("b.moo");
+  Spit(a, "old content");
+  ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
+  WriteDocumentFile(a, "new");
+  EXPECT_EQ(Slurp(b), "new");
+  EXPECT_EQ(Slurp(a), "new");
+}
+
+TEST_F(DocumentFileDisk, FailedWriteLeavesOldFileIntact) {
+  for (const bool hardLinked : {false, true}) {
+    SCOPED_TRACE(hardLinked ? "hard-linked file" : "plain file");
+    const QString path = Path(hardLinked ? "h.moo" : "p.moo");
+    Spit(path, "precious old content\n");
+    if (hardLinked) {
+      ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                       QFile::encodeName(path + ".2").constData()), 0);
+    }
+    // The disk fills up after a few bytes.
+    long budget = 5;
+    SetDocumentWriteFunction([&budget](int fd, const char* data, long size) -> long {
+      if (budget <= 0) {
+        errno = ENOSPC;
+        return -1;
+      }
+      const long n = std::min(size, budget);
+      budget -= n;
+      return long(::write(fd, data, size_t(n)));
+    });
+    try {
+      WriteDocumentFile(path, QByteArray(100, 'x'));
+      FAIL() << "no error for a full disk";
+    } catch (const EFileError& e) {
+      EXPECT_EQ(e.Message(),
+                QStringLiteral("Cannot create file \"%1\". No space left on device").arg(path));
+    }
+    SetDocumentWriteFunction({});
+    EXPECT_EQ(Slurp(path), "precious old content\n");
+  }
+  // Only the documents themselves remain.
+  for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+    EXPECT_FALSE(name.contains(QLatin1String("tolmar"))) << name.toStdString();
+  }
+}
+
+TEST_F(DocumentFileDisk, ErrorsNameThePathAndTheReason) {
+  struct Case {
+    const char* name;
+    std::function<void()> action;
+    QString expected;
+  };
+  const QString folder = dir.path();
+  const QString missing = Path("missing/x.moo");
+  const QList<Case> cases = {
+      {"read a folder", [&] { ReadDocumentFile(folder); },
+       QStringLiteral("Cannot open file \"%1\". Is a directory").arg(folder)},
+      {"read a missing file", [&] { ReadDocumentFile(missing); },
+       QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(missing)},
+      {"write over a folder", [&] { WriteDocumentFile(folder, "x"); },
+       QStringLiteral("Cannot create file \"%1\". Is a directory").arg(folder)},
+      {"write into a missing folder", [&] { WriteDocumentFile(missing, "x"); },
+       QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(missing)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.action();
+      ADD_FAILURE() << "no error";
+    } catch (const EFileError& e) {
+      EXPECT_EQ(e.Message(), c.expected);
+    }
+  }
+}
+
+TEST_F(DocumentFileDisk, WriteWithoutPermissionFails) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  const QString path = Path("ro.moo");
+  Spit(path, "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+  EXPECT_THROW(WriteDocumentFile(path, "new"), EFileError);
+  EXPECT_EQ(Slurp(path), "old");
+}

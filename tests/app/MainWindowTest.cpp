@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QToolBar>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Main.h"
+#include "ModalAnswer.h"
+#include "SynEdit.h"
+#include "SynEditView.h"
+
+namespace {
+
+QByteArray Slurp(const QString& path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
+void Spit(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  f.write(bytes);
+}
+
+// Types text into the editor as the user would.
+void Type(TfrmMain& w, const char* text) { QTest::keyClicks(w.editEditor->view(), text); }
+
+// Fills the next file dialog with `path` and accepts it, or cancels it for "".
+void AnswerFileDialog(const QString& path) {
+  AnswerNextModal([path](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    if (path.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    // The name box ignores selectFile() while it has the focus: type into it instead.
+    dialog->setDirectory(QFileInfo(path).absolutePath());
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QFileInfo(path).fileName());
+    static_cast<QDialog*>(dialog)->accept();
+  });
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(MainWindow, StartupJoinsArgumentsAndOpensOnlyExistingFiles) {
+  QDir(dir.path()).mkpath(QStringLiteral("My Verbs"));
+  Spit(Path(QStringLiteral("My Verbs/x.moo")), "return 1;\n");
+  struct Case {
+    const char* name;
+    QStringList args;
+    QString caption;
+  };
+  const QString joined = Path(QStringLiteral("My Verbs/x.moo"));
+  const QList<Case> cases = {
+      {"no arguments", {}, QStringLiteral("Tolmar Editor - Naamloos")},
+      {"path split at its blank", {Path(QStringLiteral("My")), QStringLiteral("Verbs/x.moo")},
+       QStringLiteral("Tolmar Editor - ") + joined},
+      {"missing file", {Path(QStringLiteral("nothing.moo"))},
+       QStringLiteral("Tolmar Editor - Naamloos")},
+      {"a folder", {dir.path()}, QStringLiteral("Tolmar Editor - Naamloos")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TfrmMain w(c.args);
+    EXPECT_EQ(w.windowTitle(), c.caption);
+    EXPECT_FALSE(w.Modified());
+  }
+  TfrmMain w({Path(QStringLiteral("My")), QStringLiteral("Verbs/x.moo")});
+  EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"return 1;"});
+  EXPECT_EQ(w.FileName(), joined);
+}
+
+TEST_F(MainWindow, UnreadableStartupFileShowsErrorAndOpensUntitled) {
+  // A file that exists but cannot be read: the kernel refuses reads of this one.
+  const QString path = QStringLiteral("/proc/self/mem");
+  auto seen = std::make_shared<TSeenBox>();
+  AnswerNextBox(seen, QMessageBox::Ok);
+  TfrmMain w({path});
+  EXPECT_TRUE(seen->Shown);
+  EXPECT_EQ(seen->Title, QStringLiteral("Tolmar Editor"));
+  EXPECT_EQ(seen->Icon, QMessageBox::Critical);
+  EXPECT_TRUE(seen->Text.startsWith(QStringLiteral("Cannot open file \"/proc/self/mem\". ")));
+  EXPECT_TRUE(seen->Text.endsWith(QLatin1Char('.')));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - Naamloos"));
+  EXPECT_TRUE(w.FileName().isEmpty());
+}
+
+TEST_F(MainWindow, ColouringFollowsTheExactMooExtension) {
+  struct Case {
+    const char* name;
+    QString file;
+    bool coloured;
+  };
+  const QList<Case> cases = {
+      {"lower-case .moo", QStringLiteral("a.moo"), true},
+      {"upper-case .MOO", QStringLiteral("b.MOO"), false},
+      {"mixed .Moo", QStringLiteral("c.Moo"), false},
+      {"text file", QStringLiteral("d.txt"), false},
+      {"dot in folder only", QStringLiteral("e.moo.d/verb"), false},
+  };
+  QDir(dir.path()).mkpath(QStringLiteral("e.moo.d"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Spit(Path(c.file), "x\n");
+    TfrmMain w({Path(c.file)});
+    EXPECT_EQ(w.editEditor->highlighter() != nullptr, c.coloured);
+    EXPECT_EQ(w.mnuHighlight->isChecked(), c.coloured);
+    EXPECT_EQ(w.editEditor->editorFont().family(),
+              c.coloured ? QStringLiteral("Courier New") : QStringLiteral("Courier"));
+    EXPECT_EQ(w.editEditor->editorFont().pointSize(), 10);
+  }
+}
+
+TEST_F(MainWindow, CaptionFollowsEditsAndSaves) {
+  const QString path = Path(QStringLiteral("v.moo"));
+  Spit(path, "a\nb");
+  TfrmMain w({path});
+  w.show();
+  const QString clean = QStringLiteral("Tolmar Editor - ") + path;
+  EXPECT_EQ(w.windowTitle(), clean);
+  Type(w, "x");
+  EXPECT_EQ(w.windowTitle(), clean + QLatin1Char('*'));
+  Type(w, "y");
+  EXPECT_EQ(w.windowTitle(), clean + QLatin1Char('*'));
+  EXPECT_TRUE(w.cmdSaveClick());
+  EXPECT_EQ(w.windowTitle(), clean);
+  EXPECT_EQ(Slurp(path), "xya\nb\n");
+  QTest::keyClick(w.editEditor->view(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(w.windowTitle(), clean + QLatin1Char('*'));
+}
+
+TEST_F(MainWindow, SaveAsToTextSwitchesColouringOffAndCancelChangesNothing) {
+  const QString path = Path(QStringLiteral("v.moo"));
+  Spit(path, "x\n");
+  TfrmMain w({path});
+  w.show();
+  Type(w, "a");
+
+  AnswerFileDialog(QString());
+  EXPECT_FALSE(w.cmdSaveAsClick());
+  EXPECT_EQ(w.FileName(), path);
+  EXPECT_TRUE(w.Modified());
+
+  const QString txt = Path(QStringLiteral("y.txt"));
+  AnswerFileDialog(txt);
+  EXPECT_TRUE(w.cmdSaveAsClick());
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + txt);
+  EXPECT_EQ(w.editEditor->highlighter(), nullptr);
+  EXPECT_EQ(w.editEditor->editorFont().family(), QStringLiteral("Courier"));
+  // The new file keeps the break style of the file that was read.
+  EXPECT_EQ(Slurp(txt), "ax\n");
+}
+
+TEST_F(MainWindow, SaveAsAddsTheDefaultExtension) {
+  TfrmMain w({});
+  w.show();
+  Type(w, "a");
+  AnswerFileDialog(Path(QStringLiteral("named")));
+  EXPECT_TRUE(w.cmdSaveClick());
+  EXPECT_EQ(w.FileName(), Path(QStringLiteral("named.moo")));
+  EXPECT_EQ(Slurp(Path(QStringLiteral("named.moo"))), "a\r\n");
+}
+
+TEST_F(MainWindow, NewAsksOnlyWhenModified) {
+  const QString path = Path(QStringLiteral("v.moo"));
+  Spit(path, "line\n");
+
+  {
+    SCOPED_TRACE("clean document: no question");
+    TfrmMain w({path});
+    // A question would block here and time the test out.
+    w.cmdNieuwClick();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - Naamloos"));
+    EXPECT_EQ(w.editEditor->lineCount(), 0);
+  }
+
+  struct Case {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool emptied;
+  };
+  const QList<Case> cases = {
+      {"cancel keeps everything", QMessageBox::Cancel, false},
+      {"no discards the changes", QMessageBox::No, true},
+      {"yes saves first", QMessageBox::Yes, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Spit(path, "line\n");
+    TfrmMain w({path});
+    w.show();
+    Type(w, "z");
+    auto seen = std::make_shared<TSeenBox>();
+    AnswerNextBox(seen, c.answer);
+    w.cmdNieuwClick();
+    ASSERT_TRUE(seen->Shown);
+    EXPECT_EQ(seen->Title, QStringLiteral("Wijzigingen opslaan"));
+    EXPECT_EQ(seen->Text, QStringLiteral("Wil je de wijzigingen opslaan in ") + path);
+    EXPECT_EQ(seen->Icon, QMessageBox::Question);
+    EXPECT_EQ(seen->DefaultButton, QMessageBox::Yes);
+    EXPECT_EQ(seen->Buttons.size(), 3);
+    if (c.emptied) {
+      EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - Naamloos"));
+      EXPECT_EQ(w.editEditor->lineCount(), 0);
+      EXPECT_FALSE(w.Modified());
+    } else {
+      EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + path + QLatin1Char('*'));
+      EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"zline"});
+    }
+    EXPECT_EQ(Slurp(path), c.answer == QMessageBox::Yes ? "zline\n" : "line\n");
+  }
+}
+
+TEST_F(MainWindow, NewOnUntitledAnsweredYesThenCancelledSaveChangesNothing) {
+  TfrmMain w({});
+  w.show();
+  Type(w, "abc");
+  auto seen = std::make_shared<TSeenBox>();
+  // After the question comes the save dialog, which is cancelled.
+  AnswerNextBox(seen, QMessageBox::Yes, [] { AnswerFileDialog(QString()); });
+  w.cmdNieuwClick();
+  EXPECT_EQ(seen->Text, QStringLiteral("Wil je de wijzigingen opslaan in "));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - Naamloos*"));
+  EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"abc"});
+}
+
+TEST_F(MainWindow, NewKeepsTheBreakStyleForTheNextSave) {
+  const QString path = Path(QStringLiteral("lf.moo"));
+  Spit(path, "a\nb\n");
+  TfrmMain w({path});
+  w.show();
+  w.cmdNieuwClick();
+  Type(w, "q");
+  QTest::keyClick(w.editEditor->view(), Qt::Key_Return);
+  Type(w, "r");
+  const QString out = Path(QStringLiteral("new.moo"));
+  AnswerFileDialog(out);
+  EXPECT_TRUE(w.cmdSaveAsClick());
+  EXPECT_EQ(Slurp(out), "q\nr\n");
+}
+
+TEST_F(MainWindow, OpenDiscardsChangesWithoutAsking) {
+  const QString first = Path(QStringLiteral("one.moo"));
+  const QString second = Path(QStringLiteral("two.txt"));
+  Spit(first, "1\n");
+  Spit(second, "2\n");
+  TfrmMain w({first});
+  w.show();
+  Type(w, "x");
+  AnswerFileDialog(second);
+  w.cmdOpenenClick();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + second);
+  EXPECT_FALSE(w.Modified());
+  EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"2"});
+  EXPECT_EQ(w.editEditor->highlighter(), nullptr);
+}
+
+TEST_F(MainWindow, FailedSaveKeepsModifiedAndShowsTheError) {
+  TfrmMain w({});
+  w.show();
+  Type(w, "x");
+  const QString folder = dir.path();
+  auto seen = std::make_shared<TSeenBox>();
+  AnswerNextModal([this, seen](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+        ->setText(Path(QStringLiteral("missing/v.moo")));
+    AnswerNextBox(seen, QMessageBox::Ok);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_FALSE(w.cmdSaveAsClick());
+  EXPECT_TRUE(seen->Shown);
+  EXPECT_EQ(seen->Title, QStringLiteral("Tolmar Editor"));
+  EXPECT_TRUE(seen->Text.startsWith(QStringLiteral("Cannot create file \"")));
+  EXPECT_TRUE(w.Modified());
+  EXPECT_TRUE(w.windowTitle().endsWith(QLatin1Char('*')));
+}
+
+TEST_F(MainWindow, CodeHighlightTogglesUntilTheNextSave) {
+  const QString path = Path(QStringLiteral("t.txt"));
+  Spit(path, "x\n");
+  TfrmMain w({path});
+  w.mnuHighlight->trigger();
+  EXPECT_NE(w.editEditor->highlighter(), nullptr);
+  EXPECT_EQ(w.editEditor->editorFont().family(), QStringLiteral("Courier New"));
+  EXPECT_TRUE(w.cmdSaveClick());
+  EXPECT_EQ(w.editEditor->highlighter(), nullptr);
+  EXPECT_FALSE(w.mnuHighlight->isChecked());
+}
+
+TEST_F(MainWindow, StatusBarShowsTheCaret) {
+  const QString path = Path(QStringLiteral("s.moo"));
+  Spit(path, "abc\nde\n");
+  TfrmMain w({path});
+  EXPECT_EQ(w.stbEditorPanel->text(), QStringLiteral("Char/Line: 0/0"));
+  w.show();
+  QApplication::setActiveWindow(&w);
+  w.editEditor->setFocus();
+  QTest::qWait(20);
+  EXPECT_EQ(w.stbEditorPanel->text(), QStringLiteral("Regel/Karakter: 1/1"));
+  QTest::keyClick(w.editEditor->view(), Qt::Key_Down);
+  EXPECT_EQ(w.stbEditorPanel->text(), QStringLiteral("Regel/Karakter: 2/1"));
+  // Beyond the end of a line the column counts on.
+  QTest::keyClick(w.editEditor->view(), Qt::Key_Up);
+  for (int i = 0; i < 9; ++i) QTest::keyClick(w.editEditor->view(), Qt::Key_Right);
+  EXPECT_EQ(w.stbEditorPanel->text(), QStringLiteral("Regel/Karakter: 1/10"));
+  // A mouse click refreshes it too.
+  w.editEditor->setCaretXY({2, 2});
+  QTest::mouseClick(w.editEditor->view()->viewport(), Qt::LeftButton, {}, QPoint(200, 200));
+  EXPECT_TRUE(w.stbEditorPanel->text().startsWith(QStringLiteral("Regel/Karakter: ")));
+}
+
+TEST_F(MainWindow, CtrlNRunsNewInsteadOfInsertingALine) {
+  const QString path = Path(QStringLiteral("n.moo"));
+  Spit(path, "abc\n");
+  TfrmMain w({path});
+  w.show();
+  QApplication::setActiveWindow(&w);
+  w.editEditor->setFocus();
+  Type(w, "x");
+  auto seen = std::make_shared<TSeenBox>();
+  AnswerNextBox(seen, QMessageBox::Cancel);
+  QTest::keyClick(w.editEditor->view(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(seen->Shown);
+  EXPECT_EQ(seen->Title, QStringLiteral("Wijzigingen opslaan"));
+  EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"xabc"});
+}
+
+TEST_F(MainWindow, ClipboardCommands) {
+  const QString path = Path(QStringLiteral("c.moo"));
+  Spit(path, "hello world\n");
+  TfrmMain w({path});
+  w.show();
+  QApplication::clipboard()->setText(QStringLiteral("keep"));
+  w.mnuKnippenClick();
+  w.mnuKopieerenClick();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("keep"));
+  EXPECT_FALSE(w.Modified());
+
+  w.editEditor->setCaretXY({1, 1});
+  w.editEditor->setSelectionEnd({1, 6});
+  w.mnuKnippenClick();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("hello"));
+  EXPECT_TRUE(w.windowTitle().endsWith(QLatin1Char('*')));
+  EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{" world"});
+  w.editEditor->setCaretXY({1, 7});
+  w.mnuPlakkenClick();
+  EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{" worldhello"});
+}
+
+TEST_F(MainWindow, MenusAndToolBarAsDesigned) {
+  TfrmMain w({});
+  QStringList toolbar;
+  for (QAction* a : w.tlbButtons->actions()) {
+    toolbar << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
+  }
+  EXPECT_EQ(toolbar, (QStringList{"Nieuw", "Openen", "|", "Opslaan", "Opslaan Als..", "|",
+                                  "Zoeken/ Vervangen", "|", "Afdrukken", "|",
+                                  "Controleer Syntax"}));
+  QStringList popup;
+  for (QAction* a : w.pumClient->actions()) popup << a->text();
+  EXPECT_EQ(popup, (QStringList{"K&nippen", "&Kopieëren", "&Plakken"}));
+  QStringList bestand;
+  for (QAction* a : w.mnuBestand->actions()) {
+    bestand << (a->isSeparator() ? QStringLiteral("-")
+                                 : a->text() + QLatin1Char('|') + a->shortcut().toString());
+  }
+  EXPECT_EQ(bestand, (QStringList{"Nieuw|Ctrl+N", "Openen|Ctrl+O", "-", "Opslaan|Ctrl+S",
+                                  "Opslaan Als...|", "-", "Afdrukken|Ctrl+P", "-",
+                                  "Afsluiten|"}));
+  QStringList bewerken;
+  for (QAction* a : w.mnuBewerken->actions()) {
+    bewerken << (a->isSeparator() ? QStringLiteral("-")
+                                  : a->text() + QLatin1Char('|') + a->shortcut().toString());
+  }
+  EXPECT_EQ(bewerken, (QStringList{"Knippen|Ctrl+X", "&Kopieëren|Ctrl+C", "Plakken|Ctrl+V", "-",
+                                   "Zoeken|Ctrl+F", "-", "Code Highlight|Ctrl+H"}));
+  // Without a validator library beside the test the check stays greyed out.
+  EXPECT_FALSE(w.cmdCheckSyntax->isEnabled());
+}
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
