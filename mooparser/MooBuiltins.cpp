@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace mooparser {
 
@@ -66,6 +67,56 @@ bool isBuiltinFunction(std::string_view name)
     }
     return std::binary_search(kBuiltins.begin(), kBuiltins.end(),
                               std::string_view(lower, name.size()));
+}
+
+} // namespace mooparser
+
+namespace mooparser {
+
+int editDistance(std::string_view a, std::string_view b, int limit)
+{
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    const int n = static_cast<int>(a.size());
+    const int m = static_cast<int>(b.size());
+    if (n - m > limit || m - n > limit)
+        return limit + 1;
+    // Three rows of the Damerau-Levenshtein table.
+    std::vector<int> before(m + 1), previous(m + 1), current(m + 1);
+    for (int j = 0; j <= m; ++j)
+        previous[j] = j;
+    for (int i = 1; i <= n; ++i) {
+        current[0] = i;
+        int rowBest = current[0];
+        for (int j = 1; j <= m; ++j) {
+            const bool same = lower(a[i - 1]) == lower(b[j - 1]);
+            int d = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+            if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) &&
+                lower(a[i - 2]) == lower(b[j - 1]))
+                d = std::min(d, before[j - 2] + 1);
+            current[j] = d;
+            rowBest = std::min(rowBest, d);
+        }
+        if (rowBest > limit)
+            return limit + 1;
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return previous[m];
+}
+
+std::string_view nearestBuiltin(std::string_view name)
+{
+    const int limit = name.size() < 5 ? 1 : 2;
+    std::string_view best;
+    int bestDistance = limit + 1;
+    for (std::string_view candidate : kBuiltins) {
+        const int d = editDistance(name, candidate, limit);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = candidate;
+        }
+    }
+    return best;
 }
 
 } // namespace mooparser

@@ -4,6 +4,8 @@
 #include "MooDiagnostics.h"
 #include "MooLexer.h"
 
+#include <span>
+
 namespace mooparser {
 
 namespace {
@@ -223,11 +225,23 @@ Token MooParser::advance()
     previousLine_ = t.line;
     previousFault_ = t.lexFault;
     previousKind_ = t.kind;
-    if (t.kind != Tok::Eof)
+    if (havePushedBack_) {
+        token_ = pushedBack_;
+        havePushedBack_ = false;
+    } else if (t.kind != Tok::Eof) {
         token_ = lexer_.next();
+    }
     if (diagnostics_.full())
         throw StopParsing{};
     return t;
+}
+
+// Makes REPLACEMENT the current token; the current one follows it.
+void MooParser::pushBack(const Token& replacement)
+{
+    pushedBack_ = token_;
+    havePushedBack_ = true;
+    token_ = replacement;
 }
 
 bool MooParser::accept(Tok kind)
@@ -336,6 +350,70 @@ void MooParser::nameExpected(const char* after)
     failExpected(std::string("naam of '(' verwacht na '") + after + "'");
 }
 
+void MooParser::reportUnknownFunction(const Token& name)
+{
+    const std::string_view text = lexer_.text(name);
+    std::string message = "onbekende ingebouwde functie " + quoted(name);
+    const Tok keyword = likelyKeyword(text, true);
+    const std::string_view builtin = nearestBuiltin(text);
+    if (keyword != Tok::Eof) {
+        message += std::string(" (bedoelt u '") + spelling(keyword) + "'?)";
+        typoCall_ = TypoCall{name.index, peek().index - 1};
+        typoKeyword_ = keyword;
+    }
+    else if (!builtin.empty())
+        message += " (bedoelt u '" + std::string(builtin) + "'?)";
+    report(previousLine_, std::move(message));
+}
+
+// The reserved word that WORD most likely misspells: one of those that take a
+// parenthesized head when HEAD is set, else one of those that stand alone.
+Tok MooParser::likelyKeyword(std::string_view word, bool head)
+{
+    static constexpr Tok kWithHead[] = {Tok::If, Tok::ElseIf, Tok::While, Tok::Fork, Tok::Except};
+    static constexpr Tok kAlone[] = {Tok::Else,    Tok::EndIf,  Tok::EndFor,  Tok::EndWhile,
+                                     Tok::EndFork, Tok::EndTry, Tok::Finally, Tok::Try};
+    Tok best = Tok::Eof;
+    int bestDistance = 3;
+    for (Tok t : head ? std::span<const Tok>(kWithHead) : std::span<const Tok>(kAlone)) {
+        const std::string_view k = spelling(t);
+        const int limit = k.size() < 5 ? 1 : 2;
+        const int d = editDistance(word, k, limit);
+        if (d <= limit && d < bestDistance) {
+            best = t;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void MooParser::takeMisspelledHead(const Token& word, Tok keyword)
+{
+    switch (keyword) {
+    case Tok::If:
+        finishIf(word, parseBody(Block::If, word));
+        return;
+    case Tok::While:
+    case Tok::Fork: {
+        loops_.push_back(Loop{{}, keyword == Tok::Fork});
+        const Block kind = keyword == Tok::Fork ? Block::Fork : Block::While;
+        const Tok end = parseBody(kind, word);
+        loops_.pop_back();
+        if (end == closerOf(kind))
+            advance();
+        return;
+    }
+    default: {
+        // elseif, except: hand the enclosing block the word it was meant to be.
+        Token replacement = word;
+        replacement.kind = keyword;
+        replacement.headDone = true;
+        pushBack(replacement);
+        return;
+    }
+    }
+}
+
 void MooParser::tooDeep()
 {
     report(peek().line, "te diep genest: meer dan " + std::to_string(kMaxDepth) +
@@ -369,13 +447,15 @@ const MooParser::Frame* MooParser::enclosingFrameTaking(const Token& word) const
 
 // Whether a word that the block opened at COLUMN cannot take should close that
 // block and go to an enclosing one. The grammar cannot tell a missing closer
-// from a wrong one; the indentation of real code can.
+// from a wrong or an extra one; the indentation of real code can: a word in
+// line with the enclosing block's opener, or further out than this block's,
+// belongs outside. (Unindented code thus gets the grammar's reading.)
 bool MooParser::belongsOutside(const Token& word, uint32_t column) const
 {
     const Frame* outer = enclosingFrameTaking(word);
     if (outer == nullptr)
         return false;
-    return word.column == outer->column || word.column != column;
+    return word.column == outer->column || word.column < column;
 }
 
 void MooParser::reportCloserExpected(Block kind, int32_t openerLine, const Token& word)
@@ -426,6 +506,19 @@ Tok MooParser::parseBody(Block kind, const Token& opener)
         const uint64_t start = word.index;
         if (isClauseWord(t))
             reportSyntax(word, quoted(word) + " zonder bijbehorende '" + openerTaking(t) + "'");
+        if (t == Tok::Else || t == Tok::ElseIf) {
+            // Most likely the line with the if was lost; read on as its arm.
+            const Token opener = word;
+            finishIf(opener, t);
+            continue;
+        }
+        if (t == Tok::Except || t == Tok::Finally) {
+            const Token opener = word;
+            finishTry(opener, t);
+            continue;
+        }
+        if (isClauseWord(t))
+            ; // reported above
         else if (t == Tok::Any)
             reportSyntax(word, kAnyMisplaced);
         else
@@ -468,10 +561,37 @@ void MooParser::statement()
         case Tok::Continue:
             parseLoopExit();
             break;
-        default:
-            parseExpr();
+        default: {
+            const Token first = peek();
+            const Expr e = parseExpr();
+            if (!at(Tok::Semicolon) && peek().lineStart && typoCall_.index == first.index &&
+                typoCall_.close + 1 == peek().index) {
+                // "frk (0)", "eseif (x)": a misspelled word with a head, already
+                // reported as an unknown function. Go on as that word.
+                takeMisspelledHead(first, typoKeyword_);
+                break;
+            }
+            if (!at(Tok::Semicolon) && e.kind == ExprKind::Variable && first.lineStart &&
+                peek().lineStart && peek().index == first.index + 1) {
+                // A lone word on its own line: most likely a misspelled "else",
+                // "endif" and the like. Read it as that word, so that the
+                // block structure stays intact.
+                const Tok keyword = likelyKeyword(lexer_.text(first), false);
+                if (keyword != Tok::Eof) {
+                    reportSyntax(peek(), "';' verwacht, maar " + found(peek()) + " (" +
+                                             quoted(first) + " op regel " +
+                                             std::to_string(first.line) +
+                                             " is geen sleutelwoord; bedoelt u '" +
+                                             spelling(keyword) + "'?)");
+                    Token replacement = first;
+                    replacement.kind = keyword;
+                    pushBack(replacement);
+                    break;
+                }
+            }
             expectSemicolon();
             break;
+        }
         }
         quiet_ = false;
     } catch (const SyntaxError&) {
@@ -538,17 +658,25 @@ void MooParser::parseIf()
     } catch (const SyntaxError&) {
         recoverHeader(keyword.line);
     }
-    Tok end = parseBody(Block::If, keyword);
+    finishIf(keyword, parseBody(Block::If, keyword));
+}
+
+// The elseif and else arms and the endif of an if whose first body ended at
+// END. Also takes an else or elseif that has lost its if.
+void MooParser::finishIf(const Token& keyword, Tok end)
+{
     bool sawElse = false;
     for (;;) {
         if (end == Tok::ElseIf) {
             if (sawElse && misplacedAfterElse(keyword))
                 return;
             const Token word = advance();
-            try {
-                parseParenthesizedCondition();
-            } catch (const SyntaxError&) {
-                recoverHeader(word.line);
+            if (!word.headDone) {
+                try {
+                    parseParenthesizedCondition();
+                } catch (const SyntaxError&) {
+                    recoverHeader(word.line);
+                }
             }
             end = parseBody(Block::If, keyword);
         } else if (end == Tok::Else) {
@@ -647,12 +775,19 @@ void MooParser::parseFork()
 void MooParser::parseTry()
 {
     const Token keyword = advance();
-    Tok end = parseBody(Block::Try, keyword);
+    const Tok end = parseBody(Block::Try, keyword);
     if (end == Tok::EndTry) {
         reportSyntax(peek(), "'except' of 'finally' verwacht, maar 'endtry' gevonden");
         advance();
         return;
     }
+    finishTry(keyword, end);
+}
+
+// The except arms or the finally part and the endtry of a try whose body
+// ended at END. Also takes an except or finally that has lost its try.
+void MooParser::finishTry(const Token& keyword, Tok end)
+{
     int arms = 0;
     bool sawFinally = false;
     bool caughtAny = false;
@@ -671,15 +806,17 @@ void MooParser::parseTry()
                 reportedArms = true;
                 report(word.line, "te veel 'except'-takken in een 'try' (hoogstens 255)");
             }
-            try {
-                if (at(Tok::Ident))
-                    advance();
-                expect(Tok::LParen);
-                if (parseCodes())
-                    caughtAny = true;
-                expect(Tok::RParen);
-            } catch (const SyntaxError&) {
-                recoverHeader(word.line);
+            if (!word.headDone) {
+                try {
+                    if (at(Tok::Ident))
+                        advance();
+                    expect(Tok::LParen);
+                    if (parseCodes())
+                        caughtAny = true;
+                    expect(Tok::RParen);
+                } catch (const SyntaxError&) {
+                    recoverHeader(word.line);
+                }
             }
             end = parseBody(Block::Try, keyword);
         } else if (end == Tok::Finally) {
@@ -939,7 +1076,7 @@ MooParser::Expr MooParser::parsePrimary()
         parseArguments(Tok::RParen);
         const std::string_view text = lexer_.text(name);
         if (!isBuiltinFunction(text))
-            report(previousLine_, "onbekende ingebouwde functie " + quoted(name));
+            reportUnknownFunction(name);
         return Expr{};
     }
     case Tok::Dollar:

@@ -56,6 +56,7 @@ private:
     const Token& peek() const { return token_; }
     bool at(Tok kind) const { return token_.kind == kind; }
     Token advance();
+    void pushBack(const Token& replacement);
     bool accept(Tok kind);
     void expect(Tok kind);
     void expectSemicolon();
@@ -70,6 +71,8 @@ private:
     std::string quoted(const Token& token) const;
     [[noreturn, gnu::noinline, gnu::cold]] void nameExpected(const char* after);
     [[noreturn, gnu::noinline, gnu::cold]] void tooDeep();
+    [[gnu::noinline, gnu::cold]] void reportUnknownFunction(const Token& name);
+    static Tok likelyKeyword(std::string_view word, bool head);
     [[noreturn, gnu::noinline, gnu::cold]] void failExpected(std::string_view expected);
     [[noreturn, gnu::noinline, gnu::cold]] void failExpected(Tok kind);
 
@@ -79,6 +82,9 @@ private:
     void recover(uint64_t start);
     void recoverHeader(int32_t headerLine);
     void parseIf();
+    void finishIf(const Token& keyword, Tok end);
+    void finishTry(const Token& keyword, Tok end);
+    void takeMisspelledHead(const Token& word, Tok keyword);
     void parseFor();
     void parseWhile();
     void parseFork();
@@ -115,6 +121,16 @@ private:
     int32_t previousLine_ = 1;
     bool previousFault_ = false;
     Tok previousKind_ = Tok::Eof;
+    // The last call of an unknown function whose name looks like a reserved
+    // word with a head ("frk (0)"): the indexes of its name and its ')'.
+    struct TypoCall {
+        uint64_t index = UINT64_MAX;
+        uint64_t close = UINT64_MAX;
+    };
+    TypoCall typoCall_;
+    Tok typoKeyword_ = Tok::Eof;
+    Token pushedBack_;
+    bool havePushedBack_ = false;
 
     std::vector<Frame> frames_;
     std::vector<Loop> loops_;

@@ -74,6 +74,7 @@ struct Token {
     Tok kind = Tok::Eof;
     bool lexFault = false;  // the lexer already reported this token
     bool lineStart = false; // first token on its line
+    bool headDone = false;  // stands in for a misspelled word whose head was already read
     int32_t line = 0;       // document line, from 1
     uint32_t lineIndex = 0; // index of its line in the lexer's input
     uint32_t column = 0;

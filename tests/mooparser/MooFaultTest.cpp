@@ -118,7 +118,8 @@ const FaultCase kChecks[] = {
     {"ForkIsABarrier", "for x in (l)\n  fork (0)\n    break;\n    continue x;\n  endfork\nendfor",
      {{3, "'break' staat niet binnen een lus (een 'fork'-blok"}, {4, "'continue x'"}}},
     {"UnreachableExcept", "try\nexcept (ANY)\nexcept (E_PERM)\nendtry", {{3, "onbereikbare 'except'"}}},
-    {"UnknownBuiltins", "strsubb(x);\nx = foo(1) + bar();", {{1, "'strsubb'"}, {2, "'foo'"}, {2, "'bar'"}}},
+    {"UnknownBuiltins", "strsubb(x);\nx = zork(1) + bar();",
+     {{1, "'strsubb' (bedoelt u 'strsub'?)"}, {2, "'zork'"}, {2, "'bar'"}}},
     {"VariablesAreNotFunctions", "player(1);", {{1, "onbekende ingebouwde functie 'player'"}}},
 };
 
@@ -133,6 +134,13 @@ const FaultCase kRecovery[] = {
     {"MissingCloserFoundByIndentation", "while (a)\n  if (b)\n    x;\nendwhile",
      {{4, "'endif' verwacht voor de 'if' van regel 2"}}},
     {"NestedMissingClosersOneMessage", "if (a)\n  while (b)\n    for x in (y)\n", {{4, "'endfor' verwacht"}}},
+    {"LostIfLineKeepsItsArms", "x = 1;\n  y;\nelse\n  z;\nendif\nw = ;",
+     {{3, "'else' zonder bijbehorende 'if'"}, {6, "expressie verwacht"}}},
+    {"MisspelledCloserReadAsTheCloser", "if (a)\n  x;\nedif\ny = 1;\nz = ;",
+     {{4, "('edif' op regel 3 is geen sleutelwoord; bedoelt u 'endif'?)"}, {5, "expressie verwacht"}}},
+    {"MisspelledHeadReadAsTheWord", "frk (0)\n  x;\nendfork\nif (a)\neseif (b)\nendif",
+     {{1, "onbekende ingebouwde functie 'frk' (bedoelt u 'fork'?)"},
+      {5, "onbekende ingebouwde functie 'eseif' (bedoelt u 'elseif'?)"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lexical, Reports, ::testing::ValuesIn(kLexical),
