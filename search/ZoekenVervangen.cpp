@@ -142,9 +142,8 @@ bool TfrmZoekenVervangen::FindNextMatch() {
   const TDocumentText doc(FEditor->text("\r\n"));
   const qsizetype found = findNext(doc, *needle, selectionEndOffset(doc));
   if (found == 0) return false;
-  FEditor->setCaretXY(toCoord(doc.positionOf(found)));
-  FEditor->setSelectionEnd(toCoord(doc.positionOf(found + needle->size())));
-  return true;
+  return selectRange(toCoord(doc.positionOf(found)),
+                     toCoord(doc.positionOf(found + needle->size())));
 }
 
 void TfrmZoekenVervangen::cmdZoekenClick() {
@@ -187,8 +186,7 @@ void TfrmZoekenVervangen::cmdAllesVervangenClick() {
   if (plan.Edits.isEmpty()) return;
   FEditor->beginUndoBlock();
   for (const TReplaceEdit& edit : plan.Edits) {
-    FEditor->setCaretXY(toCoord(edit.Begin));
-    FEditor->setSelectionEnd(toCoord(edit.End));
+    if (!selectRange(toCoord(edit.Begin), toCoord(edit.End))) break;
     FEditor->replaceSelection(edit.Text);
   }
   FEditor->endUndoBlock();
@@ -228,6 +226,15 @@ QByteArray TfrmZoekenVervangen::replacementText() const {
 
 qsizetype TfrmZoekenVervangen::selectionEndOffset(const TDocumentText& doc) const {
   return doc.offsetOf(toPosition(FEditor->selAvail() ? FEditor->blockEnd() : FEditor->caretXY()));
+}
+
+// Puts the caret at `begin` and selects up to `end`. False when the editor could not
+// select exactly that (it cannot in column selection mode): replacing would then touch
+// other text.
+bool TfrmZoekenVervangen::selectRange(TBufferCoord begin, TBufferCoord end) {
+  FEditor->setCaretXY(begin);
+  FEditor->setSelectionEnd(end);
+  return FEditor->blockBegin() == begin && FEditor->blockEnd() == end;
 }
 
 void TfrmZoekenVervangen::placeCaretAtStart() {

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TDocumentText;
 class TSynEdit;
+struct TBufferCoord;
 
 class TfrmZoekenVervangen : public QDialog {
   Q_OBJECT
@@ -55,6 +56,7 @@ private:
   std::optional<QByteArray> searchText() const;
   QByteArray replacementText() const;
   qsizetype selectionEndOffset(const TDocumentText& doc) const;
+  bool selectRange(TBufferCoord begin, TBufferCoord end);
   void placeCaretAtStart();
   void showNotFound(const QString& text);
   bool askStartAgain();

@@ -3,6 +3,7 @@
 
 #include "BoxAnswerer.h"
 #include "SynEdit.h"
+#include "SynEditView.h"
 #include "ZoekenVervangen.h"
 
 #include <QFrame>
@@ -348,6 +349,20 @@ private slots:
     QCOMPARE(documentLines(), (QStringList{"value = 1;", "y = value;", "return value + y;"}));
     FEditor->undo();
     QCOMPARE(documentLines(), lines);
+  }
+
+  // The commands select in the normal way; where the editor cannot (column selection),
+  // they must not touch text outside an occurrence.
+  void columnAndLineSelectionModes() {
+    const QStringList lines{"abcd", "xbcy", "zzbc"};
+    const QStringList replaced{"a-d", "x-y", "zz-"};
+    for (TSynEditorCommand mode : {ecColumnSelect, ecLineSelect}) {
+      open(lines, "bc", "-");
+      FEditor->view()->ExecuteCommand(mode);
+      run(&TfrmZoekenVervangen::cmdAllesVervangenClick);
+      QVERIFY(documentLines() == lines || documentLines() == replaced);
+      FEditor->view()->ExecuteCommand(ecNormalSelect);
+    }
   }
 
   // Random documents, some lines edited with blanks left at their end: Alles vervangen
