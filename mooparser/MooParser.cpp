@@ -239,6 +239,8 @@ Token MooParser::advance()
 // Makes REPLACEMENT the current token; the current one follows it.
 void MooParser::pushBack(const Token& replacement)
 {
+    if (havePushedBack_)
+        return; // one token of look-back is all the recovery uses
     pushedBack_ = token_;
     havePushedBack_ = true;
     token_ = replacement;
