@@ -257,10 +257,14 @@ void TSynLambdaMOOSyn::ScanLineEnd() {
   FTokenKind = TMooTokenKind::Null;
 }
 
+// The loops below run on a local position and store it once: the byte reads could
+// otherwise alias FPosition and force a store on every step.
+
 void TSynLambdaMOOSyn::ScanBlanks() {
-  ++FPosition;
+  std::int32_t pos = FPosition + 1;
   // Every byte from 1 to 32 (tab, LF and CR included) joins the run; NUL does not.
-  while (static_cast<unsigned>(ByteAt(FLine, FPosition)) - 1u < 32u) ++FPosition;
+  while (static_cast<unsigned>(ByteAt(FLine, pos)) - 1u < 32u) ++pos;
+  FPosition = pos;
   FTokenKind = TMooTokenKind::Space;
 }
 
@@ -283,9 +287,10 @@ void TSynLambdaMOOSyn::ScanString() {
 }
 
 void TSynLambdaMOOSyn::ScanStringBody() {
-  unsigned char c = ByteAt(FLine, FPosition);
+  std::int32_t pos = FPosition;
+  unsigned char c = ByteAt(FLine, pos);
   if (c == '"') {
-    ++FPosition;
+    FPosition = pos + 1;
     FLineState = TMooLineState::Normal;
     return;
   }
@@ -297,14 +302,17 @@ void TSynLambdaMOOSyn::ScanStringBody() {
   for (;;) {
     // `c` is a character of the body: take it. A backslash escapes whatever follows it
     // on the line, a quote or a backslash too.
-    ++FPosition;
-    if (c == '\\' && ByteAt(FLine, FPosition) != 0) ++FPosition;
-    while (!StringStops[ByteAt(FLine, FPosition)]) ++FPosition;
-    c = ByteAt(FLine, FPosition);
+    ++pos;
+    if (c == '\\' && ByteAt(FLine, pos) != 0) ++pos;
+    while (!StringStops[ByteAt(FLine, pos)]) ++pos;
+    c = ByteAt(FLine, pos);
     // Open at the line's end: InString stays until the next token clears it.
-    if (EndsLine(c)) return;
+    if (EndsLine(c)) {
+      FPosition = pos;
+      return;
+    }
     if (c == '"') {
-      ++FPosition;
+      FPosition = pos + 1;
       FLineState = TMooLineState::Normal;
       return;
     }
@@ -312,21 +320,23 @@ void TSynLambdaMOOSyn::ScanStringBody() {
 }
 
 void TSynLambdaMOOSyn::ScanObjectNumber() {
-  ++FPosition;
-  for (unsigned char c; (c = ByteAt(FLine, FPosition)) == '-' || (c >= '0' && c <= '9');)
-    ++FPosition;
+  std::int32_t pos = FPosition + 1;
+  for (unsigned char c; (c = ByteAt(FLine, pos)) == '-' || (c >= '0' && c <= '9');) ++pos;
+  FPosition = pos;
   FTokenKind = TMooTokenKind::ObjectID;
 }
 
 void TSynLambdaMOOSyn::ScanPropertyRef() {
-  ++FPosition;
-  while (IdentifierFlags[ByteAt(FLine, FPosition)]) ++FPosition;
+  std::int32_t pos = FPosition + 1;
+  while (IdentifierFlags[ByteAt(FLine, pos)]) ++pos;
+  FPosition = pos;
   FTokenKind = TMooTokenKind::BuiltinProp;
 }
 
 void TSynLambdaMOOSyn::ScanVerbRef() {
-  ++FPosition;
-  while (IdentifierFlags[ByteAt(FLine, FPosition)]) ++FPosition;
+  std::int32_t pos = FPosition + 1;
+  while (IdentifierFlags[ByteAt(FLine, pos)]) ++pos;
+  FPosition = pos;
   FTokenKind = TMooTokenKind::Verb;
 }
 

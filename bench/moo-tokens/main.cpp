@@ -103,21 +103,17 @@ int Dump(const std::vector<std::string>& lines) {
   return 0;
 }
 
-// One pass over all lines as the editor's state recomputation does it; answers the
-// number of tokens (end-of-line tokens excluded) and folds the token kinds into `check`
-// so that the work cannot be optimised away.
+// One pass over all lines as the editor recomputes its stored line states: StartLine,
+// NextToken until AtLineEnd, then LineState. Answers the number of tokens (end-of-line
+// tokens excluded); the states are folded into `check` so the work cannot be dropped.
 std::uint64_t ScanPass(TSynCustomHighlighter& hl, const std::vector<std::string>& lines,
                        std::uint64_t& check) {
   std::uint64_t tokens = 0;
   hl.ResetLineState();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     hl.StartLine(lines[i].c_str(), static_cast<std::int32_t>(i));
-    while (!hl.AtLineEnd()) {
-      check += static_cast<std::uint64_t>(hl.TokenKind()) + hl.TokenLength();
-      ++tokens;
-      hl.NextToken();
-    }
-    check ^= hl.LineState();
+    for (; !hl.AtLineEnd(); hl.NextToken()) ++tokens;
+    check = check * 31 + hl.LineState() + static_cast<std::uint64_t>(hl.TokenStart());
   }
   return tokens;
 }
