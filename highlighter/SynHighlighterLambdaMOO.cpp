@@ -3,6 +3,7 @@
 #include "SynHighlighterLambdaMOOKeywords.h"
 
 #include <array>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -39,9 +40,11 @@ constexpr std::array<bool, 256> StringStops = MakeStringStops();
 constexpr bool IdentifierBitsHold() {
   for (int c = 0; c < 256; ++c) {
     if (!IdentifierFlags[c]) continue;
-    for (int d = 0; d < 256; ++d)
-      if (IdentifierFlags[d] && ((c | 0x20) == (d | 0x20)) != (CharHashValues[c] == CharHashValues[d]))
+    for (int d = 0; d < 256; ++d) {
+      const bool sameFolded = (c | 0x20) == (d | 0x20);
+      if (IdentifierFlags[d] && sameFolded != (CharHashValues[c] == CharHashValues[d]))
         return false;
+    }
   }
   return true;
 }
@@ -69,9 +72,11 @@ inline bool SameIdentifier(const unsigned char* a, const unsigned char* b, std::
     return SameFolded<std::uint64_t>(a + length - 8, b + length - 8);
   }
   if (length >= 4)
-    return SameFolded<std::uint32_t>(a, b) && SameFolded<std::uint32_t>(a + length - 4, b + length - 4);
+    return SameFolded<std::uint32_t>(a, b) &&
+           SameFolded<std::uint32_t>(a + length - 4, b + length - 4);
   if (length >= 2)
-    return SameFolded<std::uint16_t>(a, b) && SameFolded<std::uint16_t>(a + length - 2, b + length - 2);
+    return SameFolded<std::uint16_t>(a, b) &&
+           SameFolded<std::uint16_t>(a + length - 2, b + length - 2);
   return length == 0 || ((a[0] ^ b[0]) & ~0x20) == 0;
 }
 
@@ -122,6 +127,7 @@ void TSynLambdaMOOSyn::FillKeywordSlots() {
   std::array<std::uint16_t, KeywordSlotCount> filled{};
   for (const TMooKeyword& kw : MooKeywords) {
     const std::int32_t hash = WordHash(kw.Word);
+    assert(hash <= MaxKeywordHash && kw.Word.size() < 32);
     TKeywordSlot& slot = KeywordSlots[hash];
     FSlotWords[slot.First + filled[hash]++] = kw;
     slot.LengthMask |= std::uint32_t{1} << kw.Word.size();
