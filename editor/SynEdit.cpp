@@ -164,6 +164,8 @@ TBufferCoord TSynEdit::caretXY() const {
 }
 
 void TSynEdit::setCaretXY(TBufferCoord pos) {
+  // Placing the caret from the program ends a column or line selection mode.
+  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONMODE, long(QsciScintillaBase::SC_SEL_STREAM));
   const TPhysical p = PhysicalOf(FView, pos, false);
   FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, p.Pos, p.Pos);
   const long sel = FView->SendScintilla(QsciScintillaBase::SCI_GETMAINSELECTION);
@@ -189,6 +191,7 @@ void TSynEdit::setSelectionEnd(TBufferCoord pos) {
   const long caret = FView->caretPos();
   const long caretVirt = FView->caretVirtualSpace();
   const TPhysical end = PhysicalOf(FView, pos, true);
+  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONMODE, long(QsciScintillaBase::SC_SEL_STREAM));
   // QScintilla's caret is one end of the selection: the far end becomes the anchor.
   FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, caret, end.Pos);
   const long sel = FView->SendScintilla(QsciScintillaBase::SCI_GETMAINSELECTION);

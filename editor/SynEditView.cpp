@@ -27,6 +27,14 @@ constexpr int GutterPadBefore = 2;
 constexpr int GutterPadAfter = 7;
 const QColor GutterColor(0x3A, 0x6E, 0xA5);
 
+// "Terminal", 11 pixels high at 96 dots per inch. QScintilla sizes fonts in points.
+QFont GutterFont() {
+  QFont f(QStringLiteral("Terminal"));
+  f.setStyleHint(QFont::TypeWriter);
+  f.setPointSizeF(11.0 * 72.0 / 96.0);
+  return f;
+}
+
 }  // namespace
 
 TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
@@ -68,9 +76,7 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
   }
   setMarginsBackgroundColor(GutterColor);
   setMarginsForegroundColor(Qt::white);
-  QFont gutterFont(QStringLiteral("Terminal"));
-  gutterFont.setPixelSize(11);
-  setMarginsFont(gutterFont);
+  setMarginsFont(GutterFont());
   for (int n = 0; n < BookmarkMarkerCount; ++n) markerDefine(Invisible, n);
   markerDefine(Invisible, EditedMarker);
 
@@ -184,9 +190,7 @@ void TSynEditView::applyFonts() {
   // Line numbers keep their own font and colours whatever the lexer sets.
   setMarginsBackgroundColor(GutterColor);
   setMarginsForegroundColor(Qt::white);
-  QFont gutterFont(QStringLiteral("Terminal"));
-  gutterFont.setPixelSize(11);
-  setMarginsFont(gutterFont);
+  setMarginsFont(GutterFont());
   FGutterDigits = 0;
   updateGutterWidth();
   SendScintilla(SCI_COLOURISE, 0L, -1L);
@@ -196,9 +200,7 @@ void TSynEditView::updateGutterWidth() {
   const int digits = std::max(GutterMinDigits, int(QString::number(lines()).size()));
   if (digits == FGutterDigits) return;
   FGutterDigits = digits;
-  QFont gutterFont(QStringLiteral("Terminal"));
-  gutterFont.setPixelSize(11);
-  const int field = QFontMetrics(gutterFont).horizontalAdvance(QString(digits, QLatin1Char('9')));
+  const int field = QFontMetrics(GutterFont()).horizontalAdvance(QString(digits, QLatin1Char('9')));
   setMarginWidth(0, GutterPadBefore + field + GutterPadAfter);
 }
 
@@ -324,7 +326,14 @@ void TSynEditView::ExecuteCommand(TSynEditorCommand command) {
     case ecNormalSelect: SendScintilla(SCI_SETSELECTIONMODE, long(SC_SEL_STREAM)); break;
     case ecColumnSelect: SendScintilla(SCI_SETSELECTIONMODE, long(SC_SEL_RECTANGLE)); break;
     case ecLineSelect: SendScintilla(SCI_SETSELECTIONMODE, long(SC_SEL_LINES)); break;
-    case ecMatchBracket: moveToMatchingBrace(); break;
+    case ecMatchBracket: {
+      // The caret goes onto the bracket that matches the one at (or just before) it.
+      long pos = caretPos();
+      long match = SendScintilla(SCI_BRACEMATCH, pos, 0L);
+      if (match < 0 && pos > 0) match = SendScintilla(SCI_BRACEMATCH, pos - 1, 0L);
+      if (match >= 0) SendScintilla(SCI_GOTOPOS, match);
+      break;
+    }
     default:
       if (command >= ecGotoMarker0 && command <= ecGotoMarker9) {
         gotoMarker(command - ecGotoMarker0);
@@ -388,11 +397,14 @@ void TSynEditView::blockIndent(bool indent) {
     lineTo = lineFrom;
   }
   const int tab = tabWidth();
+  const bool moveCaret = !hasSelectedText();
+  long caretShift = 0;
   SendScintilla(SCI_BEGINUNDOACTION);
   for (int l = lineFrom; l <= lineTo; ++l) {
     const long start = lineStart(l);
     if (indent) {
       SendScintilla(SCI_INSERTTEXT, start, QByteArray(tab, ' ').constData());
+      caretShift = tab;
     } else {
       long n = 0;
       while (n < tab && SendScintilla(SCI_GETCHARAT, start + n) == ' ') ++n;
@@ -400,6 +412,9 @@ void TSynEditView::blockIndent(bool indent) {
     }
   }
   SendScintilla(SCI_ENDUNDOACTION);
+  // Without a selection the caret moves with the text of its line (deletions before it
+  // already move it).
+  if (moveCaret && indent) SendScintilla(SCI_GOTOPOS, lineStart(lineFrom) + indexFrom + caretShift);
 }
 
 void TSynEditView::moveToPageEdge(bool bottom, bool extend) {
