@@ -25,6 +25,9 @@ constexpr int BookmarkMarkerCount = 10;
 constexpr int GutterMinDigits = 4;
 constexpr int GutterPadBefore = 2;
 constexpr int GutterPadAfter = 7;
+// QScintilla ends a line number this far before its margin's right edge; a coloured
+// margin beside it makes up the rest of the space after the numbers.
+constexpr int NumberPadding = 3;
 const QColor GutterColor(0x3A, 0x6E, 0xA5);
 
 // "Terminal", 11 pixels high at 96 dots per inch. QScintilla sizes fonts in points.
@@ -74,6 +77,9 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
     setMarginWidth(m, 0);
     setMarginMarkerMask(m, 0);
   }
+  setMarginType(1, SymbolMarginColor);
+  setMarginBackgroundColor(1, GutterColor);
+  setMarginWidth(1, GutterPadAfter - NumberPadding);
   setMarginsBackgroundColor(GutterColor);
   setMarginsForegroundColor(Qt::white);
   setMarginsFont(GutterFont());
@@ -201,7 +207,7 @@ void TSynEditView::updateGutterWidth() {
   if (digits == FGutterDigits) return;
   FGutterDigits = digits;
   const int field = QFontMetrics(GutterFont()).horizontalAdvance(QString(digits, QLatin1Char('9')));
-  setMarginWidth(0, GutterPadBefore + field + GutterPadAfter);
+  setMarginWidth(0, GutterPadBefore + field + NumberPadding);
 }
 
 // ---- events ------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "SynLexerAdapter.h"
 
+#include <cstring>
+
 #include <Qsci/qsciscintilla.h>
 
 #include "SynHighlighter.h"
@@ -78,8 +80,10 @@ void TSynLexerAdapter::styleText(int start, int end) {
   if (!ed || !FHighlighter) return;
 
   const long lineCount = ed->SendScintilla(QsciScintilla::SCI_GETLINECOUNT);
+  const long docLength = ed->SendScintilla(QsciScintilla::SCI_GETLENGTH);
   long line = ed->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, long(start));
   const long lastLine = ed->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, long(end));
+  const long from = ed->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
 
   // The state stored with a line is the state in which its scan begins; line 0 always
   // begins from the reset state.
@@ -91,41 +95,48 @@ void TSynLexerAdapter::styleText(int start, int end) {
     state = std::uintptr_t(ed->SendScintilla(QsciScintilla::SCI_GETLINESTATE, line));
   }
 
+  // One view of the document from the first line on; styles are collected in one buffer
+  // and handed over in one call.
+  const char* doc = reinterpret_cast<const char*>(
+      ed->SendScintilla(QsciScintilla::SCI_GETRANGEPOINTER, from, docLength - from));
+  QByteArray styles;
   QByteArray text;
+  long pos = from;
   for (; line < lineCount; ++line) {
-    const long from = ed->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
-    const long to = ed->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line);
-    const long next = line + 1 < lineCount
-                          ? ed->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line + 1)
-                          : to;
-    // SCI_GETLINE copies the line with its break; the scanner gets it without.
-    text.resize(next - from);
-    if (next > from) ed->SendScintilla(QsciScintilla::SCI_GETLINE, line, text.data());
-    text.truncate(to - from);
+    const char* lineText = doc + (pos - from);
+    const char* lf = static_cast<const char*>(std::memchr(lineText, '\n', docLength - pos));
+    const long length = lf ? long(lf - lineText) : docLength - pos;
+    const long next = lf ? pos + length + 1 : docLength;
 
-    startStyling(int(from));
+    // The scanner reads up to a terminating NUL: give it a terminated copy of the line.
+    text.resize(length);
+    std::memcpy(text.data(), lineText, size_t(length));
     FHighlighter->SetLineState(state);
     FHighlighter->StartLine(text.constData(), std::int32_t(line));
     long styled = 0;
     while (!FHighlighter->AtLineEnd()) {
-      const int style = styleOfAttribute(FHighlighter->TokenAttribute());
+      const char style = char(styleOfAttribute(FHighlighter->TokenAttribute()));
       FHighlighter->NextToken();
       // A token ends where the next one (or the end-of-line token) starts.
       const long tokenEnd = FHighlighter->TokenStart();
       if (tokenEnd > styled) {
-        setStyling(int(tokenEnd - styled), style);
+        styles.append(tokenEnd - styled, style);
         styled = tokenEnd;
       }
     }
     // Anything after an embedded NUL, and the line break itself, get the default style.
-    if (next > from + styled) setStyling(int(next - from - styled), DefaultStyle);
+    styles.append(next - pos - styled, char(DefaultStyle));
+    pos = next;
 
     const std::uintptr_t after = FHighlighter->LineState();
     if (line + 1 >= lineCount) break;
     const std::uintptr_t stored =
         std::uintptr_t(ed->SendScintilla(QsciScintilla::SCI_GETLINESTATE, line + 1));
     if (line >= lastLine && stored == after) break;
-    ed->SendScintilla(QsciScintilla::SCI_SETLINESTATE, line + 1, long(after));
+    if (stored != after) ed->SendScintilla(QsciScintilla::SCI_SETLINESTATE, line + 1, long(after));
     state = after;
   }
+
+  startStyling(int(from));
+  ed->SendScintilla(QsciScintilla::SCI_SETSTYLINGEX, long(styles.size()), styles.constData());
 }
