@@ -9,12 +9,13 @@
 #include "Main.h"
 
 int main(int argc, char* argv[]) {
-  // Take the path before QApplication removes the arguments it understands, so a file
-  // named like one of its options ("-style", "-reverse") still opens.
+  // Every argument belongs to the path: QApplication sees only the program's name, so a
+  // file named like one of its options ("-style", "-reverse") opens and changes nothing.
   QStringList args;
   for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+  int qtArgc = 1;
 
-  QApplication app(argc, argv);
+  QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("Tolmar Editor"));
 
   // Standard buttons and dialogs in Dutch (Ja/Nee/Annuleren).

@@ -243,6 +243,17 @@ TEST_F(Editor, InsertKeyTogglesOverwrite) {
   EXPECT_EQ(edit.lines(), QList<QByteArray>{"Xbc"});
 }
 
+TEST_F(Editor, ScrollBarDragShowsTheTopLine) {
+  QList<QByteArray> many;
+  for (int i = 0; i < 500; ++i) many.append(QByteArray::number(i));
+  edit.setLines(many);
+  QScrollBar* bar = edit.view()->verticalScrollBar();
+  emit bar->sliderMoved(41);
+  EXPECT_EQ(edit.scrollHint(), QStringLiteral("Top Line: 42"));
+  emit bar->sliderReleased();
+  EXPECT_TRUE(edit.scrollHint().isEmpty());
+}
+
 TEST_F(Editor, ColouringStylesTokensByTheirAttributes) {
   TSynLambdaMOOSyn highlighter;
   edit.setLines({"if (x) return \"s\"; endif"});
