@@ -104,7 +104,9 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
   });
 }
 
-TSynEditView::~TSynEditView() = default;
+TSynEditView::~TSynEditView() {
+  if (FHighlighter) FHighlighter->RemoveChangeHook(FHookId);
+}
 
 // ---- positions ---------------------------------------------------------------------------
 
@@ -164,7 +166,10 @@ void TSynEditView::onModified(int position, int modificationType, const char*, i
 
 void TSynEditView::setHighlighter(TSynCustomHighlighter* highlighter) {
   if (highlighter == FHighlighter) return;
+  if (FHighlighter) FHighlighter->RemoveChangeHook(FHookId);
   FHighlighter = highlighter;
+  // A changed attribute repaints the text in its new colours and style.
+  if (FHighlighter) FHookId = FHighlighter->AddChangeHook([this] { applyFonts(); });
   TSynLexerAdapter* old = FLexer;
   FLexer = highlighter ? new TSynLexerAdapter(highlighter, this) : nullptr;
   setLexer(FLexer);

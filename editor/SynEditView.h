@@ -76,6 +76,7 @@ private:
   QMenu* FPopup = nullptr;
   TSynCustomHighlighter* FHighlighter = nullptr;
   TSynLexerAdapter* FLexer = nullptr;
+  int FHookId = 0;
   QFont FFont;
   int FGutterDigits = 0;
   // The column of each bookmark; its line is carried by the marker of the same number.

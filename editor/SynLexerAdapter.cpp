@@ -35,13 +35,9 @@ QString TSynLexerAdapter::description(int style) const {
 
 const char* TSynLexerAdapter::wordCharacters() const { return FWordChars.constData(); }
 
-int TSynLexerAdapter::styleOfAttribute(const void* attribute) const {
-  if (!attribute) return DefaultStyle;
-  const auto& attrs = FHighlighter->Attributes();
-  for (size_t i = 0; i < attrs.size(); ++i) {
-    if (attrs[i] == attribute) return int(i) + 1;
-  }
-  return DefaultStyle;
+int TSynLexerAdapter::styleOfAttribute(const TSynHighlighterAttributes* attribute) const {
+  // No attribute (index -1) is the default style.
+  return FHighlighter->AttributeIndex(attribute) + 1;
 }
 
 void TSynLexerAdapter::applyAttributes(const QFont& baseFont, const QColor& textColor,
@@ -49,7 +45,7 @@ void TSynLexerAdapter::applyAttributes(const QFont& baseFont, const QColor& text
   // Text whose background is "none" shows the Space attribute's background if it has one,
   // else the editor's own.
   QColor defaultPaper = paper;
-  if (TSynHighlighterAttributes* space = FHighlighter->DefaultAttribute(4)) {
+  if (TSynHighlighterAttributes* space = FHighlighter->DefaultAttribute(SYN_ATTR_WHITESPACE)) {
     if (space->Background()) defaultPaper = ToQColor(*space->Background());
   }
   setDefaultFont(baseFont);

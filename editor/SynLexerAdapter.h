@@ -9,6 +9,7 @@
 #include <QFont>
 
 class TSynCustomHighlighter;
+class TSynHighlighterAttributes;
 
 class TSynLexerAdapter : public QsciLexerCustom {
   Q_OBJECT
@@ -30,9 +31,8 @@ public:
   static constexpr int DefaultStyle = 0;
 
 private:
-  int styleOfAttribute(const void* attribute) const;
+  int styleOfAttribute(const TSynHighlighterAttributes* attribute) const;
 
   TSynCustomHighlighter* FHighlighter;
   QByteArray FWordChars;
-  int FHookId = 0;
 };

@@ -268,6 +268,9 @@ TEST_F(Editor, ColouringStylesTokensByTheirAttributes) {
   EXPECT_EQ(foreAt(0), QColor(0, 0, 255));    // "if": reserved word
   EXPECT_EQ(foreAt(14), QColor(0, 128, 0));   // the string
   EXPECT_EQ(foreAt(4), v->palette().color(QPalette::WindowText));  // x: no colour of its own
+  // A changed attribute shows at once.
+  highlighter.KeyAttri()->SetForeground(0x800080);
+  EXPECT_EQ(foreAt(0), QColor(0x80, 0, 0x80));
   edit.setHighlighter(nullptr);
   EXPECT_EQ(edit.highlighter(), nullptr);
 }
