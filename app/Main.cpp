@@ -137,20 +137,18 @@ void TfrmMain::createActions() {
   mnuPlakken = make(imgPlakken, QStringLiteral("&Plakken"));
   mnuPlakken->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
 
-  auto bind = [this](QAction* a, void (TfrmMain::*handler)()) {
-    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-  };
-  auto bindBool = [this](QAction* a, bool (TfrmMain::*handler)()) {
+  // A tool button and a menu item of one command share its handler.
+  auto bind = [this](QAction* a, auto handler) {
     connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
   };
   bind(cmdNieuw, &TfrmMain::cmdNieuwClick);
   bind(mnuNieuw, &TfrmMain::cmdNieuwClick);
   bind(cmdOpenen, &TfrmMain::cmdOpenenClick);
   bind(mnuOpenen, &TfrmMain::cmdOpenenClick);
-  bindBool(cmdSave, &TfrmMain::cmdSaveClick);
-  bindBool(mnuOpslaan, &TfrmMain::cmdSaveClick);
-  bindBool(cmdSaveAs, &TfrmMain::cmdSaveAsClick);
-  bindBool(mnuOpslaanAls, &TfrmMain::cmdSaveAsClick);
+  bind(cmdSave, &TfrmMain::cmdSaveClick);
+  bind(mnuOpslaan, &TfrmMain::cmdSaveClick);
+  bind(cmdSaveAs, &TfrmMain::cmdSaveAsClick);
+  bind(mnuOpslaanAls, &TfrmMain::cmdSaveAsClick);
   bind(cmdZoekenVervangen, &TfrmMain::cmdZoekenVervangenClick);
   bind(mnuZoeken, &TfrmMain::cmdZoekenVervangenClick);
   bind(cmdAfdrukken, &TfrmMain::cmdAfdrukkenClick);

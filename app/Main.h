@@ -75,8 +75,6 @@ public:
   // Document state.
   const QString& FileName() const { return FFileName; }
   bool Modified() const { return FModified; }
-  TLineBreakStyle LineBreakStyle() const { return FLineBreakStyle; }
-  TVerbParser* Parser() const { return FParser; }
 
   // Commands (tool buttons and menu items).
   void cmdNieuwClick();
