@@ -115,16 +115,7 @@ QByteArray TSynEdit::text(const QByteArray& lineBreak) const {
 }
 
 void TSynEdit::setText(const QByteArray& lfText, int lineCount) {
-  FView->FLoading = true;
-  FView->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
-  FView->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-  FView->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, long(lfText.size()), lfText.constData());
-  FView->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-  FView->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L);
-  FView->clearEdited();
-  FView->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
-  FView->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
-  FView->FLoading = false;
+  FView->loadText(lfText);
   FEmptyIsOneLine = lfText.isEmpty() && lineCount == 1;
 }
 

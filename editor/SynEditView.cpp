@@ -162,6 +162,24 @@ void TSynEditView::onModified(int position, int modificationType, const char*, i
   markEdited(line, line + std::max(linesAdded, 0));
 }
 
+void TSynEditView::loadText(const QByteArray& text) {
+  FLoading = true;
+  // Without modification events QScintilla does not turn the whole text into a QString
+  // for its change notifications: loading a large file stays fast.
+  SendScintilla(SCI_SETMODEVENTMASK, 0L);
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+  SendScintilla(SCI_CLEARALL);
+  SendScintilla(SCI_APPENDTEXT, long(text.size()), text.constData());
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+  SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT));
+  clearEdited();
+  SendScintilla(SCI_SETSAVEPOINT);
+  SendScintilla(SCI_GOTOPOS, 0L);
+  updateGutterWidth();
+  FLoading = false;
+}
+
 // ---- look ----------------------------------------------------------------------------
 
 void TSynEditView::setHighlighter(TSynCustomHighlighter* highlighter) {

@@ -39,6 +39,9 @@ public:
   void setHighlighter(TSynCustomHighlighter* highlighter);
   TSynCustomHighlighter* highlighter() const { return FHighlighter; }
   void setBaseFont(const QFont& font);
+  // Replaces the whole text as the program (not the user) does: no change event, no edit
+  // marks, no undo history.
+  void loadText(const QByteArray& text);
   QFont baseFont() const { return FFont; }
 
   // True while the program itself replaces the text (no change event, no edit marks).

@@ -96,6 +96,13 @@ void TSynLexerAdapter::styleText(int start, int end) {
   const char* doc = reinterpret_cast<const char*>(
       ed->SendScintilla(QsciScintilla::SCI_GETRANGEPOINTER, from, docLength - from));
   QByteArray styles;
+  auto appendStyle = [&styles](long count, char style) {
+    const qsizetype at = styles.size();
+    styles.resize(at + count);
+    std::memset(styles.data() + at, style, size_t(count));
+  };
+  const TSynHighlighterAttributes* lastAttribute = nullptr;
+  char style = char(DefaultStyle);
   QByteArray text;
   long pos = from;
   for (; line < lineCount; ++line) {
@@ -111,17 +118,21 @@ void TSynLexerAdapter::styleText(int start, int end) {
     FHighlighter->StartLine(text.constData(), std::int32_t(line));
     long styled = 0;
     while (!FHighlighter->AtLineEnd()) {
-      const char style = char(styleOfAttribute(FHighlighter->TokenAttribute()));
+      const TSynHighlighterAttributes* attribute = FHighlighter->TokenAttribute();
+      if (attribute != lastAttribute) {
+        lastAttribute = attribute;
+        style = char(styleOfAttribute(attribute));
+      }
       FHighlighter->NextToken();
       // A token ends where the next one (or the end-of-line token) starts.
       const long tokenEnd = FHighlighter->TokenStart();
       if (tokenEnd > styled) {
-        styles.append(tokenEnd - styled, style);
+        appendStyle(tokenEnd - styled, style);
         styled = tokenEnd;
       }
     }
     // Anything after an embedded NUL, and the line break itself, get the default style.
-    styles.append(next - pos - styled, char(DefaultStyle));
+    appendStyle(next - pos - styled, char(DefaultStyle));
     pos = next;
 
     const std::uintptr_t after = FHighlighter->LineState();

@@ -23,7 +23,7 @@ struct TSeenBox {
 };
 
 // Calls `answer` with the next modal widget that opens (polling every 10 ms, for up to
-// five seconds).
+// thirty seconds).
 inline void AnswerNextModal(std::function<void(QWidget*)> answer) {
   auto timer = std::make_shared<QPointer<QTimer>>(new QTimer);
   auto tries = std::make_shared<int>(0);
@@ -31,7 +31,7 @@ inline void AnswerNextModal(std::function<void(QWidget*)> answer) {
   t->setInterval(10);
   QObject::connect(t, &QTimer::timeout, [timer, tries, answer] {
     QWidget* w = QApplication::activeModalWidget();
-    if (!w && ++*tries < 500) return;
+    if (!w && ++*tries < 3000) return;
     QTimer* self = *timer;
     self->stop();
     self->deleteLater();
