@@ -178,6 +178,8 @@ void TfrmMain::createLayout() {
   tlbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tlbButtons->setFixedHeight(24);
   tlbButtons->setMovable(false);
+  // Separators between the button groups are 8 pixels wide.
+  tlbButtons->setStyleSheet(QStringLiteral("QToolBar::separator { width: 8px; }"));
   tlbButtons->setFloatable(false);
   layout->addWidget(tlbButtons);
 
