@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QToolBar>
 #include <QFile>
@@ -365,6 +366,20 @@ TEST_F(MainWindow, ClipboardCommands) {
   w.editEditor->setCaretXY({1, 7});
   w.mnuPlakkenClick();
   EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{" worldhello"});
+}
+
+TEST_F(MainWindow, RightClickOpensThePopupMenu) {
+  TfrmMain w({});
+  w.show();
+  QWidget* shown = nullptr;
+  QTimer::singleShot(50, [&shown] {
+    shown = QApplication::activePopupWidget();
+    if (shown) shown->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50),
+                          w.editEditor->view()->mapToGlobal(QPoint(50, 50)));
+  QApplication::sendEvent(w.editEditor->view()->viewport(), &event);
+  EXPECT_EQ(shown, w.pumClient);
 }
 
 TEST_F(MainWindow, MenusAndToolBarAsDesigned) {
