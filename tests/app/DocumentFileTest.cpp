@@ -69,7 +69,9 @@ TEST(DocumentFile, ParsesLinesAndBreakStyle) {
     SCOPED_TRACE(c.name);
     const TDocumentImage image = ParseDocument(c.bytes);
     EXPECT_EQ(image.LineCount, c.lines.size());
-    if (!c.lines.isEmpty()) EXPECT_EQ(image.LfText.split('\n'), c.lines);
+    if (!c.lines.isEmpty()) {
+      EXPECT_EQ(image.LfText.split('\n'), c.lines);
+    }
     EXPECT_EQ(image.Style, c.style);
     EXPECT_EQ(RoundTrip(c.bytes), c.writtenBack);
   }
