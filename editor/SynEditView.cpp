@@ -110,40 +110,30 @@ TSynEditView::~TSynEditView() {
 
 // ---- positions ---------------------------------------------------------------------------
 
-long TSynEditView::caretPos() const {
-  return const_cast<TSynEditView*>(this)->SendScintilla(SCI_GETCURRENTPOS);
+long TSynEditView::query(unsigned int message, unsigned long wParam, long lParam) const {
+  // Reading QScintilla's state changes nothing, but its message call is not const.
+  return const_cast<TSynEditView*>(this)->SendScintilla(message, wParam, lParam);
 }
-long TSynEditView::anchorPos() const {
-  return const_cast<TSynEditView*>(this)->SendScintilla(SCI_GETANCHOR);
-}
+
+long TSynEditView::caretPos() const { return query(SCI_GETCURRENTPOS); }
+long TSynEditView::anchorPos() const { return query(SCI_GETANCHOR); }
 long TSynEditView::caretVirtualSpace() const {
-  auto* self = const_cast<TSynEditView*>(this);
-  const long main = self->SendScintilla(SCI_GETMAINSELECTION);
-  return self->SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, main);
+  return query(SCI_GETSELECTIONNCARETVIRTUALSPACE, query(SCI_GETMAINSELECTION));
 }
 long TSynEditView::anchorVirtualSpace() const {
-  auto* self = const_cast<TSynEditView*>(this);
-  const long main = self->SendScintilla(SCI_GETMAINSELECTION);
-  return self->SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, main);
+  return query(SCI_GETSELECTIONNANCHORVIRTUALSPACE, query(SCI_GETMAINSELECTION));
 }
-long TSynEditView::lineStart(int line0) const {
-  return const_cast<TSynEditView*>(this)->SendScintilla(SCI_POSITIONFROMLINE, long(line0));
-}
-long TSynEditView::lineEndPos(int line0) const {
-  return const_cast<TSynEditView*>(this)->SendScintilla(SCI_GETLINEENDPOSITION, long(line0));
-}
+long TSynEditView::lineStart(int line0) const { return query(SCI_POSITIONFROMLINE, line0); }
+long TSynEditView::lineEndPos(int line0) const { return query(SCI_GETLINEENDPOSITION, line0); }
 int TSynEditView::lineOfPos(long pos) const {
-  return int(const_cast<TSynEditView*>(this)->SendScintilla(SCI_LINEFROMPOSITION, pos));
+  return int(query(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
 }
-int TSynEditView::physicalLineCount() const {
-  return int(const_cast<TSynEditView*>(this)->SendScintilla(SCI_GETLINECOUNT));
-}
+int TSynEditView::physicalLineCount() const { return int(query(SCI_GETLINECOUNT)); }
 
 // ---- edited lines ------------------------------------------------------------------------
 
 bool TSynEditView::lineEdited(int line0) const {
-  auto* self = const_cast<TSynEditView*>(this);
-  return self->SendScintilla(SCI_MARKERGET, long(line0)) & (1L << EditedMarker);
+  return query(SCI_MARKERGET, line0) & (1L << EditedMarker);
 }
 
 void TSynEditView::markEdited(int fromLine0, int toLine0) {

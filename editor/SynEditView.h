@@ -63,6 +63,7 @@ protected:
   void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+  long query(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
   void onModified(int position, int modificationType, const char* text, int length,
                   int linesAdded, int line, int foldNow, int foldPrev, int token,
                   int annotationLinesAdded);
