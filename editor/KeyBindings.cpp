@@ -1,5 +1,7 @@
 #include "KeyBindings.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
@@ -129,5 +131,6 @@ const char* EditorCommandName(TSynEditorCommand command) {
       "ecNormalSelect", "ecColumnSelect", "ecLineSelect",
       "ecMatchBracket",
   };
+  static_assert(std::size(names) == ecCommandCount, "one name per command");
   return names[command];
 }

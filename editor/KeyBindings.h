@@ -32,6 +32,7 @@ enum TSynEditorCommand {
   ecSetMarker5, ecSetMarker6, ecSetMarker7, ecSetMarker8, ecSetMarker9,
   ecNormalSelect, ecColumnSelect, ecLineSelect,
   ecMatchBracket,
+  ecCommandCount,
 };
 
 struct TSynEditKeyBinding {

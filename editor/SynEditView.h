@@ -32,8 +32,6 @@ public:
 
   // Lines changed by editing: they are handed out without blanks at their end.
   bool lineEdited(int line0) const;
-  void markEdited(int fromLine0, int toLine0);
-  void clearEdited();
 
   void setPopupMenu(QMenu* menu) { FPopup = menu; }
   void setHighlighter(TSynCustomHighlighter* highlighter);
@@ -44,8 +42,6 @@ public:
   void loadText(const QByteArray& text);
   QFont baseFont() const { return FFont; }
 
-  // True while the program itself replaces the text (no change event, no edit marks).
-  bool FLoading = false;
   QString FScrollHint;
 
 signals:
@@ -63,6 +59,8 @@ protected:
   void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+  void markEdited(int fromLine0, int toLine0);
+  void clearEdited();
   long query(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
   void onModified(int position, int modificationType, const char* text, int length,
                   int linesAdded, int line, int foldNow, int foldPrev, int token,
@@ -81,6 +79,8 @@ private:
   TSynCustomHighlighter* FHighlighter = nullptr;
   TSynLexerAdapter* FLexer = nullptr;
   int FHookId = 0;
+  // True while the program itself replaces the text (no change event, no edit marks).
+  bool FLoading = false;
   QFont FFont;
   int FGutterDigits = 0;
   // The column of each bookmark; its line is carried by the marker of the same number.
