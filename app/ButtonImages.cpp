@@ -461,3 +461,13 @@ QIcon ApplicationIcon()
 {
     return makeIcon(drawApplication, {16, 32, 48});
 }
+
+QImage ApplicationIconImage(int size)
+{
+    return render(drawApplication, size);
+}
+
+void PaintApplicationIcon(QPainter& painter)
+{
+    drawApplication(painter);
+}

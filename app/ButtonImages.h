@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
+
+class QPainter;
 
 // Pictures of the tool bar and menu image list (imgLstButtons). They are drawn
 // in code rather than loaded from files, so they share one outline weight,
@@ -26,3 +29,11 @@ QIcon ButtonImage(int index);
 
 // The main window's icon (16, 32 and 48 px): a code sheet with a lambda badge.
 QIcon ApplicationIcon();
+
+// The application icon at size x size pixels, as the window shows it. The installed
+// theme PNGs are made from this and the scalable SVG from PaintApplicationIcon, so the
+// desktop's icon and the window's are one picture.
+QImage ApplicationIconImage(int size);
+
+// Paints the application icon on a 16x16 unit grid into any paint device.
+void PaintApplicationIcon(QPainter& painter);

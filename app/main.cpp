@@ -17,6 +17,8 @@ int main(int argc, char* argv[]) {
 
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("Tolmar Editor"));
+  // Lets the desktop match the window to its desktop entry (and icon) under Wayland too.
+  QApplication::setDesktopFileName(QStringLiteral(TOLMAR_APP_ID));
 
   // Standard buttons and dialogs in Dutch (Ja/Nee/Annuleren).
   QTranslator qtTranslator;

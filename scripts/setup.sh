@@ -5,9 +5,11 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config valgrind
   qt6-base-dev qt6-base-dev-tools libgl-dev libqscintilla2-qt6-dev qt6-translations-l10n
+  qt6-svg-dev
   fonts-liberation fonts-urw-base35
   libgtest-dev libbenchmark-dev
   xvfb xauth poppler-utils
+  desktop-file-utils appstream shared-mime-info file dpkg-dev
 )
 
 missing=()
