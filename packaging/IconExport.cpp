@@ -6,9 +6,12 @@
 // gives OUTDIR/SIZExSIZE/apps/NAME.png for each SIZE and OUTDIR/scalable/apps/NAME.svg,
 // the hicolor theme's layout.
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include <cstdio>
@@ -29,9 +32,11 @@ bool writeSvg(const QString& dir, const QString& name)
     const QString folder = dir + QStringLiteral("/scalable/apps");
     if (!QDir().mkpath(folder))
         return false;
+    QBuffer buffer;
     QSvgGenerator svg;
-    svg.setFileName(folder + QLatin1Char('/') + name + ".svg");
+    svg.setOutputDevice(&buffer);
     svg.setTitle(QStringLiteral("Tolmar Editor"));
+    svg.setDescription(QStringLiteral("Tolmar Editor application icon"));
     svg.setSize(QSize(16, 16));
     svg.setViewBox(QRect(0, 0, 16, 16));
     QPainter painter;
@@ -39,7 +44,16 @@ bool writeSvg(const QString& dir, const QString& name)
         return false;
     painter.setRenderHint(QPainter::Antialiasing);
     PaintApplicationIcon(painter);
-    return painter.end();
+    if (!painter.end())
+        return false;
+
+    // The generator gives the picture's size in millimetres; icon themes expect pixels.
+    QString text = QString::fromUtf8(buffer.data());
+    text.replace(QRegularExpression(QStringLiteral(R"(<svg width="[^"]*" height="[^"]*")")),
+                 QStringLiteral(R"(<svg width="16" height="16")"));
+    QFile file(folder + QLatin1Char('/') + name + ".svg");
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(text.toUtf8()) >= 0 && file.flush();
 }
 
 } // namespace

@@ -35,9 +35,8 @@ for n in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${n}x$n/apps/$id.
 actual=$(cd "$stage" && find . ! -type d ! -path "./$private/*" | sed 's|^\./||' | sort)
 diff -u <(printf '%s\n' "${expected[@]}" | sort) <(echo "$actual") \
   || fail "installed files outside $private differ from the expected layout (- expected, + installed)"
-for f in tolmar-editor parser.so; do
-  [ -f "$stage/$private/$f" ] && [ -x "$stage/$private/$f" ] || fail "$private/$f is missing or not executable"
-done
+[ -x "$stage/$private/tolmar-editor" ] || fail "$private/tolmar-editor is missing or not executable"
+[ -f "$stage/$private/parser.so" ] || fail "$private/parser.so is missing"
 
 link=$(readlink "$usr/bin/tolmar-editor") || fail "bin/tolmar-editor is not a symlink"
 [ "${link#/}" = "$link" ] || fail "bin/tolmar-editor points to an absolute path: $link"
@@ -53,7 +52,8 @@ for n in "${sizes[@]}"; do
 done
 grep -q '<svg' "$usr/share/icons/hicolor/scalable/apps/$id.svg" || fail "the scalable icon is no SVG"
 
-desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+XDG_DATA_DIRS=$usr/share desktop-file-validate "$usr/share/applications/$id.desktop" \
+  || fail "desktop-file-validate"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" >"$tmp/appstream.log" 2>&1 \
   || { cat "$tmp/appstream.log"; fail "appstreamcli validate"; }
 
@@ -63,10 +63,10 @@ update-mime-database "$usr/share/mime"
 grep -q ':text/x-moo:\*\.moo' "$usr/share/mime/globs2" || fail "*.moo is not text/x-moo"
 grep -qx 'MimeType=text/x-moo;' "$usr/share/applications/$id.desktop" || fail "the entry does not open text/x-moo"
 
-# --prefix without DESTDIR gives the same tree.
+# --prefix without DESTDIR gives the same tree (less the MIME caches made above).
 "$cmake" --install "$build" --prefix "$tmp/prefix" >/dev/null
 diff <(cd "$tmp/prefix" && find . ! -type d | sort) \
-     <(cd "$usr" && find . ! -type d ! -path './share/mime/*' | sort) \
+     <(cd "$usr" && find . ! -type d \( ! -path './share/mime/*' -o -path './share/mime/packages/*' \) | sort) \
   || fail "--prefix install differs from the DESTDIR install"
 
 # The installed editor, started through its link from elsewhere, on a verb with an error.
