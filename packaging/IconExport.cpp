@@ -51,6 +51,18 @@ bool writeSvg(const QString& dir, const QString& name)
     QString text = QString::fromUtf8(buffer.data());
     text.replace(QRegularExpression(QStringLiteral(R"(<svg width="[^"]*" height="[^"]*")")),
                  QStringLiteral(R"(<svg width="16" height="16")"));
+    // It also copies the pen's miter limit as it is, but QPainter measures a miter from the
+    // join point and SVG across the whole join, twice as far: without doubling, the sheet's
+    // sharp corners would be cut off in the SVG.
+    static const QRegularExpression miter(QStringLiteral(R"re(stroke-miterlimit="([0-9.]+)")re"));
+    QString fixed;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch& m : miter.globalMatch(text)) {
+        fixed += text.mid(done, m.capturedStart() - done);
+        fixed += QStringLiteral(R"(stroke-miterlimit="%1")").arg(m.captured(1).toDouble() * 2);
+        done = m.capturedEnd();
+    }
+    text = fixed + text.mid(done);
     QFile file(folder + QLatin1Char('/') + name + ".svg");
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
            && file.write(text.toUtf8()) >= 0 && file.flush();
