@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "SynEditPrint.h"
 #include "SynHighlighterLambdaMOO.h"
 #include "VerbParser.h"
+#include "WindowFont.h"
 #include "ZoekenVervangen.h"
 
 TfrmMain* frmMain = nullptr;
@@ -167,6 +169,7 @@ void TfrmMain::createActions() {
 void TfrmMain::createLayout() {
   resize(696, 480);
   setWindowIcon(ApplicationIcon());
+  setFont(UserInterfaceFont());
 
   pnlEditor = new QWidget(this);
   auto* layout = new QVBoxLayout(pnlEditor);
@@ -309,16 +312,21 @@ void TfrmMain::UpdateCaretStatus() {
 
 // ---- file commands -----------------------------------------------------------------------
 
+bool TfrmMain::askSaveChanges() {
+  if (!FModified) return true;
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Wijzigingen opslaan"),
+                  QStringLiteral("Wil je de wijzigingen opslaan in ") + FFileName,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  box.setDefaultButton(QMessageBox::Yes);
+  const int answer = box.exec();
+  if (answer == QMessageBox::Yes) return cmdSaveClick();
+  return answer == QMessageBox::No;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) { event->setAccepted(askSaveChanges()); }
+
 void TfrmMain::cmdNieuwClick() {
-  if (FModified) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Wijzigingen opslaan"),
-                    QStringLiteral("Wil je de wijzigingen opslaan in ") + FFileName,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Yes);
-    const int answer = box.exec();
-    if (answer == QMessageBox::Cancel) return;
-    if (answer == QMessageBox::Yes && !cmdSaveClick()) return;
-  }
+  if (!askSaveChanges()) return;
   FFileName.clear();
   editEditor->clearLines();
   FModified = false;
@@ -326,6 +334,7 @@ void TfrmMain::cmdNieuwClick() {
 }
 
 void TfrmMain::cmdOpenenClick() {
+  if (!askSaveChanges()) return;
   if (dlgOpen->exec() != QDialog::Accepted) return;
   const QStringList files = dlgOpen->selectedFiles();
   if (files.isEmpty() || !QFileInfo(files.first()).isFile()) return;

@@ -9,6 +9,7 @@
 #include "DocumentFile.h"
 
 class QAction;
+class QCloseEvent;
 class QFileDialog;
 class QLabel;
 class QMenu;
@@ -98,7 +99,16 @@ public:
   // The application's standard error box.
   static void ShowError(QWidget* owner, const QString& message);
 
+protected:
+  // Closing the window (close box, the window manager, "Afsluiten") first asks about
+  // unsaved changes.
+  void closeEvent(QCloseEvent* event) override;
+
 private:
+  // The question about unsaved changes that New, Open and closing ask. True when the
+  // command may go on: nothing to save, saved, or "No"; false after "Cancel" or a save
+  // that did not happen.
+  bool askSaveChanges();
   void FormCreate(const QStringList& args);
   void FormDestroy();
   void editEditorChange();

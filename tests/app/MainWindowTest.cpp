@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontInfo>
+#include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QFile>
 #include <QFileDialog>
@@ -258,20 +261,133 @@ TEST_F(MainWindow, NewKeepsTheBreakStyleForTheNextSave) {
   EXPECT_EQ(Slurp(out), "q\nr\n");
 }
 
-TEST_F(MainWindow, OpenDiscardsChangesWithoutAsking) {
+TEST_F(MainWindow, OpenAsksAboutUnsavedChangesFirst) {
   const QString first = Path(QStringLiteral("one.moo"));
   const QString second = Path(QStringLiteral("two.txt"));
+  struct Case {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool opened;
+    QByteArray firstAfter;
+  };
+  const QList<Case> cases = {
+      {"cancel stops before the dialog", QMessageBox::Cancel, false, "1\n"},
+      {"no drops the changes", QMessageBox::No, true, "1\n"},
+      {"yes saves, then opens", QMessageBox::Yes, true, "x1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Spit(first, "1\n");
+    Spit(second, "2\n");
+    TfrmMain w({first});
+    w.show();
+    Type(w, "x");
+    auto seen = std::make_shared<TSeenBox>();
+    // A cancelled question opens no dialog; otherwise the open dialog follows.
+    AnswerNextBox(seen, c.answer, [&] {
+      if (c.opened) AnswerFileDialog(second);
+    });
+    w.cmdOpenenClick();
+    ASSERT_TRUE(seen->Shown);
+    EXPECT_EQ(seen->Title, QStringLiteral("Wijzigingen opslaan"));
+    EXPECT_EQ(seen->Text, QStringLiteral("Wil je de wijzigingen opslaan in ") + first);
+    EXPECT_EQ(seen->DefaultButton, QMessageBox::Yes);
+    EXPECT_EQ(w.FileName(), c.opened ? second : first);
+    EXPECT_EQ(w.Modified(), !c.opened);
+    EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{c.opened ? "2" : "x1"});
+    EXPECT_EQ(Slurp(first), c.firstAfter);
+  }
+}
+
+TEST_F(MainWindow, OpenOnACleanDocumentAsksNothing) {
+  const QString first = Path(QStringLiteral("one.moo"));
+  const QString second = Path(QStringLiteral("two.moo"));
   Spit(first, "1\n");
   Spit(second, "2\n");
   TfrmMain w({first});
   w.show();
-  Type(w, "x");
+  // A question here would take the answer meant for the dialog and fail the test.
   AnswerFileDialog(second);
   w.cmdOpenenClick();
-  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + second);
-  EXPECT_FALSE(w.Modified());
-  EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"2"});
-  EXPECT_EQ(w.editEditor->highlighter(), nullptr);
+  EXPECT_EQ(w.FileName(), second);
+}
+
+TEST_F(MainWindow, ClosingAsksAboutUnsavedChanges) {
+  const QString path = Path(QStringLiteral("c.moo"));
+  struct Case {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool closes;
+    QByteArray saved;
+  };
+  const QList<Case> cases = {
+      {"yes saves and closes", QMessageBox::Yes, true, "xline\n"},
+      {"no closes without saving", QMessageBox::No, true, "line\n"},
+      {"cancel keeps the window", QMessageBox::Cancel, false, "line\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Spit(path, "line\n");
+    TfrmMain w({path});
+    w.show();
+    Type(w, "x");
+    auto seen = std::make_shared<TSeenBox>();
+    AnswerNextBox(seen, c.answer);
+    // "Afsluiten" closes the window as the close box does.
+    w.mnuAfsluiten->trigger();
+    ASSERT_TRUE(seen->Shown);
+    EXPECT_EQ(seen->Title, QStringLiteral("Wijzigingen opslaan"));
+    EXPECT_EQ(seen->Text, QStringLiteral("Wil je de wijzigingen opslaan in ") + path);
+    EXPECT_EQ(seen->Icon, QMessageBox::Question);
+    EXPECT_EQ(seen->DefaultButton, QMessageBox::Yes);
+    EXPECT_EQ(seen->Buttons.size(), 3);
+    EXPECT_EQ(w.isVisible(), !c.closes);
+    EXPECT_EQ(Slurp(path), c.saved);
+    if (!c.closes) {
+      EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + path + '*');
+    }
+  }
+}
+
+TEST_F(MainWindow, ClosingACleanDocumentAsksNothing) {
+  const QString path = Path(QStringLiteral("c.moo"));
+  Spit(path, "line\n");
+  TfrmMain w({path});
+  w.show();
+  // A question would block here and time the test out.
+  EXPECT_TRUE(w.close());
+}
+
+TEST_F(MainWindow, ClosingUntitledWithCancelledSaveAsKeepsTheText) {
+  TfrmMain w({});
+  w.show();
+  Type(w, "abc");
+  auto seen = std::make_shared<TSeenBox>();
+  AnswerNextBox(seen, QMessageBox::Yes, [] { AnswerFileDialog(QString()); });
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(seen->Shown);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - Naamloos*"));
+  EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"abc"});
+}
+
+TEST_F(MainWindow, ClosingWithAFailedSaveKeepsTheWindow) {
+  // The file's folder is gone, so the save after "Yes" fails.
+  QDir(dir.path()).mkpath(QStringLiteral("gone"));
+  const QString path = Path(QStringLiteral("gone/c.moo"));
+  Spit(path, "line\n");
+  TfrmMain w({path});
+  w.show();
+  Type(w, "x");
+  QDir(Path(QStringLiteral("gone"))).removeRecursively();
+  auto question = std::make_shared<TSeenBox>();
+  auto error = std::make_shared<TSeenBox>();
+  AnswerNextBox(question, QMessageBox::Yes, [error] { AnswerNextBox(error, QMessageBox::Ok); });
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(error->Shown);
+  EXPECT_EQ(error->Title, QStringLiteral("Tolmar Editor"));
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(w.Modified());
 }
 
 TEST_F(MainWindow, FailedSaveKeepsModifiedAndShowsTheError) {
@@ -411,6 +527,62 @@ TEST_F(MainWindow, MenusAndToolBarAsDesigned) {
                                    "Zoeken|Ctrl+F", "-", "Code Highlight|Ctrl+H"}));
   // Without a validator library beside the test the check stays greyed out.
   EXPECT_FALSE(w.cmdCheckSyntax->isEnabled());
+}
+
+TEST_F(MainWindow, WindowFontIsAnElevenPixelSansSerif) {
+  TfrmMain w({});
+  const QFontInfo used(w.font());
+  EXPECT_EQ(used.pixelSize(), 11);
+  // "MS Sans Serif" where it is installed, else the face the platform's sans serif names:
+  // never a face that font substitution slips in under the old name.
+  QFont sans(QStringLiteral("sans-serif"));
+  sans.setStyleHint(QFont::SansSerif);
+  const QStringList expected = {QStringLiteral("MS Sans Serif"), QFontInfo(sans).family()};
+  EXPECT_TRUE(expected.contains(used.family())) << used.family().toStdString();
+  EXPECT_EQ(w.font().family(), used.family());
+  // The status bar and the menu bar show it.
+  EXPECT_EQ(QFontInfo(w.stbEditorPanel->font()).pixelSize(), 11);
+  EXPECT_EQ(QFontInfo(w.mnuMainMenu->font()).pixelSize(), 11);
+}
+
+TEST_F(MainWindow, ColouringSwitchedOffLooksLikeAFileOpenedPlain) {
+  const QByteArray text = "if (x)\n  return \"s\" + #12.name;\nendif\n";
+  const QString plain = Path(QStringLiteral("plain.txt"));
+  Spit(plain, text);
+  auto picture = [](TfrmMain& w) {
+    // The caret blinks; it is left out of the comparison, and so is the scroll bar, which
+    // a window may or may not show for a short text.
+    w.editEditor->view()->SendScintilla(QsciScintillaBase::SCI_SETCARETSTYLE, 0L);
+    return w.editEditor->view()->grab(QRect(0, 0, 600, 300)).toImage();
+  };
+  TfrmMain reference({plain});
+  reference.show();
+  const QImage expected = picture(reference);
+
+  struct Case {
+    const char* name;
+    std::function<void(TfrmMain&)> switchOff;
+  };
+  const QList<Case> cases = {
+      {"Code Highlight unticked", [](TfrmMain& w) { w.mnuHighlight->trigger(); }},
+      {"saved as a text file",
+       [this](TfrmMain& w) {
+         AnswerFileDialog(Path(QStringLiteral("saved.txt")));
+         ASSERT_TRUE(w.cmdSaveAsClick());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString moo = Path(QStringLiteral("v.moo"));
+    Spit(moo, text);
+    TfrmMain w({moo});
+    w.show();
+    // Painted in colour once, so every line has been styled.
+    ASSERT_NE(picture(w), expected);
+    c.switchOff(w);
+    ASSERT_EQ(w.editEditor->highlighter(), nullptr);
+    EXPECT_EQ(picture(w), expected);
+  }
 }
 
 int main(int argc, char** argv) {
