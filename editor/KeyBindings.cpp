@@ -1,5 +1,8 @@
 #include "KeyBindings.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
+
 #include <iterator>
 
 namespace {
@@ -86,7 +89,31 @@ QList<TSynEditKeyBinding> BuildBindings() {
   return t;
 }
 
+// The digit of a key in the digit row, told by its place on the keyboard, or -1.
+int DigitRowKey(const QKeyEvent& event) {
+  quint32 code = event.nativeScanCode();
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
+    // X and Wayland key codes are the kernel's key codes plus 8.
+    if (code < 8) return -1;
+    code -= 8;
+  } else if (platform != QLatin1String("windows")) {
+    return -1;
+  }
+  // Kernel key codes, like PC scan codes, number the keys 1 to 9 and 0 from 2 to 11.
+  if (code >= 2 && code <= 11) return int(code - 1) % 10;
+  return -1;
+}
+
 }  // namespace
+
+QKeyCombination KeyOfEvent(const QKeyEvent& event) {
+  if (event.modifiers() & Qt::ControlModifier) {
+    const int digit = DigitRowKey(event);
+    if (digit >= 0) return QKeyCombination(event.modifiers(), Qt::Key(Qt::Key_0 + digit));
+  }
+  return event.keyCombination();
+}
 
 const QList<TSynEditKeyBinding>& DefaultKeyBindings() {
   static const QList<TSynEditKeyBinding> bindings = BuildBindings();

@@ -6,6 +6,8 @@
 #include <QKeyCombination>
 #include <QList>
 
+class QKeyEvent;
+
 enum TSynEditorCommand {
   ecUp, ecSelUp, ecScrollUp,
   ecDown, ecSelDown, ecScrollDown,
@@ -45,6 +47,11 @@ const QList<TSynEditKeyBinding>& DefaultKeyBindings();
 
 // The command bound to `key`, or -1.
 int FindKeyCommand(QKeyCombination key);
+
+// The key combination that a key press stands for in the table. With Ctrl held, a key of
+// the digit row counts as its digit whatever symbol the keyboard layout gives it: Shift
+// makes "!" of the 1 on a US keyboard, and a French one gives "&" even without Shift.
+QKeyCombination KeyOfEvent(const QKeyEvent& event);
 
 // The name of a command as the key table shows it ("ecUp").
 const char* EditorCommandName(TSynEditorCommand command);

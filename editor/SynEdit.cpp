@@ -156,7 +156,7 @@ TBufferCoord TSynEdit::caretXY() const {
 
 void TSynEdit::setCaretXY(TBufferCoord pos) {
   // Placing the caret from the program ends a column or line selection mode.
-  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONMODE, long(QsciScintillaBase::SC_SEL_STREAM));
+  FView->setSelectionMode(QsciScintillaBase::SC_SEL_STREAM);
   const TPhysical p = PhysicalOf(FView, pos, false);
   FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, p.Pos, p.Pos);
   const long sel = FView->SendScintilla(QsciScintillaBase::SCI_GETMAINSELECTION);
@@ -182,7 +182,7 @@ void TSynEdit::setSelectionEnd(TBufferCoord pos) {
   const long caret = FView->caretPos();
   const long caretVirt = FView->caretVirtualSpace();
   const TPhysical end = PhysicalOf(FView, pos, true);
-  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONMODE, long(QsciScintillaBase::SC_SEL_STREAM));
+  FView->setSelectionMode(QsciScintillaBase::SC_SEL_STREAM);
   // QScintilla's caret is one end of the selection: the far end becomes the anchor.
   FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, caret, end.Pos);
   const long sel = FView->SendScintilla(QsciScintillaBase::SCI_GETMAINSELECTION);
@@ -222,16 +222,31 @@ void TSynEdit::replaceSelection(const QByteArray& text) {
   }
   FView->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
   FView->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, from.Pos + long(insert.size()));
+  if (FUndoBlockDepth == 0) FView->trimEditedLines();
 }
 
-void TSynEdit::beginUndoBlock() { FView->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION); }
-void TSynEdit::endUndoBlock() { FView->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION); }
+// Inside a block the lines are trimmed once, when it ends, so the edits of the block keep
+// the places they were planned for.
+void TSynEdit::beginUndoBlock() {
+  ++FUndoBlockDepth;
+  FView->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+}
+void TSynEdit::endUndoBlock() {
+  FView->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+  if (--FUndoBlockDepth == 0) FView->trimEditedLines();
+}
 
-void TSynEdit::cut() { FView->cut(); }
+void TSynEdit::cut() {
+  FView->cut();
+  FView->trimEditedLines();
+}
 void TSynEdit::copy() { FView->copy(); }
-void TSynEdit::paste() { FView->paste(); }
-void TSynEdit::undo() { FView->undo(); }
-void TSynEdit::redo() { FView->redo(); }
+void TSynEdit::paste() {
+  FView->paste();
+  FView->trimEditedLines();
+}
+void TSynEdit::undo() { FView->undoStep(); }
+void TSynEdit::redo() { FView->redoStep(); }
 void TSynEdit::selectAll() { FView->selectAll(true); }
 
 // ---- look ------------------------------------------------------------------------------

@@ -33,7 +33,7 @@ public:
 
   // ---- document lines -------------------------------------------------------------
   // Lines are returned as stored: a line the user has changed carries no blanks at its
-  // end (tabs there stay); lines never edited keep theirs.
+  // end, neither on screen nor here (tabs there stay); lines never edited keep theirs.
   int lineCount() const;
   QByteArray line(int index) const;  // 0-based
   QList<QByteArray> lines() const;
@@ -101,4 +101,5 @@ private:
   TSynEditView* FView;  // child widget, owned by this one
   // An empty text is a document of one empty line (not of none) when it was loaded so.
   bool FEmptyIsOneLine = false;
+  int FUndoBlockDepth = 0;
 };

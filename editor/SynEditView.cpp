@@ -2,6 +2,7 @@
 
 #include <Qsci/qscicommandset.h>
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontMetrics>
@@ -19,6 +20,13 @@ namespace {
 // Marker that flags a line changed by editing. Markers 0-9 are the bookmarks.
 constexpr int EditedMarker = 24;
 constexpr int BookmarkMarkerCount = 10;
+
+// Token of the undo-history entry that marks a step of trimmed blanks.
+constexpr long TrimUndoToken = 0x7472696d;
+
+constexpr long ModEventMask = QsciScintillaBase::SC_MOD_INSERTTEXT |
+                              QsciScintillaBase::SC_MOD_DELETETEXT |
+                              QsciScintillaBase::SC_MOD_CONTAINER;
 
 // Gutter: line numbers right-aligned in a field of at least four digits, 2 px before it
 // and 7 px after it.
@@ -66,7 +74,7 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
   setCaretLineVisible(false);
   setBraceMatching(NoBraceMatch);
   SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, long(SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE));
-  SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT));
+  SendScintilla(SCI_SETMODEVENTMASK, ModEventMask);
   SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
   SendScintilla(SCI_SETSCROLLWIDTH, 1L);
 
@@ -145,11 +153,149 @@ void TSynEditView::markEdited(int fromLine0, int toLine0) {
 void TSynEditView::clearEdited() { SendScintilla(SCI_MARKERDELETEALL, -1L); }
 
 void TSynEditView::onModified(int position, int modificationType, const char*, int,
-                              int linesAdded, int, int, int, int, int) {
+                              int linesAdded, int, int, int, int token, int) {
+  if (modificationType & SC_MOD_CONTAINER) {
+    if (token == TrimUndoToken) FStepWasTrim = true;
+    return;
+  }
   if (FLoading) return;
   if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
   const int line = lineOfPos(position);
-  markEdited(line, line + std::max(linesAdded, 0));
+  const int last = line + std::max(linesAdded, 0);
+  markEdited(line, last);
+  // Undo and redo bring back text as it was after a whole step: nothing to trim there.
+  if (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) return;
+  if (FDirtyFrom < 0) {
+    FDirtyFrom = line;
+    FDirtyTo = last;
+  } else {
+    // Lines inserted above changed lines push them down.
+    if (linesAdded > 0 && line <= FDirtyTo) FDirtyTo += linesAdded;
+    FDirtyFrom = std::min(FDirtyFrom, line);
+    FDirtyTo = std::max(FDirtyTo, last);
+  }
+}
+
+// ---- trailing blanks ---------------------------------------------------------------------
+
+struct TSynEditView::TSelectionColumns {
+  bool Rectangular = false;
+  int AnchorLine = 0;
+  long AnchorColumn = 0;
+  int CaretLine = 0;
+  long CaretColumn = 0;
+};
+
+long TSynEditView::columnOf(long pos, long virtualSpace) const {
+  return pos - lineStart(lineOfPos(pos)) + virtualSpace;
+}
+
+TSynEditView::TSelectionColumns TSynEditView::selectionColumns() const {
+  TSelectionColumns s;
+  s.Rectangular = query(SCI_GETSELECTIONMODE) == SC_SEL_RECTANGLE;
+  long anchor, anchorVirt, caret, caretVirt;
+  if (s.Rectangular) {
+    anchor = query(SCI_GETRECTANGULARSELECTIONANCHOR);
+    anchorVirt = query(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
+    caret = query(SCI_GETRECTANGULARSELECTIONCARET);
+    caretVirt = query(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE);
+  } else {
+    anchor = anchorPos();
+    anchorVirt = anchorVirtualSpace();
+    caret = caretPos();
+    caretVirt = caretVirtualSpace();
+  }
+  s.AnchorLine = lineOfPos(anchor);
+  s.AnchorColumn = columnOf(anchor, anchorVirt);
+  s.CaretLine = lineOfPos(caret);
+  s.CaretColumn = columnOf(caret, caretVirt);
+  return s;
+}
+
+void TSynEditView::restoreSelection(const TSelectionColumns& s) {
+  auto place = [this](int line, long column) {
+    const long start = lineStart(line);
+    const long length = lineEndPos(line) - start;
+    return std::pair<long, long>(start + std::min(column, length),
+                                 std::max(0L, column - length));
+  };
+  const auto [anchor, anchorVirt] = place(s.AnchorLine, s.AnchorColumn);
+  const auto [caret, caretVirt] = place(s.CaretLine, s.CaretColumn);
+  if (s.Rectangular) {
+    SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchorVirt);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, caret);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, caretVirt);
+  } else {
+    SendScintilla(SCI_SETSELECTION, caret, anchor);
+    const long sel = SendScintilla(SCI_GETMAINSELECTION);
+    SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, sel, caretVirt);
+    SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, sel, anchorVirt);
+  }
+}
+
+void TSynEditView::placeCaret(int line0, long column) {
+  restoreSelection({false, line0, column, line0, column});
+  SendScintilla(SCI_SCROLLCARET);
+}
+
+bool TSynEditView::caretAtTextEnd() const {
+  if (query(SCI_GETSELECTIONS) != 1 || caretPos() != anchorPos() ||
+      caretVirtualSpace() != anchorVirtualSpace()) {
+    return false;
+  }
+  return caretPos() == lineEndPos(lineOfPos(caretPos()));
+}
+
+void TSynEditView::trimEditedLines() {
+  if (FDirtyFrom < 0) return;
+  const int from = FDirtyFrom;
+  const int to = std::min(FDirtyTo, physicalLineCount() - 1);
+  FDirtyFrom = FDirtyTo = -1;
+  QList<std::pair<long, long>> cuts;  // position and length of the blanks of each line
+  for (int l = from; l <= to; ++l) {
+    if (!lineEdited(l)) continue;
+    const long start = lineStart(l);
+    const long end = lineEndPos(l);
+    long p = end;
+    while (p > start && query(SCI_GETCHARAT, static_cast<unsigned long>(p - 1)) == ' ') --p;
+    if (p < end) cuts.append({p, end - p});
+  }
+  if (cuts.isEmpty()) return;
+  const TSelectionColumns keep = selectionColumns();
+  // The trim is an undo step of its own, marked so that undo and redo take it together
+  // with the edit before it.
+  SendScintilla(SCI_BEGINUNDOACTION);
+  SendScintilla(SCI_ADDUNDOACTION, TrimUndoToken, 0L);
+  for (auto it = cuts.crbegin(); it != cuts.crend(); ++it) {
+    SendScintilla(SCI_DELETERANGE, it->first, it->second);
+  }
+  SendScintilla(SCI_ENDUNDOACTION);
+  FDirtyFrom = FDirtyTo = -1;
+  restoreSelection(keep);
+}
+
+void TSynEditView::undoStep() {
+  FStepWasTrim = false;
+  SendScintilla(SCI_UNDO);
+  if (FStepWasTrim) SendScintilla(SCI_UNDO);
+  FDirtyFrom = FDirtyTo = -1;
+}
+
+void TSynEditView::redoStep() {
+  SendScintilla(SCI_REDO);
+  FDirtyFrom = FDirtyTo = -1;
+  if (!SendScintilla(SCI_CANREDO)) return;
+  // The history does not tell what the next step is: redo it, and take it back unless it
+  // is the trim that followed this edit.
+  const TSelectionColumns keep = selectionColumns();
+  FStepWasTrim = false;
+  SendScintilla(SCI_REDO);
+  if (!FStepWasTrim) {
+    SendScintilla(SCI_UNDO);
+    restoreSelection(keep);
+  }
+  FDirtyFrom = FDirtyTo = -1;
 }
 
 void TSynEditView::loadText(const QByteArray& text) {
@@ -162,8 +308,9 @@ void TSynEditView::loadText(const QByteArray& text) {
   SendScintilla(SCI_APPENDTEXT, long(text.size()), text.constData());
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-  SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT));
+  SendScintilla(SCI_SETMODEVENTMASK, ModEventMask);
   clearEdited();
+  FDirtyFrom = FDirtyTo = -1;
   SendScintilla(SCI_SETSAVEPOINT);
   SendScintilla(SCI_GOTOPOS, 0L);
   updateGutterWidth();
@@ -205,6 +352,10 @@ void TSynEditView::applyFonts() {
     setFont(FFont);
     setColor(text);
     setPaper(paper);
+    // Every style takes the default style's font and colours, and all text the default
+    // style: text that was coloured looks exactly like text that never was.
+    SendScintilla(SCI_STYLECLEARALL);
+    SendScintilla(SCI_CLEARDOCUMENTSTYLE);
   }
   // Line numbers keep their own font and colours whatever the lexer sets.
   setMarginsBackgroundColor(GutterColor);
@@ -225,23 +376,44 @@ void TSynEditView::updateGutterWidth() {
 
 // ---- events ------------------------------------------------------------------------------
 
+bool TSynEditView::claimedByWindowAction(QKeyCombination key) const {
+  // The window's own actions are its menu items; their shortcuts come before the editor's
+  // bindings, but only for exactly their own combination.
+  const QKeySequence sequence(key);
+  for (const QAction* a : window()->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+    if (a->isEnabled() && a->shortcuts().contains(sequence)) return true;
+  }
+  return false;
+}
+
 bool TSynEditView::event(QEvent* e) {
   if (e->type() == QEvent::ShortcutOverride) {
-    // Menu shortcuts come first: a key with Ctrl or Alt is only ours when no menu item
-    // claims it, and then it arrives as an ordinary key press.
+    // Every key is the editor's unless a menu item has exactly this combination. Qt's own
+    // matching also tries other forms of a key where the platform's keyboard map offers
+    // them (a shifted letter for a shortcut without Shift), which must not take the
+    // editor's Ctrl+Shift bindings away.
     auto* ke = static_cast<QKeyEvent*>(e);
-    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+    if (claimedByWindowAction(KeyOfEvent(*ke))) {
       e->ignore();
       return false;
     }
     e->accept();
     return true;
   }
-  return QsciScintilla::event(e);
+  const bool handled = QsciScintilla::event(e);
+  trimEditedLines();
+  return handled;
+}
+
+bool TSynEditView::viewportEvent(QEvent* e) {
+  // Mouse edits (dragging text, pasting the selection) arrive here.
+  const bool handled = QsciScintilla::viewportEvent(e);
+  trimEditedLines();
+  return handled;
 }
 
 void TSynEditView::keyPressEvent(QKeyEvent* e) {
-  const int command = FindKeyCommand(e->keyCombination());
+  const int command = FindKeyCommand(KeyOfEvent(*e));
   if (command >= 0) {
     ExecuteCommand(TSynEditorCommand(command));
     e->accept();
@@ -250,6 +422,13 @@ void TSynEditView::keyPressEvent(QKeyEvent* e) {
   // Keys with Ctrl or Alt that are bound to nothing type nothing either.
   if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
     e->ignore();
+    return;
+  }
+  // A blank typed at the end of the text would be trimmed at once: the caret just moves
+  // on beyond the line end, and typing there fills the gap with blanks.
+  if (e->text() == QLatin1String(" ") && caretAtTextEnd()) {
+    placeCaret(lineOfPos(caretPos()), columnOf(caretPos(), caretVirtualSpace()) + 1);
+    e->accept();
     return;
   }
   QsciScintilla::keyPressEvent(e);
@@ -284,7 +463,75 @@ void TSynEditView::onScrollSliderMoved(int value) {
 
 // ---- commands ----------------------------------------------------------------------------
 
+namespace {
+
+// The plain movement of each command that extends the selection.
+TSynEditorCommand MovementOf(TSynEditorCommand command) {
+  switch (command) {
+    case ecSelUp: return ecUp;
+    case ecSelDown: return ecDown;
+    case ecSelLeft: return ecLeft;
+    case ecSelWordLeft: return ecWordLeft;
+    case ecSelRight: return ecRight;
+    case ecSelWordRight: return ecWordRight;
+    case ecSelPageDown: return ecPageDown;
+    case ecSelPageBottom: return ecPageBottom;
+    case ecSelPageUp: return ecPageUp;
+    case ecSelPageTop: return ecPageTop;
+    case ecSelLineStart: return ecLineStart;
+    case ecSelEditorTop: return ecEditorTop;
+    case ecSelLineEnd: return ecLineEnd;
+    case ecSelEditorBottom: return ecEditorBottom;
+    default: return command;
+  }
+}
+
+}  // namespace
+
+void TSynEditView::setSelectionMode(int mode) {
+  FSelectionMode = mode;
+  SendScintilla(SCI_SETSELECTIONMODE, long(mode));
+  // Setting a mode also makes QScintilla extend the selection with every plain movement;
+  // here only the selecting keys (with Shift) select, as in the normal mode.
+  SendScintilla(SCI_CANCEL);
+}
+
+void TSynEditView::extendSelectionInMode(TSynEditorCommand movement) {
+  // The anchor stays; the caret makes the plain movement; the selection between them is
+  // a block of columns or a run of whole lines.
+  const bool rectangular = query(SCI_GETSELECTIONMODE) == SC_SEL_RECTANGLE;
+  const long anchor = rectangular ? query(SCI_GETRECTANGULARSELECTIONANCHOR) : anchorPos();
+  const long anchorVirt = rectangular ? query(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE)
+                                      : anchorVirtualSpace();
+  const long caret = rectangular ? query(SCI_GETRECTANGULARSELECTIONCARET) : caretPos();
+  const long caretVirt = rectangular ? query(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE)
+                                     : caretVirtualSpace();
+  SendScintilla(SCI_SETEMPTYSELECTION, caret);
+  SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, query(SCI_GETMAINSELECTION), caretVirt);
+  SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, query(SCI_GETMAINSELECTION), caretVirt);
+  ExecuteCommand(movement);
+  const long newCaret = caretPos();
+  const long newCaretVirt = caretVirtualSpace();
+  if (FSelectionMode == SC_SEL_RECTANGLE) {
+    SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchorVirt);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, newCaret);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, newCaretVirt);
+  } else {
+    SendScintilla(SCI_SETSELECTIONMODE, long(SC_SEL_LINES));
+    SendScintilla(SCI_CANCEL);
+    SendScintilla(SCI_SETANCHOR, anchor);
+    SendScintilla(SCI_SETCURRENTPOS, newCaret);
+  }
+  SendScintilla(SCI_SCROLLCARET);
+}
+
 void TSynEditView::ExecuteCommand(TSynEditorCommand command) {
+  const TSynEditorCommand movement = MovementOf(command);
+  if (movement != command && FSelectionMode != SC_SEL_STREAM) {
+    extendSelectionInMode(movement);
+    return;
+  }
   switch (command) {
     case ecUp: SendScintilla(SCI_LINEUP); break;
     case ecSelUp: SendScintilla(SCI_LINEUPEXTEND); break;
@@ -323,8 +570,8 @@ void TSynEditView::ExecuteCommand(TSynEditorCommand command) {
     case ecDeleteChar: SendScintilla(SCI_CLEAR); break;
     case ecDeleteLastChar: SendScintilla(SCI_DELETEBACK); break;
     case ecDeleteLastWord: SendScintilla(SCI_DELWORDLEFT); break;
-    case ecUndo: undo(); break;
-    case ecRedo: redo(); break;
+    case ecUndo: undoStep(); break;
+    case ecRedo: redoStep(); break;
     case ecLineBreak: SendScintilla(SCI_NEWLINE); break;
     case ecTab: insertTabBlanks(); break;
     case ecShiftTab: removeTabBlanks(); break;
@@ -342,9 +589,9 @@ void TSynEditView::ExecuteCommand(TSynEditorCommand command) {
     case ecDeleteWord: SendScintilla(SCI_DELWORDRIGHT); break;
     case ecDeleteLine: SendScintilla(SCI_LINEDELETE); break;
     case ecDeleteEOL: SendScintilla(SCI_DELLINERIGHT); break;
-    case ecNormalSelect: SendScintilla(SCI_SETSELECTIONMODE, long(SC_SEL_STREAM)); break;
-    case ecColumnSelect: SendScintilla(SCI_SETSELECTIONMODE, long(SC_SEL_RECTANGLE)); break;
-    case ecLineSelect: SendScintilla(SCI_SETSELECTIONMODE, long(SC_SEL_LINES)); break;
+    case ecNormalSelect: setSelectionMode(SC_SEL_STREAM); break;
+    case ecColumnSelect: setSelectionMode(SC_SEL_RECTANGLE); break;
+    case ecLineSelect: setSelectionMode(SC_SEL_LINES); break;
     case ecMatchBracket: {
       // The caret goes onto the bracket that matches the one at (or just before) it.
       long pos = caretPos();
@@ -365,11 +612,17 @@ void TSynEditView::ExecuteCommand(TSynEditorCommand command) {
 
 void TSynEditView::insertTabBlanks() {
   // Blanks up to the next tab stop; the caret may stand beyond the line end.
+  const int tab = tabWidth();
+  if (caretAtTextEnd()) {
+    // Blanks at the end of the text would be trimmed: only the caret moves.
+    const long column = columnOf(caretPos(), caretVirtualSpace());
+    placeCaret(lineOfPos(caretPos()), column + tab - column % tab);
+    return;
+  }
   SendScintilla(SCI_BEGINUNDOACTION);
   if (hasSelectedText()) removeSelectedText();
   const long pos = caretPos();
-  const long column = pos - lineStart(lineOfPos(pos)) + caretVirtualSpace();
-  const int tab = tabWidth();
+  const long column = columnOf(pos, caretVirtualSpace());
   const long blanks = tab - column % tab;
   const QByteArray text(int(caretVirtualSpace() + blanks), ' ');
   SendScintilla(SCI_SETEMPTYSELECTION, pos);

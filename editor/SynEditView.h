@@ -19,6 +19,9 @@ public:
 
   // Runs one editor command as its key would.
   void ExecuteCommand(TSynEditorCommand command);
+  // The selection mode (SC_SEL_STREAM, SC_SEL_RECTANGLE or SC_SEL_LINES) in which the
+  // selecting keys extend the selection; it lasts until another mode is chosen.
+  void setSelectionMode(int mode);
 
   // Document positions, in bytes, and the caret's virtual column beyond the line end.
   long caretPos() const;
@@ -30,8 +33,16 @@ public:
   int lineOfPos(long pos) const;
   int physicalLineCount() const;
 
-  // Lines changed by editing: they are handed out without blanks at their end.
+  // Lines changed by editing. They hold no blanks at their end: what an edit leaves there
+  // is taken away when the edit's event is over, and the caret keeps its column beyond the
+  // line end.
   bool lineEdited(int line0) const;
+  void trimEditedLines();
+
+  // Undo and redo as the user sees them: blanks trimmed after an edit go and come back
+  // together with the edit.
+  void undoStep();
+  void redoStep();
 
   void setPopupMenu(QMenu* menu) { FPopup = menu; }
   void setHighlighter(TSynCustomHighlighter* highlighter);
@@ -52,6 +63,7 @@ signals:
 
 protected:
   bool event(QEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -59,6 +71,13 @@ protected:
   void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+  struct TSelectionColumns;
+  TSelectionColumns selectionColumns() const;
+  void restoreSelection(const TSelectionColumns& s);
+  void placeCaret(int line0, long column);
+  long columnOf(long pos, long virtualSpace) const;
+  bool caretAtTextEnd() const;
+  bool claimedByWindowAction(QKeyCombination key) const;
   void markEdited(int fromLine0, int toLine0);
   void clearEdited();
   long query(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
@@ -72,6 +91,7 @@ private:
   void removeTabBlanks();
   void blockIndent(bool indent);
   void moveToPageEdge(bool bottom, bool extend);
+  void extendSelectionInMode(TSynEditorCommand movement);
   void gotoMarker(int n);
   void setMarker(int n);
 
@@ -85,4 +105,10 @@ private:
   int FGutterDigits = 0;
   // The column of each bookmark; its line is carried by the marker of the same number.
   long FBookmarkColumns[10] = {};
+  // Lines changed since the last trim (-1: none).
+  int FDirtyFrom = -1;
+  int FDirtyTo = -1;
+  // Set when an undo or redo step turns out to be a trim.
+  bool FStepWasTrim = false;
+  int FSelectionMode = SC_SEL_STREAM;
 };

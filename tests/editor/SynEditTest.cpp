@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 
@@ -12,6 +13,21 @@
 namespace {
 
 QKeyCombination K(Qt::KeyboardModifiers m, Qt::Key k) { return QKeyCombination(m, k); }
+
+// The lines as QScintilla holds them, with nothing trimmed on the way out.
+QList<QByteArray> HeldLines(const TSynEdit& edit) {
+  const TSynEditView* v = edit.view();
+  QList<QByteArray> out;
+  for (int l = 0; l < v->physicalLineCount(); ++l) {
+    QByteArray line;
+    for (long p = v->lineStart(l); p < v->lineEndPos(l); ++p) {
+      line.append(char(const_cast<TSynEditView*>(v)->SendScintilla(
+          QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(p))));
+    }
+    out.append(line);
+  }
+  return out;
+}
 
 class Editor : public ::testing::Test {
 protected:
@@ -129,6 +145,81 @@ TEST_F(Editor, ChangedLinesLoseTrailingBlanksOthersKeepThem) {
   edit.setCaretXY({2, 5});
   edit.replaceSelection(" x\t  ");
   EXPECT_EQ(edit.line(1), "edit x\t");
+}
+
+TEST_F(Editor, ChangedLinesHoldNoTrailingBlanksAndTheCaretKeepsItsColumn) {
+  const Qt::KeyboardModifiers N = Qt::NoModifier, C = Qt::ControlModifier,
+                              S = Qt::ShiftModifier;
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* text;  // typed instead of the key when set
+  };
+  struct Case {
+    const char* name;
+    QList<QByteArray> lines;
+    TBufferCoord from;
+    QList<Step> steps;
+    QList<QByteArray> held;
+    TBufferCoord caret;
+  };
+  const QList<Case> cases = {
+      {"blank typed at the end", {"abc"}, {1, 4}, {{Qt::Key_Space, N, " "}}, {"abc"}, {1, 5}},
+      {"then End goes to the text's end", {"abc"}, {1, 4},
+       {{Qt::Key_Space, N, " "}, {Qt::Key_End, N, nullptr}}, {"abc"}, {1, 4}},
+      {"a word after the blank", {"abc"}, {1, 4}, {{Qt::Key_Space, N, " d"}}, {"abc d"}, {1, 6}},
+      {"backspace leaves a blank last", {"ab c"}, {1, 5}, {{Qt::Key_Backspace, N, nullptr}},
+       {"ab"}, {1, 4}},
+      {"delete word leaves blanks last", {"ab  cd"}, {1, 5}, {{Qt::Key_T, C, nullptr}},
+       {"ab"}, {1, 5}},
+      {"enter after an indented line", {"  ab"}, {1, 5}, {{Qt::Key_Return, N, nullptr}},
+       {"  ab", ""}, {2, 3}},
+      {"enter after a blank", {"ab cd"}, {1, 4}, {{Qt::Key_Return, N, nullptr}}, {"ab", "cd"},
+       {2, 1}},
+      {"delete after End joins at the text's end", {"", "next"}, {1, 1},
+       {{Qt::Key_Space, N, "abc "}, {Qt::Key_End, N, nullptr}, {Qt::Key_Delete, N, nullptr}},
+       {"abcnext"}, {1, 4}},
+      {"block indent of an empty line", {"a", ""}, {2, 1}, {{Qt::Key_I, C | S, nullptr}},
+       {"a", ""}, {2, 3}},
+      {"lines never edited keep their blanks", {"keep  ", "x"}, {2, 2},
+       {{Qt::Key_Space, N, " "}}, {"keep  ", "x"}, {2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit.setLines(c.lines);
+    edit.setCaretXY(c.from);
+    for (const Step& step : c.steps) {
+      if (step.text) Type(step.text);
+      else Press(step.key, step.mods);
+    }
+    EXPECT_EQ(HeldLines(edit), c.held);
+    EXPECT_EQ(edit.lines(), c.held);
+    EXPECT_EQ(edit.caretXY(), c.caret);
+  }
+}
+
+TEST_F(Editor, UndoTakesAnEditAndItsTrimmedBlanksInOneStep) {
+  edit.setLines({"ab cd"});
+  edit.setCaretXY({1, 6});
+  Press(Qt::Key_Backspace);
+  Press(Qt::Key_Backspace);
+  EXPECT_EQ(HeldLines(edit), QList<QByteArray>{"ab"});
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(HeldLines(edit), QList<QByteArray>{"ab cd"});
+  Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(HeldLines(edit), QList<QByteArray>{"ab"});
+  // Redo stops after the trim: a later step stays undone.
+  edit.setLines({"x"});
+  edit.setCaretXY({1, 2});
+  Type("y z");
+  Press(Qt::Key_Backspace);
+  EXPECT_EQ(HeldLines(edit), QList<QByteArray>{"xy"});
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(HeldLines(edit), QList<QByteArray>{"xy z"});
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(HeldLines(edit), QList<QByteArray>{"x"});
+  Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(HeldLines(edit), QList<QByteArray>{"xy z"});
 }
 
 TEST_F(Editor, TypingBeyondTheLineEndFillsWithBlanks) {
@@ -252,6 +343,29 @@ TEST_F(Editor, ScrollBarDragShowsTheTopLine) {
   EXPECT_EQ(edit.scrollHint(), QStringLiteral("Top Line: 42"));
   emit bar->sliderReleased();
   EXPECT_TRUE(edit.scrollHint().isEmpty());
+}
+
+TEST(EditorLook, ColouringSwitchedOffLooksLikeTextNeverColoured) {
+  TSynLambdaMOOSyn highlighter;
+  const QList<QByteArray> text = {"if (x) return \"s\"; endif", "  #12:verb(E_PERM)", "plain"};
+  TSynEdit was, never;
+  auto picture = [](TSynEdit& e) {
+    // The caret blinks; it is left out of the picture.
+    e.view()->SendScintilla(QsciScintillaBase::SCI_SETCARETSTYLE, 0L);
+    return e.view()->grab().toImage();
+  };
+  for (TSynEdit* e : {&was, &never}) {
+    e->resize(600, 400);
+    e->show();
+    e->setLines(text);
+  }
+  was.setHighlighter(&highlighter);
+  was.setFontName(QStringLiteral("Courier New"));
+  const QImage coloured = picture(was);
+  was.setHighlighter(nullptr);
+  was.setFontName(QStringLiteral("Courier"));
+  EXPECT_NE(picture(was), coloured);
+  EXPECT_EQ(picture(was), picture(never));
 }
 
 TEST_F(Editor, ColouringStylesTokensByTheirAttributes) {
