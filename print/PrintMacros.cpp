@@ -4,11 +4,25 @@
 
 #include <optional>
 
-TMacroValues TMacroValues::at(const QDateTime& moment) {
-  const QLocale locale = QLocale::system();
+QString TimeFormatWithoutZone(const QString& format) {
+  QString out;
+  bool quoted = false;
+  for (const QChar c : format) {
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (!quoted && c == QLatin1Char('t')) {
+      while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
+      continue;
+    }
+    out += c;
+  }
+  return out.trimmed();
+}
+
+TMacroValues TMacroValues::at(const QDateTime& moment, const QLocale& locale) {
   TMacroValues v;
   v.Date = locale.toString(moment.date(), QLocale::ShortFormat);
-  v.Time = locale.toString(moment.time(), QLocale::LongFormat);
+  v.Time = locale.toString(moment.time(),
+                           TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat)));
   return v;
 }
 

@@ -8,6 +8,10 @@ private slots:
   void expand_data();
   void expand();
   void valuesTakeTheUsersFormats();
+  void timeWithoutZone_data();
+  void timeWithoutZone();
+  void formatWithoutZone_data();
+  void formatWithoutZone();
 };
 
 void TestPrintMacros::expand_data() {
@@ -46,8 +50,40 @@ void TestPrintMacros::valuesTakeTheUsersFormats() {
   const QDateTime moment(QDate(2024, 2, 1), QTime(13, 5, 9));
   const TMacroValues v = TMacroValues::at(moment);
   QCOMPARE(v.Date, QLocale::system().toString(moment.date(), QLocale::ShortFormat));
-  QCOMPARE(v.Time, QLocale::system().toString(moment.time(), QLocale::LongFormat));
+  QVERIFY(v.Time.contains(QLatin1String("05:09")));
   QVERIFY(v.Title.isEmpty());
+}
+
+void TestPrintMacros::timeWithoutZone_data() {
+  QTest::addColumn<QString>("locale");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("Dutch") << "nl_NL" << "13:05:09";
+  QTest::newRow("US English") << "en_US" << "1:05:09 PM";
+  QTest::newRow("German") << "de_DE" << "13:05:09";
+}
+
+void TestPrintMacros::timeWithoutZone() {
+  QFETCH(QString, locale);
+  QFETCH(QString, expected);
+  const QDateTime moment(QDate(2024, 2, 1), QTime(13, 5, 9), Qt::UTC);
+  QCOMPARE(TMacroValues::at(moment, QLocale(locale)).Time.replace(QChar(0x202F), ' '), expected);
+}
+
+void TestPrintMacros::formatWithoutZone_data() {
+  QTest::addColumn<QString>("format");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("zone at the end") << "HH:mm:ss t" << "HH:mm:ss";
+  QTest::newRow("after AM/PM") << "h:mm:ss AP t" << "h:mm:ss AP";
+  QTest::newRow("zone first") << "t HH:mm:ss" << "HH:mm:ss";
+  QTest::newRow("long zone name") << "HH:mm:ss tttt" << "HH:mm:ss";
+  QTest::newRow("quoted t stays") << "H 'tot' mm t" << "H 'tot' mm";
+  QTest::newRow("no zone") << "HH:mm:ss" << "HH:mm:ss";
+}
+
+void TestPrintMacros::formatWithoutZone() {
+  QFETCH(QString, format);
+  QFETCH(QString, expected);
+  QCOMPARE(TimeFormatWithoutZone(format), expected);
 }
 
 QTEST_APPLESS_MAIN(TestPrintMacros)

@@ -4,6 +4,7 @@
 #include "FakeHighlighter.h"
 #include "PdfPages.h"
 #include "PrintDocument.h"
+#include "PrintMacros.h"
 #include "SynEditPrint.h"
 #include "SynHighlighterLambdaMOO.h"
 
@@ -132,7 +133,8 @@ void TestPrintPdf::headerAndFooterStandAtTheirMeasures() {
   QCOMPARE(p.textBetween(caption.yMin, caption.yMax),
            QStringLiteral("Tolmar Editor - /tmp/verb.moo Pagina: 1 van 1"));
   const QString date = QLocale::system().toString(kJobStart.date(), QLocale::ShortFormat);
-  const QString time = QLocale::system().toString(kJobStart.time(), QLocale::LongFormat);
+  // The long time format without a time-zone name.
+  const QString time = TMacroValues::at(kJobStart).Time;
   QCOMPARE(p.textBetween(dateWord.yMin, dateWord.yMax),
            QStringLiteral("Datum: %1. Tijd: %2").arg(date, time));
   QVERIFY(qAbs(caption.xMin - 27 * mm) < kTolerance);
