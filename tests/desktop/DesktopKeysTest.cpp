@@ -1,0 +1,244 @@
+// The built editor under a private X server, driven through XTEST as a keyboard drives it.
+// Each row of the table starts the editor on a small file, plays a script of keys and
+// window steps, and judges what the user gets: the bytes saved, a window that appears, or
+// the editor ending. See README.md beside this file for the script's words.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "ChildProcess.h"
+#include "XvfbDisplay.h"
+
+namespace {
+
+struct TKeyCase {
+  const char* Name;
+  const char* Keys;             // the script
+  const char* Saved = nullptr;  // bytes that `File` must be saved with
+  const char* Window = nullptr; // title of a window that must appear
+  bool Exits = false;           // the editor must end by itself (exit code 0)
+  const char* Before = "abcd\nefgh\nijkl\n";  // `File` before the start
+  const char* File = "v.moo";   // opened at the start, unless `Untitled`
+  bool Untitled = false;        // start without a file; `File` is only where Saved looks
+  const char* Layout = "us";    // keyboard layout of the X server
+};
+
+// clang-format off
+const TKeyCase KeyCases[] = {
+  // Bookmarks come from the digit keys, also when Shift turns them into symbols.
+  {.Name = "SetAndGotoBookmark1", .Keys = "Down ctrl+shift+1 ctrl+End ctrl+1 'X' ctrl+s", .Saved = "abcd\nXefgh\nijkl\n"},
+  {.Name = "Bookmarks0And9", .Keys = "ctrl+shift+0 Down Down ctrl+shift+9 ctrl+Home ctrl+9 'X' ctrl+0 'Y' ctrl+s", .Saved = "Yabcd\nefgh\nXijkl\n"},
+  {.Name = "BookmarkOnFrenchLayout", .Keys = "Down ctrl+shift+ampersand ctrl+End ctrl+ampersand 'X' ctrl+s", .Saved = "abcd\nXefgh\nijkl\n", .Layout = "fr"},
+  // Selection modes and other Ctrl+Shift+letter bindings beside the menus' Ctrl+letter.
+  {.Name = "ColumnSelectDeletesABlock", .Keys = "ctrl+shift+c shift+Down shift+Right shift+Right Delete ctrl+s", .Saved = "cd\ngh\nijkl\n"},
+  {.Name = "NormalSelectEndsColumnMode", .Keys = "ctrl+shift+c ctrl+shift+n shift+Down shift+Right Delete ctrl+s", .Saved = "fgh\nijkl\n"},
+  {.Name = "LineSelectTakesWholeLines", .Keys = "Right ctrl+shift+l shift+Down Delete ctrl+s", .Saved = "\nijkl\n"},
+  {.Name = "RedoAfterUndo", .Keys = "'XY' ctrl+z ctrl+shift+z ctrl+s", .Saved = "XYabcd\nefgh\nijkl\n"},
+  {.Name = "DeleteToLineEndAndDeleteLine", .Keys = "Right Right ctrl+shift+y Down ctrl+y ctrl+s", .Saved = "ab\nijkl\n"},
+  // The menus' own shortcuts.
+  {.Name = "CutAndPaste", .Keys = "shift+End ctrl+x Down ctrl+v ctrl+s", .Saved = "\nabcdefgh\nijkl\n"},
+  {.Name = "CopyAndPaste", .Keys = "shift+Right shift+Right ctrl+c ctrl+End ctrl+v ctrl+s", .Saved = "abcd\nefgh\nijklab\n"},
+  {.Name = "CtrlNAsksToSave", .Keys = "'X' ctrl+n", .Window = "Wijzigingen opslaan"},
+  {.Name = "CtrlOOpensTheOpenDialog", .Keys = "ctrl+o", .Window = "Openen"},
+  {.Name = "CtrlFOpensSearch", .Keys = "ctrl+f", .Window = "Zoeken/ Vervangen"},
+  {.Name = "CtrlPAsksPrintOptions", .Keys = "ctrl+p", .Window = "Print opties"},
+  // What the user sees of trailing blanks is what is saved.
+  {.Name = "EndAfterTypedBlank", .Keys = "End ' ' End 'X' ctrl+s", .Saved = "abcdX\nefgh\nijkl\n"},
+  // Closing with unsaved changes asks; each answer.
+  {.Name = "CloseAnsweredYesSaves", .Keys = "'X' @close <Wijzigingen opslaan> Return", .Saved = "Xabcd\nefgh\nijkl\n", .Exits = true},
+  {.Name = "CloseAnsweredNoDiscards", .Keys = "'X' @close <Wijzigingen opslaan> n", .Exits = true},
+  {.Name = "CloseAnsweredCancelKeepsEditing", .Keys = "'X' @close <Wijzigingen opslaan> Escape <main> 'Y' ctrl+s", .Saved = "XYabcd\nefgh\nijkl\n"},
+  {.Name = "CloseCleanAsksNothing", .Keys = "@close", .Exits = true},
+  {.Name = "CloseThenCancelledSaveAsKeepsText", .Keys = "'abc' @close <Wijzigingen opslaan> Return <Opslaan op schijf> Escape <main> ctrl+s <Opslaan op schijf> 'n.moo' Return", .Saved = "abc\r\n", .File = "n.moo", .Untitled = true},
+};
+// clang-format on
+
+constexpr auto Timeout = std::chrono::seconds(60);
+const std::string CaptionPrefix = "Tolmar Editor - ";
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct TFileStamp {
+  bool Exists = false;
+  ino_t Inode = 0;
+  timespec Modified{};
+  off_t Size = 0;
+  bool operator==(const TFileStamp& o) const {
+    return Exists == o.Exists && Inode == o.Inode && Modified.tv_sec == o.Modified.tv_sec &&
+           Modified.tv_nsec == o.Modified.tv_nsec && Size == o.Size;
+  }
+};
+
+TFileStamp StampOf(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return {};
+  return {true, st.st_ino, st.st_mtim, st.st_size};
+}
+
+// One run of the editor for one case: its folder, home, X server and process.
+class TEditorRun {
+public:
+  explicit TEditorRun(const TKeyCase& c) : FCase(c) {
+    char pattern[] = "/tmp/tolmar-desktop-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    FFolder = pattern;
+    mkdir((FFolder + "/home").c_str(), 0700);
+    mkdir((FFolder + "/runtime").c_str(), 0700);
+    FFile = FFolder + "/" + c.File;
+    if (!c.Untitled) std::ofstream(FFile, std::ios::binary) << c.Before;
+    FBefore = StampOf(FFile);
+    if (std::string(c.Layout) != "us") FX.setLayout(c.Layout);
+
+    TChildSpec spec;
+    spec.Argv = {TOLMAR_EDITOR};
+    if (!c.Untitled) spec.Argv.push_back(FFile);
+    // The editor runs on the X server whatever platform the test suite chose for itself.
+    spec.Env = {{"DISPLAY", FX.name()},
+                {"QT_QPA_PLATFORM", "xcb"},
+                {"HOME", FFolder + "/home"},
+                {"XDG_CONFIG_HOME", FFolder + "/home/.config"},
+                {"XDG_RUNTIME_DIR", FFolder + "/runtime"}};
+    spec.Folder = FFolder;
+    spec.LogPath = FFolder + "/editor.log";
+    FEditor = std::make_unique<TChildProcess>(spec);
+  }
+
+  ~TEditorRun() {
+    FEditor->stop();
+    std::system(("rm -rf '" + FFolder + "'").c_str());
+  }
+
+  // The editor's main window, once it is the only window shown (no box or dialog open).
+  TXWindow mainWindowAlone() {
+    TXWindow found = 0;
+    const bool ok = WaitUntil(
+        [&] {
+          const auto shown = FX.shownWindows();
+          found = shown.size() == 1 && shown[0].Title.rfind(CaptionPrefix, 0) == 0 ? shown[0].Id
+                                                                                    : 0;
+          return found != 0 || !FEditor->running();
+        },
+        Timeout);
+    if (!ok || !found) fail("the main window alone");
+    return found;
+  }
+
+  TXWindow windowTitled(const std::string& title) {
+    TXWindow found = 0;
+    WaitUntil(
+        [&] {
+          for (const TXWindowInfo& w : FX.shownWindows()) {
+            if (w.Title == title) found = w.Id;
+          }
+          return found != 0 || !FEditor->running();
+        },
+        Timeout);
+    if (!found) fail("a window titled \"" + title + "\"");
+    return found;
+  }
+
+  void play(const std::string& script) {
+    FMain = mainWindowAlone();
+    FX.focus(FMain);
+    size_t i = 0;
+    while (i < script.size()) {
+      if (script[i] == ' ') {
+        ++i;
+        continue;
+      }
+      const char open = script[i];
+      if (open == '\'' || open == '<') {
+        const size_t close = script.find(open == '\'' ? '\'' : '>', i + 1);
+        if (close == std::string::npos) throw std::runtime_error("unclosed step in script");
+        const std::string inner = script.substr(i + 1, close - i - 1);
+        i = close + 1;
+        if (open == '\'') {
+          FX.typeText(inner);
+        } else if (inner == "main") {
+          FX.focus(FMain = mainWindowAlone());
+        } else {
+          FX.focus(windowTitled(inner));
+        }
+        continue;
+      }
+      const size_t end = std::min(script.find(' ', i), script.size());
+      const std::string word = script.substr(i, end - i);
+      i = end;
+      if (word == "@close") {
+        FX.requestClose(FMain);
+      } else {
+        FX.pressChord(word);
+      }
+    }
+  }
+
+  void judge() {
+    if (FCase.Window) windowTitled(FCase.Window);
+    if (FCase.Saved) {
+      // Saved: the file was replaced and the caption lost its "*" (or the editor ended).
+      const bool saved = WaitUntil(
+          [&] {
+            if (StampOf(FFile) == FBefore) return false;
+            if (!FEditor->running()) return true;
+            for (const TXWindowInfo& w : FX.shownWindows()) {
+              if (w.Title.rfind(CaptionPrefix, 0) == 0 && w.Title.back() != '*') return true;
+            }
+            return false;
+          },
+          Timeout);
+      if (!saved) fail("the file saved");
+      EXPECT_EQ(Slurp(FFile), FCase.Saved);
+    }
+    if (FCase.Exits) {
+      if (!WaitUntil([&] { return !FEditor->running(); }, Timeout)) fail("the editor to end");
+      EXPECT_EQ(FEditor->exitCode(), 0);
+      if (!FCase.Saved && !FCase.Untitled) {
+        EXPECT_EQ(Slurp(FFile), FCase.Before);
+      }
+    }
+  }
+
+private:
+  [[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error("waited in vain for " + what + "; shown: " + FX.titles() +
+                             (FEditor->running() ? "" : "; the editor has ended") +
+                             "\neditor output:\n" + Slurp(FFolder + "/editor.log"));
+  }
+
+  const TKeyCase& FCase;
+  std::string FFolder;
+  std::string FFile;
+  TFileStamp FBefore;
+  TXvfbDisplay FX;
+  std::unique_ptr<TChildProcess> FEditor;
+  TXWindow FMain = 0;
+};
+
+class DesktopKeys : public ::testing::TestWithParam<TKeyCase> {};
+
+TEST_P(DesktopKeys, GiveWhatTheUserExpects) {
+  const TKeyCase& c = GetParam();
+  SCOPED_TRACE(c.Keys);
+  try {
+    TEditorRun run(c);
+    run.play(c.Keys);
+    run.judge();
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DesktopKeys, ::testing::ValuesIn(KeyCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
