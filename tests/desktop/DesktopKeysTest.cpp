@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -115,7 +116,8 @@ public:
 
   ~TEditorRun() {
     FEditor->stop();
-    std::system(("rm -rf '" + FFolder + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(FFolder, ignored);
   }
 
   // The editor's main window, once it is the only window shown (no box or dialog open).
