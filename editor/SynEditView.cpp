@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "MooEditAids.h"
 #include "SynHighlighter.h"
 #include "SynLexerAdapter.h"
 
@@ -314,6 +315,7 @@ void TSynEditView::loadText(const QByteArray& text) {
   SendScintilla(SCI_SETSAVEPOINT);
   SendScintilla(SCI_GOTOPOS, 0L);
   updateGutterWidth();
+  if (FAids) FAids->documentLoaded();
   FLoading = false;
 }
 
@@ -334,6 +336,10 @@ void TSynEditView::setHighlighter(TSynCustomHighlighter* highlighter) {
     SendScintilla(SCI_SETCHARSDEFAULT);
   }
   applyFonts();
+  // The MOO aids go with MOO colouring.
+  FAids.reset();
+  if (FHighlighter && FHighlighter->LanguageName() == "LambdaMOO")
+    FAids = std::make_unique<TMooEditAids>(this);
 }
 
 void TSynEditView::setBaseFont(const QFont& font) {

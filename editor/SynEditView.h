@@ -5,9 +5,12 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <memory>
+
 #include "KeyBindings.h"
 
 class QMenu;
+class TMooEditAids;
 class TSynLexerAdapter;
 class TSynCustomHighlighter;
 
@@ -47,6 +50,8 @@ public:
   void setPopupMenu(QMenu* menu) { FPopup = menu; }
   void setHighlighter(TSynCustomHighlighter* highlighter);
   TSynCustomHighlighter* highlighter() const { return FHighlighter; }
+  // The MOO editing aids, present while a LambdaMOO highlighter colours the text.
+  TMooEditAids* mooAids() const { return FAids.get(); }
   void setBaseFont(const QFont& font);
   // Replaces the whole text as the program (not the user) does: no change event, no edit
   // marks, no undo history.
@@ -111,4 +116,5 @@ private:
   // Set when an undo or redo step turns out to be a trim.
   bool FStepWasTrim = false;
   int FSelectionMode = SC_SEL_STREAM;
+  std::unique_ptr<TMooEditAids> FAids;
 };

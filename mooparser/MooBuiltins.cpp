@@ -9,65 +9,262 @@ namespace mooparser {
 
 namespace {
 
-// Sorted, lower case. The 128 functions of the LambdaMOO 1.8.3 server, the
-// functions this MOO adds (ansi and group functions, isa, us_time), pass(),
-// which the compiler treats as a call, and ftime(), which real databases call
-// and which the server keeps compiling when it loads them.
-constexpr std::array<std::string_view, 143> kBuiltins = {
-    "abs", "acos", "add_property", "add_verb", "ansi_cutoff", "ansi_delete",
-    "ansi_escape", "asin", "atan", "binary_hash", "boot_player",
-    "buffered_output_length", "call_function", "caller_perms", "callers", "ceil",
-    "children", "chparent", "clear_property", "connected_players",
-    "connected_seconds", "connection_name", "connection_option",
-    "connection_options", "cos", "cosh", "create", "crypt", "ctime",
-    "db_disk_size", "decode_binary", "delete_property", "delete_verb",
-    "disassemble", "dump_database", "encode_binary", "equal", "escape_ansi",
-    "eval", "exp", "floatstr", "floor", "flush_input", "force_input", "ftime",
-    "function_info", "groupwise_equiv", "idle_seconds", "index",
-    "is_clear_property", "is_group", "is_groupmember", "is_member", "is_player",
-    "isa", "kill_task", "length", "listappend", "listdelete", "listen",
-    "listeners", "listinsert", "listset", "load_server_options",
-    "log", "log10", "log_cache_stats", "match", "max", "max_object",
-    "memory_usage", "min", "move", "notify", "notify_ansi", "object_bytes",
-    "open_network_connection", "output_delimiters", "parent", "parse_ansi",
-    "pass", "players", "properties", "property_info", "queue_info",
-    "queued_tasks", "raise", "random", "read", "read_http", "recycle",
-    "renumber", "reset_max_object", "resume", "rindex", "rmatch",
-    "seconds_left", "server_log", "server_version", "set_connection_option",
-    "set_group_flag", "set_player_flag", "set_property_info", "set_task_perms",
-    "set_verb_args", "set_verb_code", "set_verb_info", "setadd", "setremove",
-    "shutdown", "sin", "sinh", "sqrt", "strcmp", "string_hash", "strip_ansi",
-    "strsub", "substitute", "suspend", "tan", "tanh", "task_id", "task_stack",
-    "ticks_left", "time", "tofloat", "toint", "toliteral", "tonum", "toobj",
-    "tostr", "trunc", "typeof", "unlisten", "us_time", "valid", "value_bytes",
-    "value_hash", "verb_args", "verb_cache_stats", "verb_code", "verb_info",
-    "verbs",
-};
+// The arguments of this MOO's own functions are not in the LambdaMOO manual: they take
+// any number, and the tip says so.
+constexpr BuiltinFunction own(std::string_view name, std::string_view description)
+{
+    return {name, "...", 0, -1, description};
+}
+
+// Sorted by name, lower case. Names, argument lists and counts follow the LambdaMOO 1.8.3
+// server's function registrations and the LambdaMOO programmer's manual.
+constexpr std::array<BuiltinFunction, 143> kBuiltins = {{
+    {"abs", "x", 1, 1, "Absolute waarde van een getal."},
+    {"acos", "x", 1, 1, "Arccosinus van een float, in radialen."},
+    {"add_property", "object, prop-name, value, info", 4, 4,
+     "Voegt een eigenschap toe; info is {eigenaar, rechten [, nieuwe-naam]}."},
+    {"add_verb", "object, info, args", 3, 3,
+     "Voegt een verb toe; info is {eigenaar, rechten, namen}, args {dobj, prep, iobj}."},
+    own("ansi_cutoff", "Functie van deze MOO: kapt tekst met ANSI-codes af."),
+    own("ansi_delete", "Functie van deze MOO: haalt ANSI-codes uit tekst."),
+    own("ansi_escape", "Functie van deze MOO: zet ANSI-codes om in hun escape-vorm."),
+    {"asin", "x", 1, 1, "Arcsinus van een float, in radialen."},
+    {"atan", "y [, x]", 1, 2, "Arctangens van y, of van y/x met het kwadrant erbij."},
+    {"binary_hash", "bin-string", 1, 1, "MD5-hash van een binaire string, als hexadecimale tekst."},
+    {"boot_player", "player", 1, 1, "Verbreekt de verbinding van een speler."},
+    {"buffered_output_length", "[connection]", 0, 1,
+     "Aantal bytes dat nog naar een verbinding moet, of de maximale buffer."},
+    {"call_function", "func-name [, arg, ...]", 1, -1,
+     "Roept de ingebouwde functie met die naam aan met de overige argumenten."},
+    {"caller_perms", "", 0, 0, "Het object met wiens rechten de aanroeper draaide."},
+    {"callers", "[include-line-numbers]", 0, 1,
+     "Lijst van de verbs die de huidige verb (in)direct aanriepen."},
+    {"ceil", "x", 1, 1, "Kleinste gehele waarde die niet kleiner is dan x, als float."},
+    {"children", "object", 1, 1, "Lijst van de directe kinderen van een object."},
+    {"chparent", "object, new-parent", 2, 2, "Geeft een object een nieuwe ouder."},
+    {"clear_property", "object, prop-name", 2, 2,
+     "Maakt een eigenschap 'clear': ze erft weer de waarde van de ouder."},
+    {"connected_players", "[include-all]", 0, 1, "Lijst van de verbonden spelers."},
+    {"connected_seconds", "player", 1, 1, "Aantal seconden dat een speler verbonden is."},
+    {"connection_name", "player", 1, 1, "Netwerknaam van de verbinding van een speler."},
+    {"connection_option", "conn, name", 2, 2, "Waarde van een optie van een verbinding."},
+    {"connection_options", "conn", 1, 1, "Lijst van {naam, waarde} van alle opties van een verbinding."},
+    {"cos", "x", 1, 1, "Cosinus van een hoek in radialen."},
+    {"cosh", "x", 1, 1, "Cosinus hyperbolicus."},
+    {"create", "parent [, owner]", 1, 2, "Maakt een nieuw object met de gegeven ouder."},
+    {"crypt", "text [, salt]", 1, 2, "Versleutelt tekst met de crypt() van het systeem."},
+    {"ctime", "[time]", 0, 1, "Tijdstip (standaard nu) als leesbare tekst."},
+    {"db_disk_size", "", 0, 0, "Grootte in bytes van de laatst weggeschreven database."},
+    {"decode_binary", "bin-string [, fully]", 1, 2,
+     "Zet een binaire string om in een lijst van tekst en getallen."},
+    {"delete_property", "object, prop-name", 2, 2, "Verwijdert een eigenschap van een object."},
+    {"delete_verb", "object, verb-desc", 2, 2, "Verwijdert een verb van een object."},
+    {"disassemble", "object, verb-desc", 2, 2, "De gecompileerde code van een verb als tekstregels."},
+    {"dump_database", "", 0, 0, "Laat de server de database zo snel mogelijk wegschrijven."},
+    {"encode_binary", "[arg, ...]", 0, -1, "Zet tekst en getallen om in een binaire string."},
+    {"equal", "value1, value2", 2, 2, "Of twee waarden gelijk zijn, hoofdletters meegeteld."},
+    own("escape_ansi", "Functie van deze MOO: maakt ANSI-codes in tekst onschadelijk."),
+    {"eval", "string", 1, 1, "Compileert en draait MOO-code; geeft {gelukt, waarde of fouten}."},
+    {"exp", "x", 1, 1, "e tot de macht x."},
+    {"floatstr", "x, precision [, scientific]", 2, 3,
+     "Een float als tekst met het gegeven aantal decimalen."},
+    {"floor", "x", 1, 1, "Grootste gehele waarde die niet groter is dan x, als float."},
+    {"flush_input", "conn [, show-messages]", 1, 2,
+     "Gooit de nog niet gelezen invoer van een verbinding weg."},
+    {"force_input", "conn, line [, at-front]", 2, 3,
+     "Zet een regel in de invoer van een verbinding alsof hij getypt werd."},
+    {"ftime", "...", 0, -1,
+     "Niet van de server van 1.8.3, maar in bestaande databases aangeroepen."},
+    {"function_info", "[name]", 0, 1,
+     "{naam, min, max, typen} van een ingebouwde functie, of van alle."},
+    own("groupwise_equiv", "Functie van deze MOO: vergelijkt groepen."),
+    {"idle_seconds", "player", 1, 1, "Aantal seconden sinds een speler iets typte."},
+    {"index", "str1, str2 [, case-matters]", 2, 3,
+     "Positie van de eerste str2 in str1, of 0."},
+    {"is_clear_property", "object, prop-name", 2, 2,
+     "Of een eigenschap 'clear' is en de waarde van de ouder erft."},
+    own("is_group", "Functie van deze MOO: of een object een groep is."),
+    own("is_groupmember", "Functie van deze MOO: of een object lid van een groep is."),
+    {"is_member", "value, list", 2, 2,
+     "Positie van value in list, hoofdletters meegeteld, of 0."},
+    {"is_player", "object", 1, 1, "Of een object een speler is."},
+    own("isa", "Functie van deze MOO: of een object van een ander afstamt."),
+    {"kill_task", "task-id", 1, 1, "Stopt een wachtende of gepauzeerde taak."},
+    {"length", "list-or-string", 1, 1, "Aantal elementen van een lijst of tekens van een string."},
+    {"listappend", "list, value [, index]", 2, 3,
+     "Nieuwe lijst met value achteraan, of na positie index."},
+    {"listdelete", "list, index", 2, 2, "Nieuwe lijst zonder het element op positie index."},
+    {"listen", "object, point [, print-messages]", 2, 3,
+     "Laat de server op een poort naar nieuwe verbindingen luisteren."},
+    {"listeners", "", 0, 0, "Lijst van de punten waarop de server luistert."},
+    {"listinsert", "list, value [, index]", 2, 3,
+     "Nieuwe lijst met value vooraan, of voor positie index."},
+    {"listset", "list, value, index", 3, 3,
+     "Nieuwe lijst met value op positie index in plaats van het oude element."},
+    {"load_server_options", "", 0, 0, "Leest de opties in $server_options opnieuw in."},
+    {"log", "x", 1, 1, "Natuurlijke logaritme."},
+    {"log10", "x", 1, 1, "Logaritme met grondtal 10."},
+    {"log_cache_stats", "", 0, 0, "Schrijft statistieken van de verb-cache naar het log."},
+    {"match", "subject, pattern [, case-matters]", 2, 3,
+     "Zoekt het eerste stuk van subject dat bij het patroon past."},
+    {"max", "x, ...", 1, -1, "Het grootste van de getallen."},
+    {"max_object", "", 0, 0, "Het hoogste objectnummer dat ooit is uitgedeeld."},
+    {"memory_usage", "", 0, 0, "Geheugengebruik van de server per blokgrootte."},
+    {"min", "x, ...", 1, -1, "Het kleinste van de getallen."},
+    {"move", "what, where", 2, 2, "Verplaatst een object naar een andere plaats."},
+    {"notify", "conn, string [, no-flush]", 2, 3,
+     "Stuurt een regel tekst naar de verbinding van een speler."},
+    own("notify_ansi", "Functie van deze MOO: stuurt tekst met ANSI-codes naar een verbinding."),
+    {"object_bytes", "object", 1, 1, "Aantal bytes geheugen dat een object gebruikt."},
+    {"open_network_connection", "[value, ...]", 0, -1,
+     "Opent een uitgaande netwerkverbinding (alleen voor wizards)."},
+    {"output_delimiters", "player", 1, 1,
+     "{voorvoegsel, achtervoegsel} rond de uitvoer van PREFIX en SUFFIX."},
+    {"parent", "object", 1, 1, "De ouder van een object."},
+    own("parse_ansi", "Functie van deze MOO: zet ANSI-aanduidingen in tekst om in codes."),
+    {"pass", "[arg, ...]", 0, -1,
+     "Roept dezelfde verb bij de ouder van het object aan."},
+    {"players", "", 0, 0, "Lijst van alle spelerobjecten."},
+    {"properties", "object", 1, 1, "Namen van de eigenschappen die een object zelf heeft."},
+    {"property_info", "object, prop-name", 2, 2, "{eigenaar, rechten} van een eigenschap."},
+    {"queue_info", "[player]", 0, 1,
+     "Spelers met taken in de wachtrij, of het aantal taken van een speler."},
+    {"queued_tasks", "", 0, 0, "Lijst van de wachtende taken van de programmeur."},
+    {"raise", "code [, message [, value]]", 1, 3, "Werpt een fout op."},
+    {"random", "[mod]", 0, 1, "Willekeurig geheel getal van 1 tot mod."},
+    {"read", "[conn [, non-blocking]]", 0, 2, "Leest een regel invoer van een verbinding."},
+    {"read_http", "request-or-response [, conn]", 1, 2,
+     "Leest een HTTP-verzoek of -antwoord van een verbinding."},
+    {"recycle", "object", 1, 1, "Vernietigt een object."},
+    {"renumber", "object", 1, 1, "Geeft een object het laagste vrije objectnummer."},
+    {"reset_max_object", "", 0, 0, "Zet max_object() op het hoogste bestaande object."},
+    {"resume", "task-id [, value]", 1, 2, "Laat een gepauzeerde taak verder gaan."},
+    {"rindex", "str1, str2 [, case-matters]", 2, 3,
+     "Positie van de laatste str2 in str1, of 0."},
+    {"rmatch", "subject, pattern [, case-matters]", 2, 3,
+     "Zoekt het laatste stuk van subject dat bij het patroon past."},
+    {"seconds_left", "", 0, 0, "Seconden die de huidige taak nog mag draaien."},
+    {"server_log", "message [, is-error]", 1, 2, "Schrijft een regel in het log van de server."},
+    {"server_version", "", 0, 0, "Versie van de server als tekst."},
+    {"set_connection_option", "conn, option, value", 3, 3,
+     "Zet een optie van een verbinding."},
+    own("set_group_flag", "Functie van deze MOO: maakt een object wel of geen groep."),
+    {"set_player_flag", "object, value", 2, 2, "Maakt een object wel of geen speler."},
+    {"set_property_info", "object, prop-name, info", 3, 3,
+     "Zet eigenaar, rechten en eventueel de naam van een eigenschap."},
+    {"set_task_perms", "who", 1, 1, "Laat de taak verder draaien met de rechten van who."},
+    {"set_verb_args", "object, verb-desc, args", 3, 3,
+     "Zet de argumentspecificatie {dobj, prep, iobj} van een verb."},
+    {"set_verb_code", "object, verb-desc, code", 3, 3,
+     "Compileert de regels als code van een verb; geeft de fouten terug."},
+    {"set_verb_info", "object, verb-desc, info", 3, 3,
+     "Zet {eigenaar, rechten, namen} van een verb."},
+    {"setadd", "list, value", 2, 2, "Nieuwe lijst met value achteraan als die er nog niet in zit."},
+    {"setremove", "list, value", 2, 2, "Nieuwe lijst zonder de eerste value."},
+    {"shutdown", "[message]", 0, 1, "Stopt de server."},
+    {"sin", "x", 1, 1, "Sinus van een hoek in radialen."},
+    {"sinh", "x", 1, 1, "Sinus hyperbolicus."},
+    {"sqrt", "x", 1, 1, "Vierkantswortel."},
+    {"strcmp", "str1, str2", 2, 2,
+     "Vergelijkt twee strings met hoofdletters: negatief, 0 of positief."},
+    {"string_hash", "text", 1, 1, "MD5-hash van een string, als hexadecimale tekst."},
+    own("strip_ansi", "Functie van deze MOO: haalt ANSI-aanduidingen uit tekst."),
+    {"strsub", "subject, what, with [, case-matters]", 3, 4,
+     "Vervangt elke what in subject door with."},
+    {"substitute", "template, subs", 2, 2,
+     "Vult %1..%9 en %0 in template in met het resultaat van match()."},
+    {"suspend", "[seconds]", 0, 1, "Pauzeert de taak, voor altijd of een aantal seconden."},
+    {"tan", "x", 1, 1, "Tangens van een hoek in radialen."},
+    {"tanh", "x", 1, 1, "Tangens hyperbolicus."},
+    {"task_id", "", 0, 0, "Het nummer van de huidige taak."},
+    {"task_stack", "task-id [, include-line-numbers]", 1, 2,
+     "De aanroepstapel van een gepauzeerde taak."},
+    {"ticks_left", "", 0, 0, "Ticks die de huidige taak nog mag gebruiken."},
+    {"time", "", 0, 0, "Het huidige tijdstip in seconden sinds 1 januari 1970."},
+    {"tofloat", "value", 1, 1, "Zet een waarde om in een float."},
+    {"toint", "value", 1, 1, "Zet een waarde om in een geheel getal."},
+    {"toliteral", "value", 1, 1, "Een waarde als MOO-tekst, zoals je hem in code schrijft."},
+    {"tonum", "value", 1, 1, "Zet een waarde om in een geheel getal (zelfde als toint)."},
+    {"toobj", "value", 1, 1, "Zet een waarde om in een objectnummer."},
+    {"tostr", "[value, ...]", 0, -1, "Plakt de waarden als tekst aan elkaar."},
+    {"trunc", "x", 1, 1, "Kapt de decimalen van een float af."},
+    {"typeof", "value", 1, 1, "Het type van een waarde: INT, OBJ, STR, ERR, LIST of FLOAT."},
+    {"unlisten", "canon", 1, 1, "Stopt met luisteren op een punt."},
+    own("us_time", "Functie van deze MOO: het tijdstip in microseconden."),
+    {"valid", "object", 1, 1, "Of een object bestaat."},
+    {"value_bytes", "value", 1, 1, "Aantal bytes geheugen dat een waarde gebruikt."},
+    {"value_hash", "value", 1, 1, "MD5-hash van toliteral(value), als hexadecimale tekst."},
+    {"verb_args", "object, verb-desc", 2, 2, "{dobj, prep, iobj} van een verb."},
+    {"verb_cache_stats", "", 0, 0, "Statistieken van de verb-cache."},
+    {"verb_code", "object, verb-desc [, fully-paren [, indent]]", 2, 4,
+     "De code van een verb als lijst van regels."},
+    {"verb_info", "object, verb-desc", 2, 2, "{eigenaar, rechten, namen} van een verb."},
+    {"verbs", "object", 1, 1, "Namen van de verbs die een object zelf heeft."},
+}};
 
 constexpr bool isSorted()
 {
     for (std::size_t i = 1; i < kBuiltins.size(); ++i)
-        if (!(kBuiltins[i - 1] < kBuiltins[i]))
+        if (!(kBuiltins[i - 1].name < kBuiltins[i].name))
             return false;
     return true;
 }
 static_assert(isSorted(), "kBuiltins must stay sorted for the binary search");
 
+// Counts an argument list as the server would: arguments outside brackets are required,
+// every named one may be given, and "..." lifts the limit.
+constexpr bool countsMatch(const BuiltinFunction& f)
+{
+    const std::string_view text = f.arguments;
+    int required = 0, named = 0, depth = 0;
+    bool repeats = false, inName = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '[') { ++depth; inName = false; }
+        else if (c == ']') { --depth; inName = false; }
+        else if (c == ',' || c == ' ') inName = false;
+        else if (c == '.') { repeats = true; inName = false; }
+        else if (!inName) {
+            inName = true;
+            ++named;
+            if (depth == 0) ++required;
+        }
+        if (depth < 0) return false;
+    }
+    return depth == 0 && f.minArgs == required && f.maxArgs == (repeats ? -1 : named);
+}
+
+constexpr bool allCountsMatch()
+{
+    for (const BuiltinFunction& f : kBuiltins)
+        if (!countsMatch(f))
+            return false;
+    return true;
+}
+static_assert(allCountsMatch(), "minArgs/maxArgs must agree with the argument list");
+
+bool nameLess(const BuiltinFunction& f, std::string_view name) { return f.name < name; }
+
 } // namespace
 
-bool isBuiltinFunction(std::string_view name)
+std::span<const BuiltinFunction> builtinFunctions() { return kBuiltins; }
+
+const BuiltinFunction* findBuiltin(std::string_view name)
 {
     constexpr std::size_t kLongest = 24;
     if (name.empty() || name.size() > kLongest)
-        return false;
+        return nullptr;
     char lower[kLongest];
     for (std::size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
         lower[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
     }
-    return std::binary_search(kBuiltins.begin(), kBuiltins.end(),
-                              std::string_view(lower, name.size()));
+    const std::string_view key(lower, name.size());
+    const auto it = std::lower_bound(kBuiltins.begin(), kBuiltins.end(), key, nameLess);
+    return it != kBuiltins.end() && it->name == key ? &*it : nullptr;
 }
+
+bool isBuiltinFunction(std::string_view name) { return findBuiltin(name) != nullptr; }
 
 } // namespace mooparser
 
@@ -109,7 +306,8 @@ std::string_view nearestBuiltin(std::string_view name)
     const int limit = name.size() < 5 ? 1 : 2;
     std::string_view best;
     int bestDistance = limit + 1;
-    for (std::string_view candidate : kBuiltins) {
+    for (const BuiltinFunction& f : kBuiltins) {
+        const std::string_view candidate = f.name;
         const int d = editDistance(name, candidate, limit);
         if (d < bestDistance) {
             bestDistance = d;

@@ -1,11 +1,40 @@
 #pragma once
 
+// The built-in functions of the MOO: one table with each function's name, its argument
+// list, how many arguments it takes and a one-line description in Dutch. The validator
+// checks calls against it and the editor's call tips and completion show it, so the two
+// always agree. Plain C++, no Qt.
+
+#include <span>
 #include <string_view>
 
 namespace mooparser {
 
-// True when NAME(...) is a built-in function call the server compiles: the
-// LambdaMOO 1.8.3 function table plus this MOO's own extensions. Case-insensitive.
+// A built-in function as the MOO's programmers see it.
+//
+// `arguments` is the list between the parentheses, written as the LambdaMOO programmer's
+// manual writes it: names separated by ", ", optional arguments inside "[" and "]"
+// (nested when each needs the one before it), and "..." for an argument that may repeat
+// any number of times. minArgs and maxArgs are the counts the server accepts (maxArgs -1:
+// no limit); a compile-time check keeps them in step with `arguments`.
+struct BuiltinFunction {
+    std::string_view name;         // lower case
+    std::string_view arguments;    // e.g. "subject, pattern [, case-matters]"
+    int minArgs;
+    int maxArgs;                   // -1: any number
+    std::string_view description;  // one line, Dutch, UTF-8
+};
+
+// Every built-in function, sorted by name: the 128 functions of the LambdaMOO 1.8.3
+// server, the functions this MOO adds (ansi and group functions, isa, us_time), pass(),
+// which the compiler treats as a call, and ftime(), which real databases call and which
+// the server keeps compiling when it loads them.
+std::span<const BuiltinFunction> builtinFunctions();
+
+// The function called NAME (case-insensitive), or null.
+const BuiltinFunction* findBuiltin(std::string_view name);
+
+// True when NAME(...) is a built-in function call the server compiles. Case-insensitive.
 bool isBuiltinFunction(std::string_view name);
 
 // Case-insensitive edit distance (insertions, deletions, substitutions and

@@ -1,0 +1,371 @@
+#include "MooEditAids.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <cstring>
+
+#include "MooBlockMatch.h"
+#include "MooCallTip.h"
+#include "MooCompletion.h"
+#include "MooFoldModel.h"
+#include "SynEditView.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Fold margin colours: the gutter's blue, with the fold markers drawn in white on it.
+const QColor GutterColor(0x3A, 0x6E, 0xA5);
+constexpr int FoldMarginWidth = 12;
+// Scintilla keeps fold levels in 12 bits above a base of 0x400.
+constexpr int MaxFoldDepth = 0xFFF - Sci::SC_FOLDLEVELBASE;
+
+// The view's lines one at a time, through QScintilla's messages.
+class ViewLines final : public mooaids::LineSource {
+public:
+  explicit ViewLines(TSynEditView* view) : FView(view) {}
+  int lineCount() const override { return FView->physicalLineCount(); }
+  std::string_view line(int index) const override {
+    const long from = FView->lineStart(index);
+    const long to = FView->lineEndPos(index);
+    if (to <= from) return {};
+    const auto* text = reinterpret_cast<const char*>(
+        FView->SendScintilla(Sci::SCI_GETRANGEPOINTER, from, to - from));
+    return {text, size_t(to - from)};
+  }
+
+private:
+  TSynEditView* FView;
+};
+
+// The whole buffer at once, for passes over every line: no message per line, and the
+// lines read in order cost one search for the next line break each.
+class BufferLines final : public mooaids::LineSource {
+public:
+  explicit BufferLines(TSynEditView* view)
+      : FLength(view->SendScintilla(Sci::SCI_GETLENGTH)),
+        FText(reinterpret_cast<const char*>(view->SendScintilla(Sci::SCI_GETCHARACTERPOINTER))),
+        FCount(view->physicalLineCount()),
+        FView(view) {}
+  int lineCount() const override { return FCount; }
+  std::string_view line(int index) const override {
+    if (index != FNextIndex) {
+      FNextIndex = index;
+      FNextPos = FView->lineStart(index);
+    }
+    const char* start = FText + FNextPos;
+    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(FLength - FNextPos)));
+    const long end = lf ? long(lf - FText) : FLength;
+    FNextPos = end + 1;
+    ++FNextIndex;
+    return {start, size_t(end - (start - FText))};
+  }
+
+private:
+  long FLength;
+  const char* FText;
+  int FCount;
+  TSynEditView* FView;
+  mutable int FNextIndex = 0;
+  mutable long FNextPos = 0;
+};
+
+QByteArray ToDocumentBytes(const std::string& utf8) {
+  // The document is 8-bit text shown as Latin-1; the table's texts are UTF-8.
+  return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toLatin1();
+}
+
+}  // namespace
+
+TMooEditAids::TMooEditAids(TSynEditView* view) : QObject(nullptr), FView(view),
+                                                  FFolds(std::make_unique<mooaids::FoldModel>()) {
+  // Fold margin: beside the line numbers, after the margin kept for fault marks.
+  FView->SendScintilla(Sci::SCI_SETMARGINTYPEN, FoldMargin, long(Sci::SC_MARGIN_SYMBOL));
+  FView->SendScintilla(Sci::SCI_SETMARGINMASKN, FoldMargin, long(Sci::SC_MASK_FOLDERS));
+  FView->SendScintilla(Sci::SCI_SETMARGINSENSITIVEN, FoldMargin, 1L);
+  FView->SendScintilla(Sci::SCI_SETMARGINWIDTHN, FoldMargin, long(FoldMarginWidth));
+  FView->SendScintilla(Sci::SCI_SETFOLDMARGINCOLOUR, 1UL, GutterColor);
+  FView->SendScintilla(Sci::SCI_SETFOLDMARGINHICOLOUR, 1UL, GutterColor);
+  const struct {
+    int marker;
+    int symbol;
+  } markers[] = {
+      {Sci::SC_MARKNUM_FOLDEROPEN, Sci::SC_MARK_BOXMINUS},
+      {Sci::SC_MARKNUM_FOLDER, Sci::SC_MARK_BOXPLUS},
+      {Sci::SC_MARKNUM_FOLDERSUB, Sci::SC_MARK_VLINE},
+      {Sci::SC_MARKNUM_FOLDERTAIL, Sci::SC_MARK_LCORNER},
+      {Sci::SC_MARKNUM_FOLDEREND, Sci::SC_MARK_BOXPLUSCONNECTED},
+      {Sci::SC_MARKNUM_FOLDEROPENMID, Sci::SC_MARK_BOXMINUSCONNECTED},
+      {Sci::SC_MARKNUM_FOLDERMIDTAIL, Sci::SC_MARK_TCORNER},
+  };
+  for (const auto& m : markers) {
+    FView->SendScintilla(Sci::SCI_MARKERDEFINE, m.marker, long(m.symbol));
+    FView->SendScintilla(Sci::SCI_MARKERSETFORE, m.marker, GutterColor);
+    FView->SendScintilla(Sci::SCI_MARKERSETBACK, m.marker, QColor(Qt::white));
+  }
+  // Scintilla folds and unfolds on a click in the margin, shows hidden lines that an edit
+  // touches, and unfolds a block whose header stops being one.
+  FView->SendScintilla(Sci::SCI_SETAUTOMATICFOLD, long(Sci::SC_AUTOMATICFOLD_SHOW |
+                                                       Sci::SC_AUTOMATICFOLD_CLICK |
+                                                       Sci::SC_AUTOMATICFOLD_CHANGE));
+  FView->SendScintilla(Sci::SCI_SETFOLDFLAGS, long(Sci::SC_FOLDFLAG_LINEAFTER_CONTRACTED));
+
+  // Block-word marks: a box behind the words, blue for a whole block, red for a block
+  // that lacks its opening or closing word.
+  const struct {
+    int indicator;
+    QColor colour;
+  } indicators[] = {{MatchIndicator, QColor(0, 0, 255)}, {UnmatchedIndicator, QColor(255, 0, 0)}};
+  for (const auto& i : indicators) {
+    FView->SendScintilla(Sci::SCI_INDICSETSTYLE, i.indicator, long(Sci::INDIC_STRAIGHTBOX));
+    FView->SendScintilla(Sci::SCI_INDICSETFORE, i.indicator, i.colour);
+    FView->SendScintilla(Sci::SCI_INDICSETALPHA, i.indicator, 40L);
+    FView->SendScintilla(Sci::SCI_INDICSETOUTLINEALPHA, i.indicator, 160L);
+    FView->SendScintilla(Sci::SCI_INDICSETUNDER, i.indicator, 1L);
+  }
+  FView->SendScintilla(Sci::SCI_CALLTIPSETFOREHLT, QColor(0, 0, 128));
+
+  connect(FView, qOverload<int, int, const char*, int, int, int, int, int, int, int>(
+                     &QsciScintillaBase::SCN_MODIFIED),
+          this, &TMooEditAids::onModified);
+  connect(FView, &QsciScintillaBase::SCN_UPDATEUI, this, &TMooEditAids::onUpdateUi);
+  connect(FView, &QsciScintillaBase::SCN_CHARADDED, this, &TMooEditAids::onCharAdded);
+  FView->installEventFilter(this);
+  resetFolds();
+}
+
+TMooEditAids::~TMooEditAids() {
+  FView->removeEventFilter(this);
+  clearMarks();
+  FView->SendScintilla(Sci::SCI_CALLTIPCANCEL);
+  FView->SendScintilla(Sci::SCI_AUTOCCANCEL);
+  // Every line shown again and no line left a fold header.
+  FView->SendScintilla(Sci::SCI_FOLDALL, long(Sci::SC_FOLDACTION_EXPAND));
+  FView->SendScintilla(Sci::SCI_SETAUTOMATICFOLD, 0L);
+  const int lines = std::min(FFolds->lineCount(), FView->physicalLineCount());
+  for (int l = 0; l < lines; ++l) {
+    if (FFolds->level(l) != 0 || FFolds->isHeader(l))
+      FView->SendScintilla(Sci::SCI_SETFOLDLEVEL, l, long(Sci::SC_FOLDLEVELBASE));
+  }
+  FView->SendScintilla(Sci::SCI_SETMARGINWIDTHN, FoldMargin, 0L);
+  FView->SendScintilla(Sci::SCI_SETMARGINMASKN, FoldMargin, 0L);
+  FView->SendScintilla(Sci::SCI_SETMARGINSENSITIVEN, FoldMargin, 0L);
+}
+
+// ---- folding ------------------------------------------------------------------------------
+
+void TMooEditAids::pushLevels(int first, int last) {
+  last = std::min(last, FFolds->lineCount() - 1);
+  for (int l = first; l <= last; ++l) {
+    long level = Sci::SC_FOLDLEVELBASE + std::min(FFolds->level(l), MaxFoldDepth);
+    if (FFolds->isHeader(l)) level |= Sci::SC_FOLDLEVELHEADERFLAG;
+    FView->SendScintilla(Sci::SCI_SETFOLDLEVEL, l, level);
+  }
+}
+
+void TMooEditAids::resetFolds() {
+  FFolds->reset(BufferLines(FView));
+  pushLevels(0, FFolds->lineCount() - 1);
+}
+
+void TMooEditAids::documentLoaded() {
+  clearMarks();
+  FView->SendScintilla(Sci::SCI_CALLTIPCANCEL);
+  FTipParen = -1;
+  // A new text starts with nothing folded.
+  FView->SendScintilla(Sci::SCI_FOLDALL, long(Sci::SC_FOLDACTION_EXPAND));
+  resetFolds();
+}
+
+void TMooEditAids::onModified(int position, int modificationType, const char*, int,
+                              int linesAdded, int, int, int, int, int) {
+  const bool inserted = modificationType & Sci::SC_MOD_INSERTTEXT;
+  if (!inserted && !(modificationType & Sci::SC_MOD_DELETETEXT)) return;
+  const int first = FView->lineOfPos(position);
+  const ViewLines lines(FView);
+  const mooaids::FoldModel::Changed changed =
+      inserted ? FFolds->update(lines, first, 1, 1 + linesAdded)
+               : FFolds->update(lines, first, 1 - linesAdded, 1);
+  if (FFolds->lineCount() != FView->physicalLineCount()) {
+    // Out of step (an edit that raised no event): start again from the text.
+    resetFolds();
+    return;
+  }
+  if (!changed.empty()) pushLevels(changed.first, changed.last);
+}
+
+void TMooEditAids::showLinesAtSelection() {
+  // A caret or selection end that lands in a folded block (a search, a bookmark) unfolds
+  // it; moving with the keys never does, since hidden lines are skipped.
+  const int caretLine = FView->lineOfPos(FView->caretPos());
+  const int anchorLine = FView->lineOfPos(FView->anchorPos());
+  if (!FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, anchorLine))
+    FView->SendScintilla(Sci::SCI_ENSUREVISIBLE, anchorLine);
+  if (!FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, caretLine))
+    FView->SendScintilla(Sci::SCI_ENSUREVISIBLEENFORCEPOLICY, caretLine);
+}
+
+// ---- block-word marks ---------------------------------------------------------------------
+
+void TMooEditAids::clearMarks() {
+  for (int indicator : {MatchIndicator, UnmatchedIndicator}) {
+    FView->SendScintilla(Sci::SCI_SETINDICATORCURRENT, indicator);
+    for (const Mark& m : FMarks) FView->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, m.position, m.length);
+  }
+  FMarks.clear();
+}
+
+void TMooEditAids::markBlock() {
+  std::vector<Mark> marks;
+  int indicator = MatchIndicator;
+  const long caret = FView->caretPos();
+  if (caret == FView->anchorPos() && FView->caretVirtualSpace() == 0) {
+    const int line = FView->lineOfPos(caret);
+    const long lineStart = FView->lineStart(line);
+    const mooaids::BlockMatch match =
+        mooaids::matchBlock(ViewLines(FView), line, int(caret - lineStart), FFolds.get());
+    if (!match.complete) indicator = UnmatchedIndicator;
+    for (const mooaids::BlockWordPlace& w : match.words)
+      marks.push_back(Mark{FView->lineStart(w.line) + w.start, w.length});
+  }
+  // Setting marks repaints, and a repaint reports the view again: leave equal marks be.
+  const bool same = marks.size() == FMarks.size() &&
+                    std::equal(marks.begin(), marks.end(), FMarks.begin(),
+                               [](const Mark& a, const Mark& b) {
+                                 return a.position == b.position && a.length == b.length;
+                               }) &&
+                    (marks.empty() || FView->SendScintilla(Sci::SCI_INDICATORVALUEAT, indicator,
+                                                           marks.front().position) != 0);
+  if (same) return;
+  clearMarks();
+  FView->SendScintilla(Sci::SCI_SETINDICATORCURRENT, indicator);
+  for (const Mark& m : marks) FView->SendScintilla(Sci::SCI_INDICATORFILLRANGE, m.position, m.length);
+  FMarks = std::move(marks);
+}
+
+// ---- call tips ----------------------------------------------------------------------------
+
+void TMooEditAids::onCharAdded(int ch) {
+  if (ch == '(') showCallTip();
+}
+
+void TMooEditAids::showCallTip() {
+  const long caret = FView->caretPos();
+  const int line = FView->lineOfPos(caret);
+  const long lineStart = FView->lineStart(line);
+  const int column = int(caret - lineStart);
+  const mooaids::CallContext context =
+      mooaids::callContextAt(ViewLines(FView).line(line), column);
+  // Only the "(" just typed opens a tip: not one inside a string, nor an older call's.
+  if (!context.function || context.paren != column - 1) return;
+  const mooaids::CallTip tip = mooaids::callTip(*context.function, context.argument);
+  FView->SendScintilla(Sci::SCI_CALLTIPSHOW, lineStart + context.nameStart,
+                       ToDocumentBytes(tip.text).constData());
+  FView->SendScintilla(Sci::SCI_CALLTIPSETHLT, tip.highlightStart, long(tip.highlightEnd));
+  FTipParen = lineStart + context.paren;
+  FTipArgument = context.argument;
+}
+
+void TMooEditAids::followCallTip() {
+  if (FTipParen < 0) return;
+  if (!FView->SendScintilla(Sci::SCI_CALLTIPACTIVE)) {
+    FTipParen = -1;
+    return;
+  }
+  const long caret = FView->caretPos();
+  const int line = FView->lineOfPos(caret);
+  const long lineStart = FView->lineStart(line);
+  const mooaids::CallContext context =
+      mooaids::callContextAt(ViewLines(FView).line(line), int(caret - lineStart));
+  if (!context.function || lineStart + context.paren != FTipParen) {
+    // The caret left the call: its ")" was typed, or it moved away.
+    FView->SendScintilla(Sci::SCI_CALLTIPCANCEL);
+    FTipParen = -1;
+    return;
+  }
+  if (context.argument != FTipArgument) {
+    const mooaids::CallTip tip = mooaids::callTip(*context.function, context.argument);
+    FView->SendScintilla(Sci::SCI_CALLTIPSETHLT, tip.highlightStart, long(tip.highlightEnd));
+    FTipArgument = context.argument;
+  }
+}
+
+void TMooEditAids::onUpdateUi(int updated) {
+  if (updated & Sci::SC_UPDATE_SELECTION) showLinesAtSelection();
+  if (updated & (Sci::SC_UPDATE_SELECTION | Sci::SC_UPDATE_CONTENT)) {
+    markBlock();
+    followCallTip();
+  }
+}
+
+// ---- completion ---------------------------------------------------------------------------
+
+void TMooEditAids::complete() {
+  FView->SendScintilla(Sci::SCI_AUTOCCANCEL);
+  const long caret = FView->caretPos();
+  if (caret != FView->anchorPos()) return;
+  const int line = FView->lineOfPos(caret);
+  const long lineStart = FView->lineStart(line);
+  const std::string_view text = ViewLines(FView).line(line);
+  const int column = FView->caretVirtualSpace() > 0 ? int(text.size()) : int(caret - lineStart);
+  const int start = FView->caretVirtualSpace() > 0 ? column : mooaids::wordStartBefore(text, column);
+  int end = column;
+  while (end < int(text.size()) && mooaids::detail::kChars.identifier[static_cast<unsigned char>(text[size_t(end)])])
+    ++end;
+  const std::string prefix(text.substr(size_t(start), size_t(column - start)));
+  const std::vector<std::string> candidates = mooaids::completionCandidates(
+      prefix, mooaids::documentWords(BufferLines(FView), line, start, end));
+  if (candidates.empty()) return;
+  if (candidates.size() == 1) {
+    FView->SendScintilla(Sci::SCI_SETSELECTION, lineStart + start, caret);
+    FView->SendScintilla(Sci::SCI_REPLACESEL, 0UL, candidates.front().c_str());
+    return;
+  }
+  std::string list;
+  for (const std::string& c : candidates) {
+    if (!list.empty()) list += ' ';
+    list += c;
+  }
+  FView->SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, long(' '));
+  FView->SendScintilla(Sci::SCI_AUTOCSETIGNORECASE, 1L);
+  FView->SendScintilla(Sci::SCI_AUTOCSETCASEINSENSITIVEBEHAVIOUR,
+                       long(Sci::SC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE));
+  FView->SendScintilla(Sci::SCI_AUTOCSETORDER, long(Sci::SC_ORDER_PERFORMSORT));
+  FView->SendScintilla(Sci::SCI_AUTOCSETAUTOHIDE, 1L);
+  FView->SendScintilla(Sci::SCI_AUTOCSETCHOOSESINGLE, 0L);
+  FView->SendScintilla(Sci::SCI_AUTOCSETMAXHEIGHT, 10L);
+  FView->SendScintilla(Sci::SCI_AUTOCSHOW, long(column - start), list.c_str());
+}
+
+// ---- keys ---------------------------------------------------------------------------------
+
+bool TMooEditAids::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != FView || event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+  if (key->key() == Qt::Key_Space && mods == Qt::ControlModifier) {
+    complete();
+    return true;
+  }
+  if (mods != Qt::NoModifier) return false;
+  const bool list = FView->SendScintilla(Sci::SCI_AUTOCACTIVE);
+  if (key->key() == Qt::Key_Escape) {
+    if (list) {
+      FView->SendScintilla(Sci::SCI_AUTOCCANCEL);
+      return true;
+    }
+    if (FView->SendScintilla(Sci::SCI_CALLTIPACTIVE)) {
+      FView->SendScintilla(Sci::SCI_CALLTIPCANCEL);
+      FTipParen = -1;
+      return true;
+    }
+    return false;
+  }
+  if (key->key() == Qt::Key_Tab && list) {
+    // The list takes Tab as it takes Enter: it inserts the chosen word.
+    FView->SendScintilla(Sci::SCI_TAB);
+    return true;
+  }
+  return false;
+}

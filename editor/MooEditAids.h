@@ -1,0 +1,71 @@
+#pragma once
+
+// The MOO editing aids on the editor view: a fold margin that folds the block structure,
+// marks on the block words that belong to the one at the caret, call tips for built-in
+// functions, and completion on Ctrl+Space. Thin glue: the logic is in mooaids/, this
+// class reads the view's text, calls it, and shows the answers through QScintilla.
+//
+// It exists only while colouring is on; deleting it takes every aid away again (margin
+// hidden, every line shown, no marks, no tip). It only watches the view: keys reach it
+// through an event filter, which takes Ctrl+Space always and Escape and Tab only while a
+// tip or a completion list is open; every other key goes on to the view untouched.
+
+#include <QObject>
+
+#include <memory>
+
+class QKeyEvent;
+class TSynEditView;
+
+namespace mooaids {
+class FoldModel;
+}
+
+class TMooEditAids : public QObject {
+  Q_OBJECT
+public:
+  explicit TMooEditAids(TSynEditView* view);
+  ~TMooEditAids() override;
+
+  // The view's whole text was replaced without modification events.
+  void documentLoaded();
+  // Completes the word before the caret: one candidate is inserted, several are listed.
+  void complete();
+
+  const mooaids::FoldModel& foldModel() const { return *FFolds; }
+
+  // Indicators of the block-word marks; markers 25-31 are QScintilla's fold markers.
+  static constexpr int MatchIndicator = 8;
+  static constexpr int UnmatchedIndicator = 9;
+  static constexpr int FoldMargin = 3;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void onModified(int position, int modificationType, const char* text, int length,
+                  int linesAdded, int line, int foldNow, int foldPrev, int token,
+                  int annotationLinesAdded);
+  void onUpdateUi(int updated);
+  void onCharAdded(int ch);
+  void onMarginClicked(int position, int modifiers, int margin);
+  void pushLevels(int first, int last);
+  void resetFolds();
+  void showLinesAtSelection();
+  void markBlock();
+  void clearMarks();
+  void followCallTip();
+  void showCallTip();
+
+  TSynEditView* FView;
+  std::unique_ptr<mooaids::FoldModel> FFolds;
+  // Where the block marks stand (document positions), so they can be cleared exactly.
+  struct Mark {
+    long position;
+    long length;
+  };
+  std::vector<Mark> FMarks;
+  // The "(" of the call whose tip is open (document position), -1 without a tip.
+  long FTipParen = -1;
+  int FTipArgument = -1;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+// Matching block words: for the block word at a place in the document, the words of the
+// same block (if, its elseif and else arms and its endif; try, except, finally, endtry;
+// for/endfor, while/endwhile, fork/endfork), found by walking the block words around it
+// with the nesting counted.
+
+#include <vector>
+
+#include "LineSource.h"
+#include "MooLineScan.h"
+
+namespace mooaids {
+
+class FoldModel;
+
+struct BlockWordPlace {
+  int line = 0;
+  int start = 0;
+  int length = 0;
+  BlockWord word = BlockWord::None;
+  friend bool operator==(const BlockWordPlace&, const BlockWordPlace&) = default;
+};
+
+struct BlockMatch {
+  // The block's words in document order, the one asked about among them; empty when no
+  // block word stands at the place.
+  std::vector<BlockWordPlace> words;
+  // True when the block has both its opening and its closing word.
+  bool complete = false;
+};
+
+// The block word that `column` (0-based byte index) touches on `line`: the caret stands
+// inside the word or directly before or after it. None when there is none.
+BlockWordPlace blockWordAt(const LineSource& source, int line, int column);
+
+// The block of the word at (line, column). `skip`, when given, must describe `source`:
+// lines it says hold no block word are not read.
+BlockMatch matchBlock(const LineSource& source, int line, int column,
+                      const FoldModel* skip = nullptr);
+
+}  // namespace mooaids

@@ -1,0 +1,86 @@
+#include "MooFoldModel.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "MooLineScan.h"
+
+namespace mooaids {
+
+namespace {
+
+std::uint16_t clampCount(int n) {
+  return std::uint16_t(std::min(n, int(std::numeric_limits<std::uint16_t>::max())));
+}
+
+}  // namespace
+
+FoldModel::LineBlocks FoldModel::summarise(const LineSource& source, int line) {
+  int depth = 0, lowest = 0;
+  bool words = false;
+  scanBlockWords(source.line(line), [&](const BlockWordHit& hit) {
+    words = true;
+    switch (blockRole(hit.word)) {
+      case BlockRole::Open: ++depth; break;
+      case BlockRole::Close: lowest = std::min(lowest, --depth); break;
+      case BlockRole::Middle: lowest = std::min(lowest, depth - 1); break;
+    }
+  });
+  return LineBlocks{clampCount(-lowest), clampCount(depth - lowest), words};
+}
+
+int FoldModel::level(int line) const {
+  return std::max(0, start_[size_t(line)] - lines_[size_t(line)].drop);
+}
+
+void FoldModel::clear() {
+  lines_.clear();
+  start_.clear();
+}
+
+void FoldModel::reset(const LineSource& source) {
+  const int n = source.lineCount();
+  lines_.resize(size_t(n));
+  start_.assign(size_t(n), 0);
+  for (int i = 0; i < n; ++i) lines_[size_t(i)] = summarise(source, i);
+  propagate(0, n);
+}
+
+int FoldModel::propagate(int line, int stable) {
+  const int n = lineCount();
+  int lastChanged = line - 1;
+  std::int32_t depth = line == 0 ? 0 : level(line - 1) + lines_[size_t(line - 1)].rise;
+  for (int i = line; i < n; ++i) {
+    if (i >= stable && start_[size_t(i)] == depth) break;
+    if (start_[size_t(i)] != depth) lastChanged = i;
+    start_[size_t(i)] = depth;
+    depth = std::max(0, depth - lines_[size_t(i)].drop) + lines_[size_t(i)].rise;
+  }
+  return lastChanged;
+}
+
+FoldModel::Changed FoldModel::update(const LineSource& source, int first, int removed,
+                                     int added) {
+  first = std::clamp(first, 0, lineCount());
+  removed = std::clamp(removed, 0, lineCount() - first);
+  bool summaryChanged = removed != added;
+  if (added < removed) {
+    lines_.erase(lines_.begin() + first + added, lines_.begin() + first + removed);
+    start_.erase(start_.begin() + first + added, start_.begin() + first + removed);
+  } else if (added > removed) {
+    lines_.insert(lines_.begin() + first + removed, size_t(added - removed), LineBlocks{});
+    // A new line's start depth is unknown: a value no depth takes forces its computation.
+    start_.insert(start_.begin() + first + removed, size_t(added - removed), -1);
+  }
+  for (int i = first; i < first + added; ++i) {
+    const LineBlocks now = summarise(source, i);
+    if (!(now == lines_[size_t(i)])) summaryChanged = true;
+    lines_[size_t(i)] = now;
+  }
+  if (!summaryChanged) return {};
+  // The edited lines' own levels may change even where no start depth does.
+  const int lastStart = propagate(first, first + added);
+  return Changed{first, std::max(lastStart, first + added - 1)};
+}
+
+}  // namespace mooaids

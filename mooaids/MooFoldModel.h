@@ -1,0 +1,63 @@
+#pragma once
+
+// Fold levels of a MOO document from its block words alone (if ... endif, for ... endfor,
+// while, fork, try ... except/finally ... endtry), whatever the indentation.
+//
+// Each line is summed up by what its block words do, read left to right: how far the
+// depth dips below its start (`drop`) and how far it then climbs (`rise`); elseif, else,
+// except and finally close one part of a block and open the next. The depth never goes
+// below zero, so a stray closer is ignored rather than pulling the rest of the document
+// out of its blocks, and a block never closed runs to the end. A line's level is the
+// lowest depth it reaches; it heads a fold when it ends deeper than that.
+//
+// After an edit only the changed lines are scanned again; the levels of later lines are
+// recomputed only while their starting depth differs from before, which for an edit that
+// changes no block word means not at all.
+
+#include <cstdint>
+#include <vector>
+
+#include "LineSource.h"
+
+namespace mooaids {
+
+class FoldModel {
+public:
+  // Lines [first, last] whose level or header flag may have changed; empty when last < first.
+  struct Changed {
+    int first = 0;
+    int last = -1;
+    bool empty() const { return last < first; }
+  };
+
+  // Scans every line of `source`.
+  void reset(const LineSource& source);
+  // The `removed` lines from `first` on were replaced by `added` lines, which `source`
+  // now holds (every other line is as before).
+  Changed update(const LineSource& source, int first, int removed, int added);
+  void clear();
+
+  int lineCount() const { return int(lines_.size()); }
+  // Blocks open around the line: the depth at its start, lowered by its own closers.
+  int level(int line) const;
+  // A block opens on the line and stays open after it.
+  bool isHeader(int line) const { return lines_[size_t(line)].rise > 0; }
+  bool hasBlockWords(int line) const { return lines_[size_t(line)].words; }
+
+private:
+  struct LineBlocks {
+    std::uint16_t drop = 0;
+    std::uint16_t rise = 0;
+    bool words = false;
+    friend bool operator==(const LineBlocks&, const LineBlocks&) = default;
+  };
+  static LineBlocks summarise(const LineSource& source, int line);
+  // Recomputes start depths from `line` on; stops at the first line from `stable` on
+  // whose start depth stays the same. Answers the last line whose start depth changed.
+  int propagate(int line, int stable);
+
+  std::vector<LineBlocks> lines_;
+  std::vector<std::int32_t> start_;  // depth at the start of each line
+};
+
+}  // namespace mooaids

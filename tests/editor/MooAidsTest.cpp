@@ -1,0 +1,261 @@
+// The MOO editing aids in the editor control: present only with MOO colouring, folding
+// that never hides a line from the document's text, block-word marks, call tips that
+// leave every key its own meaning, and completion on Ctrl+Space.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <functional>
+
+#include "MooEditAids.h"
+#include "MooFoldModel.h"
+#include "SynEdit.h"
+#include "SynEditView.h"
+#include "SynHighlighterLambdaMOO.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+const QList<QByteArray> Verb = {
+    "if (valid(who))",          // 1
+    "  for x in (args)",        // 2
+    "    notify(who, x);",      // 3
+    "  endfor",                 // 4
+    "else",                     // 5
+    "  endwhile",               // 6: a closer without its opener
+    "  return \"endif\";",      // 7
+    "endif",                    // 8
+    "while (1)",                // 9: never closed
+    "  suspend(1);",            // 10
+};
+
+// Runs the event loop until `done` holds (or gives up after a generous time).
+bool WaitFor(const std::function<bool()>& done) {
+  const QDeadlineTimer deadline(10000);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+class MooAids : public ::testing::Test {
+protected:
+  void SetUp() override {
+    edit.resize(700, 500);
+    edit.show();
+    QApplication::setActiveWindow(&edit);
+    edit.setFocus();
+    edit.setHighlighter(&moo);
+    edit.setLines(Verb);
+  }
+  long send(unsigned int message, unsigned long w = 0, long l = 0) {
+    return view()->SendScintilla(message, w, l);
+  }
+  TSynEditView* view() { return edit.view(); }
+  void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(view(), key, mods);
+  }
+  void Type(const char* text) { QTest::keyClicks(view(), text); }
+  bool visible(int line1) { return send(Sci::SCI_GETLINEVISIBLE, line1 - 1); }
+  int level(int line1) { return int(send(Sci::SCI_GETFOLDLEVEL, line1 - 1)); }
+  bool marked(int indicator, int line1, int column1) {
+    return send(Sci::SCI_INDICATORVALUEAT, indicator, view()->lineStart(line1 - 1) + column1 - 1);
+  }
+  bool tipShown() { return send(Sci::SCI_CALLTIPACTIVE); }
+  bool listShown() { return send(Sci::SCI_AUTOCACTIVE); }
+
+  TSynLambdaMOOSyn moo;
+  TSynEdit edit;
+};
+
+TEST_F(MooAids, OnlyWithMooColouring) {
+  ASSERT_NE(view()->mooAids(), nullptr);
+  EXPECT_GT(send(Sci::SCI_GETMARGINWIDTHN, TMooEditAids::FoldMargin), 0);
+  send(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_CONTRACT);
+  ASSERT_FALSE(visible(2));
+
+  edit.setHighlighter(nullptr);
+  EXPECT_EQ(view()->mooAids(), nullptr);
+  EXPECT_EQ(send(Sci::SCI_GETMARGINWIDTHN, TMooEditAids::FoldMargin), 0);
+  for (int l = 1; l <= Verb.size(); ++l) {
+    EXPECT_TRUE(visible(l)) << l;
+    EXPECT_EQ(level(l), Sci::SC_FOLDLEVELBASE) << l;
+  }
+  // No tip, no completion, no marks.
+  edit.setCaretXY({11, 1});
+  Type("x = endw");
+  Press(Qt::Key_Space, Qt::ControlModifier);
+  Type("notify(");
+  EXPECT_EQ(edit.line(10), "x = endwnotify(");
+  EXPECT_FALSE(tipShown());
+  edit.setCaretXY({8, 1});
+  QApplication::processEvents();
+  EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 8, 1));
+}
+
+TEST_F(MooAids, FoldLevelsFollowEditsAndLoads) {
+  EXPECT_TRUE(level(1) & Sci::SC_FOLDLEVELHEADERFLAG);
+  EXPECT_EQ(level(3) & Sci::SC_FOLDLEVELNUMBERMASK, Sci::SC_FOLDLEVELBASE + 2);
+  EXPECT_FALSE(level(10) & Sci::SC_FOLDLEVELHEADERFLAG);
+  // Typing an opener makes a header; the lines after it go one deeper.
+  edit.setCaretXY({10, 3});
+  Type("if (x) ");
+  EXPECT_TRUE(level(10) & Sci::SC_FOLDLEVELHEADERFLAG);
+  Press(Qt::Key_Return);
+  EXPECT_EQ(level(11) & Sci::SC_FOLDLEVELNUMBERMASK, Sci::SC_FOLDLEVELBASE + 2);
+  // A new text replaces the levels, nothing folded.
+  send(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_CONTRACT);
+  edit.setLines({"x;", "fork (0)", "  y;", "endfork"});
+  EXPECT_FALSE(level(1) & Sci::SC_FOLDLEVELHEADERFLAG);
+  EXPECT_TRUE(level(2) & Sci::SC_FOLDLEVELHEADERFLAG);
+  EXPECT_EQ(level(3) & Sci::SC_FOLDLEVELNUMBERMASK, Sci::SC_FOLDLEVELBASE + 1);
+  for (int l = 1; l <= 4; ++l) EXPECT_TRUE(visible(l)) << l;
+  EXPECT_EQ(view()->mooAids()->foldModel().lineCount(), 4);
+}
+
+TEST_F(MooAids, FoldedLinesStayInTheTextAndUnfoldWhereTheCaretLands) {
+  send(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_CONTRACT);
+  ASSERT_FALSE(visible(3));
+  ASSERT_FALSE(visible(10));
+  // Saving, printing and the code check read lines(); searching reads text().
+  EXPECT_EQ(edit.lines(), Verb);
+  EXPECT_EQ(edit.text("\n"), Verb.join('\n') + '\n');
+  // A search selects its find; the block around it opens.
+  edit.setCaretXY({3, 5});
+  edit.setSelectionEnd({3, 11});
+  EXPECT_TRUE(WaitFor([&] { return visible(3); }));
+  EXPECT_EQ(edit.selText(), "notify");
+  EXPECT_FALSE(visible(10));
+  // Typing in a folded block shows it.
+  send(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_CONTRACT);
+  ASSERT_FALSE(visible(10));
+  edit.setCaretXY({10, 1});
+  edit.replaceSelection("x");
+  EXPECT_TRUE(WaitFor([&] { return visible(10); }));
+}
+
+TEST_F(MooAids, ClickingTheFoldMarginFoldsAndUnfolds) {
+  int x = 0;
+  for (int m = 0; m < TMooEditAids::FoldMargin; ++m) x += int(send(Sci::SCI_GETMARGINWIDTHN, m));
+  x += int(send(Sci::SCI_GETMARGINWIDTHN, TMooEditAids::FoldMargin)) / 2;
+  const int y = int(send(Sci::SCI_POINTYFROMPOSITION, 0, view()->lineStart(1))) +
+                int(send(Sci::SCI_TEXTHEIGHT, 1)) / 2;
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+  EXPECT_TRUE(WaitFor([&] { return !visible(3); }));
+  EXPECT_TRUE(visible(2));
+  EXPECT_TRUE(visible(4));
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+  EXPECT_TRUE(WaitFor([&] { return visible(3); }));
+}
+
+TEST_F(MooAids, BlockWordsOfTheCaretsBlockAreMarked) {
+  edit.setCaretXY({5, 3});  // in "else"
+  EXPECT_TRUE(WaitFor([&] { return marked(TMooEditAids::MatchIndicator, 1, 1); }));
+  EXPECT_TRUE(marked(TMooEditAids::MatchIndicator, 5, 1));
+  EXPECT_TRUE(marked(TMooEditAids::MatchIndicator, 8, 1));
+  EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 2, 3));
+  EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 7, 11));  // "endif" in a string
+  // The stray endwhile and the unclosed while are marked as such.
+  edit.setCaretXY({6, 4});
+  EXPECT_TRUE(WaitFor([&] { return marked(TMooEditAids::UnmatchedIndicator, 6, 3); }));
+  EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 1, 1));
+  edit.setCaretXY({9, 1});
+  EXPECT_TRUE(WaitFor([&] { return marked(TMooEditAids::UnmatchedIndicator, 9, 1); }));
+  // Off a block word, nothing is marked.
+  edit.setCaretXY({10, 5});
+  EXPECT_TRUE(WaitFor([&] { return !marked(TMooEditAids::UnmatchedIndicator, 9, 1); }));
+}
+
+TEST_F(MooAids, CallTipOpensAtTheParenAndClosesAtItsEnd) {
+  edit.setCaretXY({10, 14});
+  Type(" x = tostr(");
+  EXPECT_TRUE(tipShown());
+  Type("1, index(\"(\", ");
+  EXPECT_TRUE(tipShown());  // now the tip of index()
+  Type("y)");
+  EXPECT_TRUE(WaitFor([&] { return !tipShown(); }));  // index() closed: its tip goes
+  Type("; length(");
+  ASSERT_TRUE(tipShown());
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(tipShown());
+  EXPECT_EQ(edit.line(9), "  suspend(1); x = tostr(1, index(\"(\", y); length(");
+  // A "(" in a string, after a verb name or after an unknown name opens nothing.
+  Type("\"notify(");
+  EXPECT_FALSE(tipShown());
+  edit.setLines({""});
+  Type("player:notify(");
+  EXPECT_FALSE(tipShown());
+  Type("foo(");
+  EXPECT_FALSE(tipShown());
+}
+
+// The same keys give the same text and caret with and without the aids.
+TEST_F(MooAids, KeysWhileATipShowsDoWhatTheyAlwaysDo) {
+  struct Step {
+    const char* text;
+    Qt::Key key;
+  };
+  const QList<Step> script = {
+      {"  x = notify(", Qt::Key_Return}, {"player, ", Qt::Key_Tab}, {"notify(", Qt::Key_Tab},
+      {"a", Qt::Key_Return},             {"y = max(", Qt::Key_Left}, {"", Qt::Key_Down},
+      {"z = min(", Qt::Key_Up},          {"", Qt::Key_End},         {"w = abs(", Qt::Key_Backspace},
+      {"", Qt::Key_Escape},              {"v = abs(", Qt::Key_Home}, {"q", Qt::Key_Return},
+  };
+  auto run = [&](TSynCustomHighlighter* highlighter, bool expectTips) {
+    edit.setHighlighter(highlighter);
+    edit.setLines({"if (a)", "endif"});
+    edit.setCaretXY({1, 7});
+    Press(Qt::Key_Return);
+    for (const Step& s : script) {
+      Type(s.text);
+      if (expectTips && QByteArray(s.text).endsWith('(')) EXPECT_TRUE(tipShown()) << s.text;
+      Press(s.key);
+    }
+    return std::make_pair(edit.lines(), edit.caretXY());
+  };
+  const auto withAids = run(&moo, true);
+  const auto without = run(nullptr, false);
+  EXPECT_EQ(withAids.first, without.first);
+  EXPECT_EQ(withAids.second, without.second);
+  EXPECT_EQ(withAids.first.at(1), "  x = notify(");
+}
+
+TEST_F(MooAids, CtrlSpaceCompletes) {
+  edit.setLines({"myCounter = 1;", ""});
+  edit.setCaretXY({2, 1});
+  Type("endwh");
+  Press(Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(edit.line(1), "endwhile");
+  EXPECT_FALSE(listShown());
+  Type(" MYC");
+  Press(Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(edit.line(1), "endwhile myCounter");
+  // Several candidates: a list, which Escape closes without a change.
+  Type(" noti");
+  Press(Qt::Key_Space, Qt::ControlModifier);
+  ASSERT_TRUE(listShown());
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(listShown());
+  EXPECT_EQ(edit.line(1), "endwhile myCounter noti");
+  // Tab takes the chosen word, as Enter does.
+  Type("fy_");
+  Press(Qt::Key_Backspace);
+  Press(Qt::Key_Space, Qt::ControlModifier);
+  ASSERT_TRUE(listShown());
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Tab);
+  EXPECT_FALSE(listShown());
+  EXPECT_EQ(edit.line(1), "endwhile myCounter notify_ansi");
+  // No candidate: nothing happens.
+  Type(" zzzq");
+  Press(Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_FALSE(listShown());
+  EXPECT_EQ(edit.line(1), "endwhile myCounter notify_ansi zzzq");
+}
+
+}  // namespace
