@@ -26,9 +26,9 @@ const QList<QByteArray> Verb = {
     "    notify(who, x);",      // 3
     "  endfor",                 // 4
     "else",                     // 5
-    "  endwhile",               // 6: a closer without its opener
-    "  return \"endif\";",      // 7
-    "endif",                    // 8
+    "  return \"endif\";",      // 6
+    "endif",                    // 7
+    "endwhile",                 // 8: a closer without its opener
     "while (1)",                // 9: never closed
     "  suspend(1);",            // 10
 };
@@ -87,15 +87,15 @@ TEST_F(MooAids, OnlyWithMooColouring) {
     EXPECT_EQ(level(l), Sci::SC_FOLDLEVELBASE) << l;
   }
   // No tip, no completion, no marks.
-  edit.setCaretXY({11, 1});
-  Type("x = endw");
+  edit.setCaretXY({10, 14});
+  Type(" x = endw");
   Press(Qt::Key_Space, Qt::ControlModifier);
   Type("notify(");
-  EXPECT_EQ(edit.line(10), "x = endwnotify(");
+  EXPECT_EQ(edit.line(9), "  suspend(1); x = endwnotify(");
   EXPECT_FALSE(tipShown());
-  edit.setCaretXY({8, 1});
+  edit.setCaretXY({7, 1});
   QApplication::processEvents();
-  EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 8, 1));
+  EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 7, 1));
 }
 
 TEST_F(MooAids, FoldLevelsFollowEditsAndLoads) {
@@ -157,12 +157,12 @@ TEST_F(MooAids, BlockWordsOfTheCaretsBlockAreMarked) {
   edit.setCaretXY({5, 3});  // in "else"
   EXPECT_TRUE(WaitFor([&] { return marked(TMooEditAids::MatchIndicator, 1, 1); }));
   EXPECT_TRUE(marked(TMooEditAids::MatchIndicator, 5, 1));
-  EXPECT_TRUE(marked(TMooEditAids::MatchIndicator, 8, 1));
+  EXPECT_TRUE(marked(TMooEditAids::MatchIndicator, 7, 1));
   EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 2, 3));
-  EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 7, 11));  // "endif" in a string
+  EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 6, 11));  // "endif" in a string
   // The stray endwhile and the unclosed while are marked as such.
-  edit.setCaretXY({6, 4});
-  EXPECT_TRUE(WaitFor([&] { return marked(TMooEditAids::UnmatchedIndicator, 6, 3); }));
+  edit.setCaretXY({8, 4});
+  EXPECT_TRUE(WaitFor([&] { return marked(TMooEditAids::UnmatchedIndicator, 8, 1); }));
   EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 1, 1));
   edit.setCaretXY({9, 1});
   EXPECT_TRUE(WaitFor([&] { return marked(TMooEditAids::UnmatchedIndicator, 9, 1); }));
@@ -213,7 +213,9 @@ TEST_F(MooAids, KeysWhileATipShowsDoWhatTheyAlwaysDo) {
     Press(Qt::Key_Return);
     for (const Step& s : script) {
       Type(s.text);
-      if (expectTips && QByteArray(s.text).endsWith('(')) EXPECT_TRUE(tipShown()) << s.text;
+      if (expectTips && QByteArray(s.text).endsWith('(')) {
+        EXPECT_TRUE(tipShown()) << s.text;
+      }
       Press(s.key);
     }
     return std::make_pair(edit.lines(), edit.caretXY());
