@@ -104,11 +104,10 @@ TMooEditAids::TMooEditAids(TSynEditView* view) : QObject(nullptr), FView(view),
     FView->SendScintilla(Sci::SCI_MARKERSETFORE, m.marker, GutterColor);
     FView->SendScintilla(Sci::SCI_MARKERSETBACK, m.marker, QColor(Qt::white));
   }
-  // Scintilla folds and unfolds on a click in the margin, shows hidden lines that an edit
-  // touches, and unfolds a block whose header stops being one.
-  FView->SendScintilla(Sci::SCI_SETAUTOMATICFOLD, long(Sci::SC_AUTOMATICFOLD_SHOW |
-                                                       Sci::SC_AUTOMATICFOLD_CLICK |
-                                                       Sci::SC_AUTOMATICFOLD_CHANGE));
+  // Folding is driven from the fold model, never from Scintilla's own fold commands:
+  // those scan its fold levels, and a scan of levels makes Scintilla colour every line it
+  // passes. Scintilla gets levels only for the lines on screen, which is all its margin
+  // draws.
   FView->SendScintilla(Sci::SCI_SETFOLDFLAGS, long(Sci::SC_FOLDFLAG_LINEAFTER_CONTRACTED));
 
   // Block-word marks: a box behind the words, blue for a whole block, red for a block
@@ -131,6 +130,9 @@ TMooEditAids::TMooEditAids(TSynEditView* view) : QObject(nullptr), FView(view),
           this, &TMooEditAids::onModified);
   connect(FView, &QsciScintillaBase::SCN_UPDATEUI, this, &TMooEditAids::onUpdateUi);
   connect(FView, &QsciScintillaBase::SCN_CHARADDED, this, &TMooEditAids::onCharAdded);
+  connect(FView, &QsciScintillaBase::SCN_MARGINCLICK, this, &TMooEditAids::onMarginClicked);
+  connect(FView, &QsciScintillaBase::SCN_NEEDSHOWN, this, &TMooEditAids::onNeedShown);
+  connect(FView, &QsciScintillaBase::SCN_PAINTED, this, &TMooEditAids::pushVisibleLevels);
   FView->installEventFilter(this);
   resetFolds();
 }
@@ -140,12 +142,11 @@ TMooEditAids::~TMooEditAids() {
   clearMarks();
   FView->SendScintilla(Sci::SCI_CALLTIPCANCEL);
   FView->SendScintilla(Sci::SCI_AUTOCCANCEL);
-  // Every line shown again and no line left a fold header.
-  FView->SendScintilla(Sci::SCI_FOLDALL, long(Sci::SC_FOLDACTION_EXPAND));
-  FView->SendScintilla(Sci::SCI_SETAUTOMATICFOLD, 0L);
-  const int lines = std::min(FFolds->lineCount(), FView->physicalLineCount());
+  // Every line shown again, and no line left a fold header.
+  showAllLines();
+  const int lines = FView->physicalLineCount();
   for (int l = 0; l < lines; ++l) {
-    if (FFolds->level(l) != 0 || FFolds->isHeader(l))
+    if (FView->SendScintilla(Sci::SCI_GETFOLDLEVEL, l) != Sci::SC_FOLDLEVELBASE)
       FView->SendScintilla(Sci::SCI_SETFOLDLEVEL, l, long(Sci::SC_FOLDLEVELBASE));
   }
   FView->SendScintilla(Sci::SCI_SETMARGINWIDTHN, FoldMargin, 0L);
@@ -155,18 +156,38 @@ TMooEditAids::~TMooEditAids() {
 
 // ---- folding ------------------------------------------------------------------------------
 
-void TMooEditAids::pushLevels(int first, int last) {
-  last = std::min(last, FFolds->lineCount() - 1);
-  for (int l = first; l <= last; ++l) {
-    long level = Sci::SC_FOLDLEVELBASE + std::min(FFolds->level(l), MaxFoldDepth);
-    if (FFolds->isHeader(l)) level |= Sci::SC_FOLDLEVELHEADERFLAG;
-    FView->SendScintilla(Sci::SCI_SETFOLDLEVEL, l, level);
+void TMooEditAids::pushLevel(int line) {
+  if (line < 0 || line >= FFolds->lineCount()) return;
+  long level = Sci::SC_FOLDLEVELBASE + std::min(FFolds->level(line), MaxFoldDepth);
+  if (FFolds->isHeader(line)) level |= Sci::SC_FOLDLEVELHEADERFLAG;
+  // Scintilla ignores a level that does not change.
+  FView->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, level);
+}
+
+void TMooEditAids::visibleLines(int& first, int& last) const {
+  const long top = FView->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+  const long bottom = top + FView->SendScintilla(Sci::SCI_LINESONSCREEN);
+  first = int(FView->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, top));
+  last = int(FView->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, bottom));
+}
+
+void TMooEditAids::pushVisibleLevels() {
+  // The margin draws a line's marker from its own level and the next line's.
+  const long top = FView->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+  const long bottom = top + FView->SendScintilla(Sci::SCI_LINESONSCREEN);
+  int previous = -2;
+  for (long display = top; display <= bottom; ++display) {
+    const int line = int(FView->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, display));
+    if (line == previous || line >= FFolds->lineCount()) break;
+    pushLevel(line);
+    pushLevel(line + 1);
+    previous = line;
   }
 }
 
 void TMooEditAids::resetFolds() {
   FFolds->reset(BufferLines(FView));
-  pushLevels(0, FFolds->lineCount() - 1);
+  pushVisibleLevels();
 }
 
 void TMooEditAids::documentLoaded() {
@@ -174,7 +195,7 @@ void TMooEditAids::documentLoaded() {
   FView->SendScintilla(Sci::SCI_CALLTIPCANCEL);
   FTipParen = -1;
   // A new text starts with nothing folded.
-  FView->SendScintilla(Sci::SCI_FOLDALL, long(Sci::SC_FOLDACTION_EXPAND));
+  showAllLines();
   resetFolds();
 }
 
@@ -192,7 +213,89 @@ void TMooEditAids::onModified(int position, int modificationType, const char*, i
     resetFolds();
     return;
   }
-  if (!changed.empty()) pushLevels(changed.first, changed.last);
+  if (changed.empty()) return;
+  // A folded line that no longer heads a block shows what it hid.
+  for (long h = FView->SendScintilla(Sci::SCI_CONTRACTEDFOLDNEXT, changed.first);
+       h >= 0 && h <= changed.last;
+       h = FView->SendScintilla(Sci::SCI_CONTRACTEDFOLDNEXT, h + 1)) {
+    if (!FFolds->isHeader(int(h))) showHiddenAfter(int(h));
+  }
+  // Lines on screen get their levels now; the others when they come into view.
+  int top, bottom;
+  visibleLines(top, bottom);
+  for (int l = std::max(changed.first, top - 1); l <= std::min(changed.last, bottom + 1); ++l)
+    pushLevel(l);
+}
+
+void TMooEditAids::onMarginClicked(int position, int, int margin) {
+  if (margin != FoldMargin) return;
+  const int line = FView->lineOfPos(position);
+  if (line >= FFolds->lineCount() || !FFolds->isHeader(line)) return;
+  if (FView->SendScintilla(Sci::SCI_GETFOLDEXPANDED, line)) {
+    const int end = FFolds->foldEnd(line);
+    if (end <= line) return;
+    FView->SendScintilla(Sci::SCI_SETFOLDEXPANDED, line, 0L);
+    FView->SendScintilla(Sci::SCI_HIDELINES, line + 1, long(end));
+  } else {
+    unfold(line);
+  }
+}
+
+void TMooEditAids::unfold(int header) {
+  FView->SendScintilla(Sci::SCI_SETFOLDEXPANDED, header, 1L);
+  // The lines of the fold come back, except those that a folded inner block holds.
+  const int end = FFolds->foldEnd(header);
+  int line = header + 1;
+  while (line <= end) {
+    const int from = line;
+    while (line <= end && !(FFolds->isHeader(line) &&
+                            !FView->SendScintilla(Sci::SCI_GETFOLDEXPANDED, line)))
+      ++line;
+    const int to = std::min(line, end);
+    FView->SendScintilla(Sci::SCI_SHOWLINES, from, long(to));
+    if (line <= end) line = FFolds->foldEnd(line) + 1;
+  }
+}
+
+void TMooEditAids::showHiddenAfter(int header) {
+  FView->SendScintilla(Sci::SCI_SETFOLDEXPANDED, header, 1L);
+  const int count = FView->physicalLineCount();
+  int end = header + 1;
+  while (end < count && !FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, end)) ++end;
+  if (end > header + 1) FView->SendScintilla(Sci::SCI_SHOWLINES, header + 1, long(end - 1));
+}
+
+void TMooEditAids::showLine(int line) {
+  if (FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, line)) return;
+  for (int header : FFolds->foldHeadersAround(line)) {
+    if (!FView->SendScintilla(Sci::SCI_GETFOLDEXPANDED, header)) unfold(header);
+  }
+  if (FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, line)) return;
+  // Hidden where the model sees no fold (the text changed under a fold): show the run.
+  int from = line;
+  while (from > 0 && !FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, from - 1)) --from;
+  if (from > 0) showHiddenAfter(from - 1);
+  else FView->SendScintilla(Sci::SCI_SHOWLINES, 0L, long(line));
+}
+
+void TMooEditAids::showAllLines() {
+  for (long h = FView->SendScintilla(Sci::SCI_CONTRACTEDFOLDNEXT, 0L); h >= 0;
+       h = FView->SendScintilla(Sci::SCI_CONTRACTEDFOLDNEXT, h + 1))
+    FView->SendScintilla(Sci::SCI_SETFOLDEXPANDED, h, 1L);
+  const int count = FView->physicalLineCount();
+  if (FView->SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, count - 1) != count - 1)
+    FView->SendScintilla(Sci::SCI_SHOWLINES, 0L, long(count - 1));
+}
+
+void TMooEditAids::onNeedShown(int position, int length) {
+  // An edit touches these lines: hidden ones are shown first.
+  const int first = FView->lineOfPos(position);
+  const int last = FView->lineOfPos(position + length);
+  const long visibleFirst = FView->SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, first);
+  const long visibleLast = FView->SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, last);
+  if (visibleLast - visibleFirst == last - first && FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, first))
+    return;
+  for (int l = first; l <= last; ++l) showLine(l);
 }
 
 void TMooEditAids::showLinesAtSelection() {
@@ -200,10 +303,10 @@ void TMooEditAids::showLinesAtSelection() {
   // it; moving with the keys never does, since hidden lines are skipped.
   const int caretLine = FView->lineOfPos(FView->caretPos());
   const int anchorLine = FView->lineOfPos(FView->anchorPos());
-  if (!FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, anchorLine))
-    FView->SendScintilla(Sci::SCI_ENSUREVISIBLE, anchorLine);
-  if (!FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, caretLine))
-    FView->SendScintilla(Sci::SCI_ENSUREVISIBLEENFORCEPOLICY, caretLine);
+  const bool caretHidden = !FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, caretLine);
+  showLine(anchorLine);
+  showLine(caretLine);
+  if (caretHidden) FView->SendScintilla(Sci::SCI_SCROLLCARET);
 }
 
 // ---- block-word marks ---------------------------------------------------------------------
@@ -292,6 +395,7 @@ void TMooEditAids::followCallTip() {
 }
 
 void TMooEditAids::onUpdateUi(int updated) {
+  pushVisibleLevels();
   if (updated & Sci::SC_UPDATE_SELECTION) showLinesAtSelection();
   if (updated & (Sci::SC_UPDATE_SELECTION | Sci::SC_UPDATE_CONTENT)) {
     markBlock();

@@ -13,6 +13,7 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class QKeyEvent;
 class TSynEditView;
@@ -49,8 +50,15 @@ private:
   void onUpdateUi(int updated);
   void onCharAdded(int ch);
   void onMarginClicked(int position, int modifiers, int margin);
-  void pushLevels(int first, int last);
+  void onNeedShown(int position, int length);
+  void pushLevel(int line);
+  void pushVisibleLevels();
+  void visibleLines(int& first, int& last) const;
   void resetFolds();
+  void unfold(int header);
+  void showHiddenAfter(int header);
+  void showLine(int line);
+  void showAllLines();
   void showLinesAtSelection();
   void markBlock();
   void clearMarks();

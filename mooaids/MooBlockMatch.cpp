@@ -9,11 +9,12 @@ namespace mooaids {
 namespace {
 
 // Walks the block words of the document one by one, forwards or backwards, from a
-// given word (not included).
+// given word (not included), with the caller's count of blocks entered on the way.
 class WordWalker {
 public:
-  WordWalker(const LineSource& source, const FoldModel* skip, BlockWordPlace from, bool forward)
-      : source_(source), skip_(skip), forward_(forward), line_(from.line) {
+  WordWalker(const LineSource& source, const FoldModel* folds, BlockWordPlace from, bool forward)
+      : source_(source), folds_(folds), forward_(forward), line_(from.line) {
+    if (folds_ && folds_->lineCount() != source_.lineCount()) folds_ = nullptr;
     load(line_);
     // Position just beyond the starting word in the walking direction.
     auto it = std::find_if(words_.begin(), words_.end(),
@@ -21,11 +22,11 @@ public:
     index_ = int(it - words_.begin()) + (forward ? 1 : -1);
   }
 
-  bool next(BlockWordPlace& word) {
+  // The next word; `nested` (blocks entered and not left) is kept up to date across lines
+  // that are skipped.
+  bool next(BlockWordPlace& word, int& nested) {
     while (index_ < 0 || index_ >= int(words_.size())) {
-      line_ += forward_ ? 1 : -1;
-      if (line_ < 0 || line_ >= source_.lineCount()) return false;
-      if (skip_ && line_ < skip_->lineCount() && !skip_->hasBlockWords(line_)) continue;
+      if (!advance(nested)) return false;
       load(line_);
       index_ = forward_ ? 0 : int(words_.size()) - 1;
     }
@@ -35,6 +36,34 @@ public:
   }
 
 private:
+  // Moves to the next line that may hold a word that counts. With the fold levels, lines
+  // inside a block entered on the way are passed without reading them: the level where
+  // the count would drop back to zero is known, and every line that stays above it
+  // only opens and closes blocks within.
+  bool advance(int& nested) {
+    const int count = source_.lineCount();
+    const int step = forward_ ? 1 : -1;
+    if (!folds_) {
+      line_ += step;
+      return line_ >= 0 && line_ < count;
+    }
+    // The depth at the boundary just crossed: the start of the next line going forwards,
+    // the start of the line just left going backwards.
+    const int boundary = forward_ ? line_ + 1 : line_;
+    if (boundary >= count) return false;
+    const int depth = folds_->startDepth(boundary);
+    const int floor = depth - nested;
+    line_ += step;
+    while (line_ >= 0 && line_ < count &&
+           (nested > 0 ? folds_->level(line_) > floor : !folds_->hasBlockWords(line_)))
+      line_ += step;
+    if (line_ < 0 || line_ >= count) return false;
+    // The count where the line is entered: at its start going forwards, at its end
+    // (the next line's start) going backwards.
+    if (nested > 0) nested = folds_->startDepth(forward_ ? line_ : line_ + 1) - floor;
+    return true;
+  }
+
   void load(int line) {
     words_.clear();
     scanBlockWords(source_.line(line), [&](const BlockWordHit& hit) {
@@ -43,7 +72,7 @@ private:
   }
 
   const LineSource& source_;
-  const FoldModel* skip_;
+  const FoldModel* folds_;
   bool forward_;
   int line_;
   int index_ = 0;
@@ -78,7 +107,7 @@ BlockMatch matchBlock(const LineSource& source, int line, int column, const Fold
     WordWalker back(source, skip, at, false);
     int nested = 0;
     BlockWordPlace w;
-    while (back.next(w)) {
+    while (back.next(w, nested)) {
       const BlockRole role = blockRole(w.word);
       if (role == BlockRole::Close) {
         ++nested;
@@ -104,7 +133,7 @@ BlockMatch matchBlock(const LineSource& source, int line, int column, const Fold
     WordWalker ahead(source, skip, at, true);
     int nested = 0;
     BlockWordPlace w;
-    while (ahead.next(w)) {
+    while (ahead.next(w, nested)) {
       const BlockRole role = blockRole(w.word);
       if (role == BlockRole::Open) {
         ++nested;

@@ -34,9 +34,9 @@ struct BlockMatch {
 // inside the word or directly before or after it. None when there is none.
 BlockWordPlace blockWordAt(const LineSource& source, int line, int column);
 
-// The block of the word at (line, column). `skip`, when given, must describe `source`:
-// lines it says hold no block word are not read.
+// The block of the word at (line, column). `folds`, when given, must describe `source`;
+// the walk then passes over whole nested blocks and lines without block words unread.
 BlockMatch matchBlock(const LineSource& source, int line, int column,
-                      const FoldModel* skip = nullptr);
+                      const FoldModel* folds = nullptr);
 
 }  // namespace mooaids

@@ -33,6 +33,25 @@ int FoldModel::level(int line) const {
   return std::max(0, start_[size_t(line)] - lines_[size_t(line)].drop);
 }
 
+int FoldModel::foldEnd(int header) const {
+  const int base = level(header);
+  int line = header + 1;
+  while (line < lineCount() && level(line) > base) ++line;
+  return line - 1;
+}
+
+std::vector<int> FoldModel::foldHeadersAround(int line) const {
+  std::vector<int> headers;
+  int depth = level(line);
+  for (int l = line - 1; l >= 0 && depth > 0; --l) {
+    if (isHeader(l) && level(l) < depth) {
+      headers.push_back(l);
+      depth = level(l);
+    }
+  }
+  return {headers.rbegin(), headers.rend()};
+}
+
 void FoldModel::clear() {
   lines_.clear();
   start_.clear();

@@ -40,9 +40,15 @@ public:
   int lineCount() const { return int(lines_.size()); }
   // Blocks open around the line: the depth at its start, lowered by its own closers.
   int level(int line) const;
+  // The depth at the start of the line.
+  int startDepth(int line) const { return start_[size_t(line)]; }
   // A block opens on the line and stays open after it.
   bool isHeader(int line) const { return lines_[size_t(line)].rise > 0; }
   bool hasBlockWords(int line) const { return lines_[size_t(line)].words; }
+  // The last line of the fold that `header` heads: the lines after it that lie deeper.
+  int foldEnd(int header) const;
+  // The headers whose folds hold `line`, outermost first.
+  std::vector<int> foldHeadersAround(int line) const;
 
 private:
   struct LineBlocks {

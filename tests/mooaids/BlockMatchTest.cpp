@@ -104,3 +104,47 @@ TEST(BlockMatch, CaretBetweenTwoWordsTakesTheOneItStandsIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BlockMatch, PassingOverNestedBlocksGivesTheSameAnswers) {
+  // Nested, interleaved, stray and unclosed blocks; every block word asked about, with
+  // and without the fold levels.
+  const TestLines lines(
+      "while (a)\n"
+      "  if (b) for x in (l) y; endfor\n"
+      "    try\n"
+      "      fork (0) endfork\n"
+      "    except (ANY) if (c)\n"
+      "    endif finally\n"
+      "    endtry\n"
+      "  elseif (d)\n"
+      "    endfor\n"
+      "    while (e)\n"
+      "      \"endwhile\";\n"
+      "    endwhile else\n"
+      "  endif\n"
+      "endwhile if (f)\n"
+      "  for y in [1..2]\n"
+      "    else\n"
+      "  endfor\n"
+      "endif endif\n"
+      "try\n"
+      "  if (g)\n");
+  mooaids::FoldModel folds;
+  folds.reset(lines);
+  int asked = 0;
+  for (int l = 0; l < lines.lineCount(); ++l) {
+    mooaids::scanBlockWords(lines.line(l), [&](const mooaids::BlockWordHit& hit) {
+      SCOPED_TRACE(std::to_string(l) + ":" + std::to_string(hit.start));
+      const mooaids::BlockMatch plain = mooaids::matchBlock(lines, l, hit.start);
+      const mooaids::BlockMatch skipping = mooaids::matchBlock(lines, l, hit.start, &folds);
+      EXPECT_EQ(Places(skipping), Places(plain));
+      EXPECT_EQ(skipping.complete, plain.complete);
+      ++asked;
+    });
+  }
+  EXPECT_EQ(asked, 27);
+}
+
+}  // namespace

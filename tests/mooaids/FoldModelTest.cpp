@@ -141,3 +141,28 @@ TEST(FoldModel, AnEditWithoutBlockWordsChangesNoLevel) {
 }
 
 }  // namespace
+
+TEST(FoldModel, FoldExtentsAndTheHeadersAroundALine) {
+  const TestLines lines(
+      "if (a)\n"       // 0
+      "  x;\n"         // 1
+      "  while (b)\n"  // 2
+      "    y;\n"       // 3
+      "  endwhile\n"   // 4
+      "else\n"         // 5
+      "  z;\n"         // 6
+      "endif\n"        // 7
+      "w;");           // 8
+  mooaids::FoldModel model;
+  model.reset(lines);
+  EXPECT_EQ(model.foldEnd(0), 4);
+  EXPECT_EQ(model.foldEnd(2), 3);
+  EXPECT_EQ(model.foldEnd(5), 6);
+  EXPECT_EQ(model.foldHeadersAround(3), (std::vector<int>{0, 2}));
+  EXPECT_EQ(model.foldHeadersAround(6), (std::vector<int>{5}));
+  EXPECT_EQ(model.foldHeadersAround(8), (std::vector<int>{}));
+  // A block never closed folds to the end.
+  const TestLines open("for x in (l)\n  y;\n  z;");
+  model.reset(open);
+  EXPECT_EQ(model.foldEnd(0), 2);
+}
