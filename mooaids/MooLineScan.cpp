@@ -53,29 +53,51 @@ BlockRole blockRole(BlockWord word) {
   }
 }
 
+namespace {
+
+// Up to eight bytes of a word, each with bit 5 set: letters become lower case, and "_"
+// becomes a byte no block word holds, so one comparison tests a whole word.
+constexpr std::uint64_t pack(std::string_view word) {
+  std::uint64_t v = 0;
+  for (size_t i = 0; i < word.size(); ++i)
+    v |= std::uint64_t(static_cast<unsigned char>(word[i]) | 0x20) << (8 * i);
+  return v;
+}
+
+}  // namespace
+
 BlockWord blockWordOf(std::string_view word) {
-  struct Entry {
-    std::string_view text;
-    BlockWord word;
-  };
-  static constexpr Entry kWords[] = {
-      {"if", BlockWord::If},         {"elseif", BlockWord::ElseIf},
-      {"else", BlockWord::Else},     {"endif", BlockWord::EndIf},
-      {"for", BlockWord::For},       {"endfor", BlockWord::EndFor},
-      {"while", BlockWord::While},   {"endwhile", BlockWord::EndWhile},
-      {"fork", BlockWord::Fork},     {"endfork", BlockWord::EndFork},
-      {"try", BlockWord::Try},       {"except", BlockWord::Except},
-      {"finally", BlockWord::Finally}, {"endtry", BlockWord::EndTry},
-  };
-  // Every block word starts with one of these letters: most words are rejected here.
-  const char first = char(word.empty() ? 0 : (word[0] | 0x20));
-  if (first != 'i' && first != 'e' && first != 'f' && first != 'w' && first != 't')
-    return BlockWord::None;
-  for (const Entry& e : kWords) {
-    if (e.text.size() != word.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < word.size() && same; ++i) same = char(word[i] | 0x20) == e.text[i];
-    if (same) return e.word;
+  if (word.size() < 2 || word.size() > 8) return BlockWord::None;
+  const std::uint64_t v = pack(word);
+  switch (word.size()) {
+    case 2:
+      if (v == pack("if")) return BlockWord::If;
+      break;
+    case 3:
+      if (v == pack("for")) return BlockWord::For;
+      if (v == pack("try")) return BlockWord::Try;
+      break;
+    case 4:
+      if (v == pack("else")) return BlockWord::Else;
+      if (v == pack("fork")) return BlockWord::Fork;
+      break;
+    case 5:
+      if (v == pack("endif")) return BlockWord::EndIf;
+      if (v == pack("while")) return BlockWord::While;
+      break;
+    case 6:
+      if (v == pack("elseif")) return BlockWord::ElseIf;
+      if (v == pack("endfor")) return BlockWord::EndFor;
+      if (v == pack("endtry")) return BlockWord::EndTry;
+      if (v == pack("except")) return BlockWord::Except;
+      break;
+    case 7:
+      if (v == pack("endfork")) return BlockWord::EndFork;
+      if (v == pack("finally")) return BlockWord::Finally;
+      break;
+    case 8:
+      if (v == pack("endwhile")) return BlockWord::EndWhile;
+      break;
   }
   return BlockWord::None;
 }

@@ -81,6 +81,7 @@ constexpr bool isIdentifierChar(int c) {
 struct CharTables {
   std::array<CharClass, 256> of{};
   std::array<bool, 256> identifier{};
+  std::array<bool, 256> startsBlockWord{};  // e, f, i, t, w in either case
 };
 
 constexpr CharTables makeCharTables() {
@@ -94,6 +95,10 @@ constexpr CharTables makeCharTables() {
   t.of['"'] = CharClass::Quote;
   t.of['\\'] = CharClass::Backslash;
   t.of[0] = CharClass::End;
+  for (char c : {'e', 'f', 'i', 't', 'w'}) {
+    t.startsBlockWord[size_t(c)] = true;
+    t.startsBlockWord[size_t(c - 32)] = true;
+  }
   return t;
 }
 
@@ -118,7 +123,7 @@ void scanBlockWords(std::string_view line, Hit&& hit) {
         const int start = p;
         while (p < n && detail::kChars.identifier[s[p]]) ++p;
         const int length = p - start;
-        if (length >= 2 && length <= 8) {
+        if (length >= 2 && length <= 8 && detail::kChars.startsBlockWord[s[start]]) {
           const BlockWord w = blockWordOf(line.substr(size_t(start), size_t(length)));
           if (w != BlockWord::None) hit(BlockWordHit{start, length, w});
         }

@@ -2,10 +2,11 @@
 // 20,000-line verb, and opening and Ctrl+End in a 1,000,000-line file, each with the
 // colouring alone (the editor before the aids) and with colouring and aids.
 //
-//   tolmar-aids-bench [VERB_LINES [BIG_LINES [ROUNDS]]]   (default 20000 1000000 5)
+//   tolmar-aids-bench [VERB_LINES [BIG_LINES [ROUNDS [MODE]]]]   (default 20000 1000000 5 both)
 //
 // Times are medians over ROUNDS; the machine's other load moves them, so compare the two
-// columns of one run, not runs with each other.
+// columns of one run, not runs with each other. MODE "colouring" or "aids" runs one column
+// only, for counting instructions (valgrind --tool=callgrind) of each on its own.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
   const int verbLines = argc > 1 ? std::atoi(argv[1]) : 20000;
   const int bigLines = argc > 2 ? std::atoi(argv[2]) : 1000000;
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
+  const QByteArray mode = argc > 4 ? QByteArray(argv[4]) : QByteArray("both");
+  const int firstMode = mode == "aids" ? 1 : 0;
+  const int lastMode = mode == "colouring" ? 0 : 1;
 
   std::printf("%-44s %10s %10s\n", "", "colouring", "+aids");
 
@@ -100,8 +104,8 @@ int main(int argc, char** argv) {
        [](TSynEditView* v) { QTest::keyClicks(v, "if "); }},
   };
   for (const Case& c : cases) {
-    double result[2];
-    for (int aids = 0; aids < 2; ++aids) {
+    double result[2] = {0, 0};
+    for (int aids = firstMode; aids <= lastMode; ++aids) {
       Editor e(aids);
       std::vector<double> samples;
       for (int r = 0; r < rounds; ++r) {
@@ -123,8 +127,8 @@ int main(int argc, char** argv) {
 
   // ---- a very large file ------------------------------------------------------------------
   const QByteArray big = VerbText(bigLines);
-  double open[2], end[2];
-  for (int aids = 0; aids < 2; ++aids) {
+  double open[2] = {0, 0}, end[2] = {0, 0}, off[2] = {0, 0};
+  for (int aids = firstMode; aids <= lastMode; ++aids) {
     Editor e(aids);
     std::vector<double> opens, ends;
     for (int r = 0; r < std::max(1, rounds / 2); ++r) {
@@ -142,10 +146,21 @@ int main(int argc, char** argv) {
     }
     open[aids] = Median(opens);
     end[aids] = Median(ends);
+    // Colouring switched off (Ctrl+H), which takes the aids away with it.
+    QElapsedTimer t;
+    t.start();
+    if (aids) {
+      e.edit.setHighlighter(nullptr);
+    } else {
+      e.edit.view()->setLexer(nullptr);
+    }
+    e.paint();
+    off[aids] = double(t.nsecsElapsed()) / 1e6;
   }
   char label[64];
   std::snprintf(label, sizeof label, "open %d lines (text in, first paint)", bigLines);
   Report(label, open[0], open[1], "ms");
   Report("Ctrl+End there (move and paint)", end[0], end[1], "ms");
+  Report("colouring off there", off[0], off[1], "ms");
   return 0;
 }
