@@ -1,5 +1,7 @@
 #include "MooLineScan.h"
 
+#include <array>
+
 namespace mooaids {
 
 namespace detail {
@@ -13,14 +15,21 @@ bool endsLine(unsigned char c) { return c == 0 || c == '\n' || c == '\r'; }
 int skipString(std::string_view line, int pos) {
   // The string body: a quote closes it, a line end stops it, a backslash takes the
   // character after it (whatever it is) when the line holds one.
+  static constexpr auto stops = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {'\0', '\n', '\r', '"', '\\'}) t[c] = true;
+    return t;
+  }();
   const int n = int(line.size());
   const auto* s = reinterpret_cast<const unsigned char*>(line.data());
   if (pos >= n || endsLine(s[pos])) return pos;
   while (true) {
+    while (pos < n && !stops[s[pos]]) ++pos;
+    if (pos >= n) return n;
     if (s[pos] == '"') return pos + 1;
-    const bool escape = s[pos] == '\\';
+    if (s[pos] != '\\') return pos;  // the line ends
     ++pos;
-    if (escape && pos < n && s[pos] != 0) ++pos;
+    if (pos < n && s[pos] != 0) ++pos;
     if (pos >= n || endsLine(s[pos])) return pos;
   }
 }
@@ -53,53 +62,12 @@ BlockRole blockRole(BlockWord word) {
   }
 }
 
-namespace {
-
-// Up to eight bytes of a word, each with bit 5 set: letters become lower case, and "_"
-// becomes a byte no block word holds, so one comparison tests a whole word.
-constexpr std::uint64_t pack(std::string_view word) {
-  std::uint64_t v = 0;
-  for (size_t i = 0; i < word.size(); ++i)
-    v |= std::uint64_t(static_cast<unsigned char>(word[i]) | 0x20) << (8 * i);
-  return v;
-}
-
-}  // namespace
-
 BlockWord blockWordOf(std::string_view word) {
   if (word.size() < 2 || word.size() > 8) return BlockWord::None;
-  const std::uint64_t v = pack(word);
-  switch (word.size()) {
-    case 2:
-      if (v == pack("if")) return BlockWord::If;
-      break;
-    case 3:
-      if (v == pack("for")) return BlockWord::For;
-      if (v == pack("try")) return BlockWord::Try;
-      break;
-    case 4:
-      if (v == pack("else")) return BlockWord::Else;
-      if (v == pack("fork")) return BlockWord::Fork;
-      break;
-    case 5:
-      if (v == pack("endif")) return BlockWord::EndIf;
-      if (v == pack("while")) return BlockWord::While;
-      break;
-    case 6:
-      if (v == pack("elseif")) return BlockWord::ElseIf;
-      if (v == pack("endfor")) return BlockWord::EndFor;
-      if (v == pack("endtry")) return BlockWord::EndTry;
-      if (v == pack("except")) return BlockWord::Except;
-      break;
-    case 7:
-      if (v == pack("endfork")) return BlockWord::EndFork;
-      if (v == pack("finally")) return BlockWord::Finally;
-      break;
-    case 8:
-      if (v == pack("endwhile")) return BlockWord::EndWhile;
-      break;
-  }
-  return BlockWord::None;
+  for (char c : word)
+    if (!detail::isIdentifierChar(static_cast<unsigned char>(c))) return BlockWord::None;
+  return detail::blockWordAt(reinterpret_cast<const unsigned char*>(word.data()), int(word.size()),
+                             int(word.size()));
 }
 
 bool LineTokenizer::next(Token& token) {

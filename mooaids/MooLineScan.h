@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace mooaids {
@@ -107,40 +108,88 @@ inline constexpr CharTables kChars = makeCharTables();
 // The end of a string whose body starts at `pos` (just after the opening quote).
 int skipString(std::string_view line, int pos);
 
+// Up to eight bytes of a word, each with bit 5 set: letters become lower case, and "_"
+// becomes a byte no block word holds, so one comparison tests a whole word.
+constexpr std::uint64_t packWord(std::string_view word) {
+  std::uint64_t v = 0;
+  for (size_t i = 0; i < word.size(); ++i)
+    v |= std::uint64_t(static_cast<unsigned char>(word[i]) | 0x20) << (8 * i);
+  return v;
+}
+
+struct PackedBlockWord {
+  std::uint64_t packed;
+  BlockWord word;
+};
+
+// The block words by length (2 to 8).
+inline constexpr PackedBlockWord kBlockWords[7][4] = {
+    {{packWord("if"), BlockWord::If}},
+    {{packWord("for"), BlockWord::For}, {packWord("try"), BlockWord::Try}},
+    {{packWord("else"), BlockWord::Else}, {packWord("fork"), BlockWord::Fork}},
+    {{packWord("endif"), BlockWord::EndIf}, {packWord("while"), BlockWord::While}},
+    {{packWord("elseif"), BlockWord::ElseIf}, {packWord("endfor"), BlockWord::EndFor},
+     {packWord("endtry"), BlockWord::EndTry}, {packWord("except"), BlockWord::Except}},
+    {{packWord("endfork"), BlockWord::EndFork}, {packWord("finally"), BlockWord::Finally}},
+    {{packWord("endwhile"), BlockWord::EndWhile}},
+};
+
+// The block word of the `length` (2 to 8) identifier characters at `word`; `room` bytes
+// may be read from there.
+inline BlockWord blockWordAt(const unsigned char* word, int length, int room) {
+  std::uint64_t v = 0;
+  if (room >= 8) {
+    std::memcpy(&v, word, 8);
+    if (length < 8) v &= (std::uint64_t(1) << (8 * length)) - 1;
+    v |= 0x2020202020202020ull & ((length < 8 ? (std::uint64_t(1) << (8 * length)) : 0) - 1);
+  } else {
+    for (int i = 0; i < length; ++i) v |= std::uint64_t(word[i] | 0x20) << (8 * i);
+  }
+  for (const PackedBlockWord& candidate : kBlockWords[length - 2]) {
+    if (candidate.word == BlockWord::None) break;
+    if (candidate.packed == v) return candidate.word;
+  }
+  return BlockWord::None;
+}
+
 }  // namespace detail
 
 template <class Hit>
 void scanBlockWords(std::string_view line, Hit&& hit) {
+  using detail::CharClass;
+  const auto& of = detail::kChars.of;
+  const auto& identifier = detail::kChars.identifier;
   const int n = int(line.size());
   const auto* s = reinterpret_cast<const unsigned char*>(line.data());
   int p = 0;
-  while (p < n) {
-    switch (detail::kChars.of[s[p]]) {
-      case detail::CharClass::Skip:
-        ++p;
-        break;
-      case detail::CharClass::Ident: {
+  while (true) {
+    // Blanks, digits and punctuation in one tight loop: most bytes that are not words.
+    while (p < n && of[s[p]] == CharClass::Skip) ++p;
+    if (p >= n) return;
+    switch (of[s[p]]) {
+      case CharClass::Ident: {
         const int start = p;
-        while (p < n && detail::kChars.identifier[s[p]]) ++p;
+        while (p < n && identifier[s[p]]) ++p;
         const int length = p - start;
         if (length >= 2 && length <= 8 && detail::kChars.startsBlockWord[s[start]]) {
-          const BlockWord w = blockWordOf(line.substr(size_t(start), size_t(length)));
+          const BlockWord w = detail::blockWordAt(s + start, length, n - start);
           if (w != BlockWord::None) hit(BlockWordHit{start, length, w});
         }
         break;
       }
-      case detail::CharClass::Sigil:
+      case CharClass::Sigil:
         ++p;
-        while (p < n && detail::kChars.identifier[s[p]]) ++p;
+        while (p < n && identifier[s[p]]) ++p;
         break;
-      case detail::CharClass::Quote:
+      case CharClass::Quote:
         p = detail::skipString(line, p + 1);
         break;
-      case detail::CharClass::Backslash:
+      case CharClass::Backslash:
         ++p;
         if (p < n && s[p] != '\0' && s[p] != '\n' && s[p] != '\r') ++p;
         break;
-      case detail::CharClass::End:
+      case CharClass::Skip:
+      case CharClass::End:
         return;
     }
   }
