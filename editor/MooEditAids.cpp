@@ -186,7 +186,10 @@ void TMooEditAids::pushVisibleLevels() {
 }
 
 void TMooEditAids::resetFolds() {
-  FFolds->reset(BufferLines(FView));
+  const long length = FView->SendScintilla(Sci::SCI_GETLENGTH);
+  const auto* text =
+      reinterpret_cast<const char*>(FView->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+  FFolds->reset(std::string_view(text, size_t(length)));
   pushVisibleLevels();
 }
 

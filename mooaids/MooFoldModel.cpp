@@ -1,6 +1,7 @@
 #include "MooFoldModel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "MooLineScan.h"
@@ -15,10 +16,10 @@ std::uint16_t clampCount(int n) {
 
 }  // namespace
 
-FoldModel::LineBlocks FoldModel::summarise(const LineSource& source, int line) {
+FoldModel::LineBlocks FoldModel::summarise(std::string_view line) {
   int depth = 0, lowest = 0;
   bool words = false;
-  scanBlockWords(source.line(line), [&](const BlockWordHit& hit) {
+  scanBlockWords(line, [&](const BlockWordHit& hit) {
     words = true;
     switch (blockRole(hit.word)) {
       case BlockRole::Open: ++depth; break;
@@ -61,8 +62,22 @@ void FoldModel::reset(const LineSource& source) {
   const int n = source.lineCount();
   lines_.resize(size_t(n));
   start_.assign(size_t(n), 0);
-  for (int i = 0; i < n; ++i) lines_[size_t(i)] = summarise(source, i);
+  for (int i = 0; i < n; ++i) lines_[size_t(i)] = summarise(source.line(i));
   propagate(0, n);
+}
+
+void FoldModel::reset(std::string_view text) {
+  lines_.clear();
+  size_t pos = 0;
+  while (true) {
+    const auto* lf = static_cast<const char*>(std::memchr(text.data() + pos, '\n', text.size() - pos));
+    const size_t end = lf ? size_t(lf - text.data()) : text.size();
+    lines_.push_back(summarise(text.substr(pos, end - pos)));
+    if (!lf) break;
+    pos = end + 1;
+  }
+  start_.assign(lines_.size(), 0);
+  propagate(0, lineCount());
 }
 
 int FoldModel::propagate(int line, int stable) {
@@ -92,7 +107,7 @@ FoldModel::Changed FoldModel::update(const LineSource& source, int first, int re
     start_.insert(start_.begin() + first + removed, size_t(added - removed), -1);
   }
   for (int i = first; i < first + added; ++i) {
-    const LineBlocks now = summarise(source, i);
+    const LineBlocks now = summarise(source.line(i));
     if (!(now == lines_[size_t(i)])) summaryChanged = true;
     lines_[size_t(i)] = now;
   }

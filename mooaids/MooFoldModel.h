@@ -15,6 +15,7 @@
 // changes no block word means not at all.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "LineSource.h"
@@ -32,6 +33,8 @@ public:
 
   // Scans every line of `source`.
   void reset(const LineSource& source);
+  // Scans every line of a whole text whose lines end at LF (the editor's buffer).
+  void reset(std::string_view text);
   // The `removed` lines from `first` on were replaced by `added` lines, which `source`
   // now holds (every other line is as before).
   Changed update(const LineSource& source, int first, int removed, int added);
@@ -57,7 +60,7 @@ private:
     bool words = false;
     friend bool operator==(const LineBlocks&, const LineBlocks&) = default;
   };
-  static LineBlocks summarise(const LineSource& source, int line);
+  static LineBlocks summarise(std::string_view line);
   // Recomputes start depths from `line` on; stops at the first line from `stable` on
   // whose start depth stays the same. Answers the last line whose start depth changed.
   int propagate(int line, int stable);

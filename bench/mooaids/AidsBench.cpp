@@ -4,8 +4,8 @@
 //
 //   tolmar-aids-bench [VERB_LINES [BIG_LINES [ROUNDS [MODE]]]]   (default 20000 1000000 5 both)
 //
-// Times are medians over ROUNDS; the machine's other load moves them, so compare the two
-// columns of one run, not runs with each other. MODE "colouring" or "aids" runs one column
+// Times are the best of ROUNDS (other load on the machine only ever adds time); still,
+// compare the two columns of one run, not runs with each other. MODE "colouring" or "aids" runs one column
 // only, for counting instructions (valgrind --tool=callgrind) of each on its own.
 
 #include <QApplication>
@@ -30,10 +30,7 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 QByteArray VerbText(int lines) {
   QByteArray text;
@@ -120,7 +117,7 @@ int main(int argc, char** argv) {
         }
         samples.push_back(double(t.nsecsElapsed()) / 1e3 / (typed * c.keys));
       }
-      result[aids] = Median(samples);
+      result[aids] = Best(samples);
     }
     Report(c.name, result[0], result[1], "us/key");
   }
@@ -131,7 +128,7 @@ int main(int argc, char** argv) {
   for (int aids = firstMode; aids <= lastMode; ++aids) {
     Editor e(aids);
     std::vector<double> opens, ends;
-    for (int r = 0; r < std::max(1, rounds / 2); ++r) {
+    for (int r = 0; r < rounds; ++r) {
       e.edit.setText(QByteArray(), 0);
       e.paint();
       QElapsedTimer t;
@@ -144,8 +141,8 @@ int main(int argc, char** argv) {
       e.paint();
       ends.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    open[aids] = Median(opens);
-    end[aids] = Median(ends);
+    open[aids] = Best(opens);
+    end[aids] = Best(ends);
     // Colouring switched off (Ctrl+H), which takes the aids away with it.
     QElapsedTimer t;
     t.start();

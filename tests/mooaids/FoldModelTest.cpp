@@ -166,3 +166,14 @@ TEST(FoldModel, FoldExtentsAndTheHeadersAroundALine) {
   model.reset(open);
   EXPECT_EQ(model.foldEnd(0), 2);
 }
+
+TEST(FoldModel, AWholeTextScansLikeItsLines) {
+  for (const char* text : {"", "\n", "if (a)\n  x;\nendif\n", "while (1)\n\"endwhile\nfork (0)",
+                           "endif\n\nelse\n"}) {
+    SCOPED_TRACE(text);
+    mooaids::FoldModel byLines, whole;
+    byLines.reset(TestLines(text));
+    whole.reset(std::string_view(text));
+    EXPECT_EQ(Levels(whole), Levels(byLines));
+  }
+}
