@@ -8,7 +8,7 @@ packages=(
   qt6-svg-dev
   fonts-liberation fonts-urw-base35
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-xkb-utils libx11-dev libxtst-dev xdotool poppler-utils
+  xvfb xauth x11-xkb-utils libx11-dev libxtst-dev poppler-utils
   desktop-file-utils appstream shared-mime-info file dpkg-dev
 )
 

@@ -56,6 +56,11 @@ const TKeyCase KeyCases[] = {
   {.Name = "CloseAnsweredCancelKeepsEditing", .Keys = "'X' @close <Wijzigingen opslaan> Escape <main> 'Y' ctrl+s", .Saved = "XYabcd\nefgh\nijkl\n"},
   {.Name = "CloseCleanAsksNothing", .Keys = "@close", .Exits = true},
   {.Name = "CloseThenCancelledSaveAsKeepsText", .Keys = "'abc' @close <Wijzigingen opslaan> Return <Opslaan op schijf> Escape <main> ctrl+s <Opslaan op schijf> 'n.moo' Return", .Saved = "abc\r\n", .File = "n.moo", .Untitled = true},
+  // The MOO aids: Ctrl+Space completes; a call tip opens at each "(" after a built-in,
+  // and Enter, Tab and Escape typed while it shows do what they always do.
+  {.Name = "CtrlSpaceCompletesAUniquePrefix", .Keys = "ctrl+End Return 'endwh' ctrl+space ctrl+s", .Saved = "x = 1;\nendwhile\n", .Before = "x = 1;\n"},
+  {.Name = "EnterAndTabWithACallTipOpen", .Keys = "ctrl+End Return '  y = notify(' Return 'player,' Return 'z = tostr(' Tab '1);' ctrl+s", .Saved = "x = 1;\n  y = notify(\n  player,\n  z = tostr(  1);\n", .Before = "x = 1;\n"},
+  {.Name = "EscapeWithACallTipOpenTypesNothing", .Keys = "End ' y = abs(' Escape '1);' ctrl+s", .Saved = "x = 1; y = abs(1);\n", .Before = "x = 1;\n"},
 };
 // clang-format on
 
