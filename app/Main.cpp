@@ -241,14 +241,16 @@ void TfrmMain::createToolBar() {
 
 void TfrmMain::FormCreate(const QStringList& args) {
   FHighlighter = new TSynLambdaMOOSyn();
-  // The library runs in a helper process, which reports whether it loaded.
+  // The library runs in a helper process, which reports whether it loaded. Until then a
+  // library file counts as loaded, so the button does not flicker at start-up.
   FParser = new TValidatorClient(this);
   FCheckSyntax = new TCheckSyntax(this, FParser);
-  cmdCheckSyntax->setEnabled(false);
   connect(FParser, &TValidatorClient::libraryStateChanged, this, [this](auto state) {
-    cmdCheckSyntax->setEnabled(state == TValidatorClient::TLibraryState::Loaded);
+    cmdCheckSyntax->setEnabled(state == TValidatorClient::TLibraryState::Loading ||
+                               state == TValidatorClient::TLibraryState::Loaded);
   });
   FParser->setLibrary(TValidatorClient::DefaultLibraryPath());
+  cmdCheckSyntax->setEnabled(FParser->libraryState() != TValidatorClient::TLibraryState::Missing);
 
   connect(editEditor, &TSynEdit::changed, this, &TfrmMain::editEditorChange);
   FDiskWatch = new TDiskWatch(this);

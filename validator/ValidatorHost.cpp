@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -47,6 +49,12 @@ bool takePipes(int& in, int& out)
     out = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
     if (in < 0 || out < 0)
         return false;
+#ifdef F_SETPIPE_SZ
+    // A long verb then crosses in one or two writes instead of many 64 KiB turns, each
+    // of which waits for the other process to be scheduled. Best effort: the system may
+    // allow less.
+    ::fcntl(in, F_SETPIPE_SZ, 1 << 20);
+#endif
     const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (null < 0 || ::dup2(null, STDIN_FILENO) < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
         return false;
@@ -83,6 +91,13 @@ int main(int argc, char* argv[])
     int out = -1;
     if (!takePipes(in, out))
         return 3;
+#ifdef M_TRIM_THRESHOLD
+    // Every check allocates a few megabytes for a long verb and frees them again. Kept
+    // for the next check, their pages need not be faulted in anew each time (which, on a
+    // virtual machine, cost more than the check itself).
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
 
     TVerbParser parser(QFile::decodeName(argv[1]));
     uint32_t flags = 0;
@@ -94,14 +109,14 @@ int main(int argc, char* argv[])
         return 0;
 
     TFrameReader reader;
-    char buffer[1 << 16];
+    std::vector<char> buffer(1 << 20);
     for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return 0;
-        reader.append(buffer, n);
+        reader.append(buffer.data(), n);
         TFrame request;
         while (reader.next(request)) {
             const QByteArray reply = answer(parser, request);

@@ -2,9 +2,10 @@
 // in this process (as the editor used to call it) against the same check through
 // tolmar-validator-host and the pipe, with one helper kept running between checks.
 //
-//   tolmar-validator-bench [--benchmark_repetitions=N ...]
+//   tolmar-validator-bench [--library=PATH] [--benchmark_repetitions=N ...]
 //
-// Both parser.so and tolmar-validator-host are taken from beside this program (build/).
+// parser.so and tolmar-validator-host are taken from beside this program (build/);
+// --library names another library (one that does nothing shows the transport alone).
 #include "GeneratedVerb.h"
 #include "ValidatorClient.h"
 #include "VerbParser.h"
@@ -14,7 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
+
+QString gLibrary;
 
 QList<QByteArray> verbLines()
 {
@@ -27,9 +33,9 @@ QList<QByteArray> verbLines()
 void LibraryInProcess(benchmark::State& state)
 {
     const QList<QByteArray> lines = verbLines();
-    TVerbParser parser(TValidatorClient::DefaultLibraryPath());
+    TVerbParser parser(gLibrary);
     if (!parser.HasEntry()) {
-        state.SkipWithError("no parser.so beside the benchmark");
+        state.SkipWithError("no library with the entry");
         return;
     }
     for (auto _ : state) {
@@ -50,7 +56,7 @@ void ThroughHelper(benchmark::State& state)
         last = result;
         loop.quit();
     });
-    client.setLibrary(TValidatorClient::DefaultLibraryPath());
+    client.setLibrary(gLibrary);
     // The first check starts the helper and loads the library: not part of a check.
     client.validate(lines);
     loop.exec();
@@ -72,7 +78,7 @@ void EmptyVerbThroughHelper(benchmark::State& state)
     TValidatorClient client;
     QEventLoop loop;
     QObject::connect(&client, &TValidatorClient::finished, [&] { loop.quit(); });
-    client.setLibrary(TValidatorClient::DefaultLibraryPath());
+    client.setLibrary(gLibrary);
     client.validate({});
     loop.exec();
     for (auto _ : state) {
@@ -87,7 +93,16 @@ BENCHMARK(EmptyVerbThroughHelper)->Unit(benchmark::kMicrosecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    gLibrary = TValidatorClient::DefaultLibraryPath();
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--library=", 10) == 0)
+            gLibrary = QString::fromLocal8Bit(argv[i] + 10);
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

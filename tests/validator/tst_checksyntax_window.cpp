@@ -59,7 +59,9 @@ void useLibrary(TfrmMain& w, const char* library, std::chrono::milliseconds time
     w.Parser()->setHelper(QStringLiteral(VALIDATOR_HOST));
     w.Parser()->setTimeout(timeout);
     w.Parser()->setLibrary(fakeLibrary(library));
-    QTRY_VERIFY_WITH_TIMEOUT(w.cmdCheckSyntax->isEnabled(), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        w.Parser()->libraryState() == TValidatorClient::TLibraryState::Loaded, WaitMs);
+    QVERIFY(w.cmdCheckSyntax->isEnabled());
 }
 
 const QString Crashed = QStringLiteral(
