@@ -23,13 +23,20 @@ long RawWrite(int fd, const char* data, long size) {
 
 QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-[[noreturn]] void ThrowOpen(const QString& path, int error) {
-  throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, Reason(error)));
+// The reason given for a FIFO, device or socket, which is neither read nor written.
+const QString NotRegular = QStringLiteral("Not a regular file");
+
+[[noreturn]] void ThrowOpen(const QString& path, const QString& reason) {
+  throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
 }
 
-[[noreturn]] void ThrowCreate(const QString& path, int error) {
-  throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, Reason(error)));
+[[noreturn]] void ThrowOpen(const QString& path, int error) { ThrowOpen(path, Reason(error)); }
+
+[[noreturn]] void ThrowCreate(const QString& path, const QString& reason) {
+  throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
 }
+
+[[noreturn]] void ThrowCreate(const QString& path, int error) { ThrowCreate(path, Reason(error)); }
 
 // Writes everything or returns the errno of the failure.
 int WriteAll(int fd, const QByteArray& bytes, off_t offset) {
@@ -69,11 +76,14 @@ private:
 };
 
 // A file with other hard links stays the same file: its content is rewritten in place.
-void WriteInPlace(const QString& path, const QByteArray& target, const QByteArray& bytes) {
-  TFd fd(::open(target.constData(), O_RDWR | O_CLOEXEC));
+void WriteInPlace(const QString& path, const QByteArray& target, const QByteArray& bytes,
+                  TFileStamp* stamp) {
+  // Non-blocking: should a FIFO have taken the file's place, open() must not wait.
+  TFd fd(::open(target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) ThrowCreate(path, errno);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) ThrowCreate(path, errno);
+  if (!S_ISREG(st.st_mode)) ThrowCreate(path, NotRegular);
   QByteArray old(qsizetype(st.st_size), Qt::Uninitialized);
   if (::pread(fd.get(), old.data(), size_t(old.size()), 0) != old.size()) ThrowCreate(path, errno);
   // Reserve the space first, so that a full disk fails before anything changes.
@@ -94,6 +104,7 @@ void WriteInPlace(const QString& path, const QByteArray& target, const QByteArra
     if (::ftruncate(fd.get(), off_t(old.size())) == 0) ::fsync(fd.get());
     ThrowCreate(path, error);
   }
+  if (stamp && ::fstat(fd.get(), &st) == 0) *stamp = FileStampOf(st);
 }
 
 }  // namespace
@@ -138,13 +149,16 @@ TDocumentImage ParseDocument(const QByteArray& bytes) {
   return image;
 }
 
-QByteArray ReadDocumentFile(const QString& path) {
+QByteArray ReadDocumentFile(const QString& path, TFileStamp* stamp) {
   const QByteArray name = QFile::encodeName(path);
-  TFd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that opening a FIFO returns at once (and is then refused).
+  TFd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) ThrowOpen(path, errno);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) ThrowOpen(path, errno);
   if (S_ISDIR(st.st_mode)) ThrowOpen(path, EISDIR);
+  if (!S_ISREG(st.st_mode)) ThrowOpen(path, NotRegular);
+  if (stamp) *stamp = FileStampOf(st);
   QByteArray data;
   data.reserve(qsizetype(st.st_size));
   char buffer[1 << 16];
@@ -160,7 +174,7 @@ QByteArray ReadDocumentFile(const QString& path) {
   return data;
 }
 
-void WriteDocumentFile(const QString& path, const QByteArray& bytes) {
+void WriteDocumentFile(const QString& path, const QByteArray& bytes, TFileStamp* stamp) {
   QByteArray target = QFile::encodeName(path);
   // Write through a symlink (also one whose target does not exist yet) to its target.
   const QFileInfo info(path);
@@ -172,16 +186,11 @@ void WriteDocumentFile(const QString& path, const QByteArray& bytes) {
   struct stat st {};
   const bool exists = ::stat(target.constData(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) ThrowCreate(path, EISDIR);
-  if (exists && S_ISREG(st.st_mode) && st.st_nlink > 1) {
-    WriteInPlace(path, target, bytes);
-    return;
-  }
-  if (exists && !S_ISREG(st.st_mode)) {
-    // Devices, pipes and the like cannot be replaced; write to them directly.
-    TFd fd(::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (fd.get() < 0) ThrowCreate(path, errno);
-    const int error = WriteAll(fd.get(), bytes, 0);
-    if (error) ThrowCreate(path, error);
+  // A FIFO would block open() until a reader came, a device takes no file; neither is
+  // a verb file, so they are refused before anything is opened.
+  if (exists && !S_ISREG(st.st_mode)) ThrowCreate(path, NotRegular);
+  if (exists && st.st_nlink > 1) {
+    WriteInPlace(path, target, bytes, stamp);
     return;
   }
   if (exists && ::access(target.constData(), W_OK) != 0) ThrowCreate(path, errno);
@@ -193,7 +202,7 @@ void WriteDocumentFile(const QString& path, const QByteArray& bytes) {
   if (fd.get() < 0) {
     // A writable file in a folder we may not create files in is rewritten in place.
     if (errno == EACCES && exists) {
-      WriteInPlace(path, target, bytes);
+      WriteInPlace(path, target, bytes, stamp);
       return;
     }
     ThrowCreate(path, errno);
@@ -215,6 +224,9 @@ void WriteDocumentFile(const QString& path, const QByteArray& bytes) {
   }
   if (const int error = WriteAll(fd.get(), bytes, 0)) fail(error);
   if (::fsync(fd.get()) != 0) fail(errno);
+  // Renaming keeps the inode, size and modification time: this is the stamp of the file.
+  struct stat written {};
+  if (stamp && ::fstat(fd.get(), &written) == 0) *stamp = FileStampOf(written);
   if (::close(fd.release()) != 0) fail(errno);
   if (::rename(temp.constData(), target.constData()) != 0) fail(errno);
   TFd dirFd(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

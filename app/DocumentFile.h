@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "FileStamp.h"
+
 #include <functional>
 #include <stdexcept>
 
@@ -34,15 +36,20 @@ private:
   QString FMessage;
 };
 
-// Reads the whole file. Throws EFileError "Cannot open file "<path>". <reason>".
-QByteArray ReadDocumentFile(const QString& path);
+// Reads the whole file and, given `stamp`, notes the stamp of the file it read. Only a
+// plain file is read (a FIFO or device could block or never end). Throws EFileError
+// "Cannot open file "<path>". <reason>".
+QByteArray ReadDocumentFile(const QString& path, TFileStamp* stamp = nullptr);
 
 // Writes `bytes` as the file's new content without ever leaving it half written: the
 // content goes to a new file beside it that replaces the old one only when complete.
 // Permissions are kept, a symlink is written through to its target, and a file with
 // several hard links is rewritten in place (its old content restored if that fails).
+// Only a plain file (or a new one) is written: a FIFO or device is refused at once, as
+// opening it could block. Given `stamp`, notes the stamp of the file as written.
 // Throws EFileError "Cannot create file "<path>". <reason>"; the old file is then intact.
-void WriteDocumentFile(const QString& path, const QByteArray& bytes);
+void WriteDocumentFile(const QString& path, const QByteArray& bytes,
+                       TFileStamp* stamp = nullptr);
 
 // Test seam: replaces the write(2) calls of WriteDocumentFile (for failure injection).
 using TWriteFunction = std::function<long(int fd, const char* data, long size)>;

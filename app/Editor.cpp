@@ -30,5 +30,6 @@ int main(int argc, char* argv[]) {
   TfrmMain window(args);
   window.move(window.screen()->availableGeometry().center() - window.rect().center());
   window.show();
+  window.OfferRecoveryCopies();
   return app.exec();
 }

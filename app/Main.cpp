@@ -14,11 +14,14 @@
 
 #include "ButtonImages.h"
 #include "CheckSyntax.h"
+#include "DiskWatch.h"
 #include "PrintDocument.h"
+#include "RecoveryOffer.h"
+#include "RecoverySession.h"
 #include "SynEdit.h"
 #include "SynEditPrint.h"
 #include "SynHighlighterLambdaMOO.h"
-#include "VerbParser.h"
+#include "ValidatorClient.h"
 #include "WindowFont.h"
 #include "ZoekenVervangen.h"
 
@@ -44,7 +47,7 @@ const QStringList SaveFilters = {
 }  // namespace
 
 TfrmMain::TfrmMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
-  frmMain = this;
+  if (!frmMain) frmMain = this;
   createActions();
   createLayout();
   createMenus();
@@ -238,11 +241,28 @@ void TfrmMain::createToolBar() {
 
 void TfrmMain::FormCreate(const QStringList& args) {
   FHighlighter = new TSynLambdaMOOSyn();
-  FParser = new TVerbParser(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                            TVerbParser::LibraryFileName());
-  cmdCheckSyntax->setEnabled(FParser->Loaded());
+  // The library runs in a helper process, which reports whether it loaded. Until then a
+  // library file counts as loaded, so the button does not flicker at start-up.
+  FParser = new TValidatorClient(this);
+  FCheckSyntax = new TCheckSyntax(this, FParser);
+  connect(FParser, &TValidatorClient::libraryStateChanged, this, [this](auto state) {
+    cmdCheckSyntax->setEnabled(state == TValidatorClient::TLibraryState::Loading ||
+                               state == TValidatorClient::TLibraryState::Loaded);
+  });
+  FParser->setLibrary(TValidatorClient::DefaultLibraryPath());
+  cmdCheckSyntax->setEnabled(FParser->libraryState() != TValidatorClient::TLibraryState::Missing);
 
   connect(editEditor, &TSynEdit::changed, this, &TfrmMain::editEditorChange);
+  FDiskWatch = new TDiskWatch(this);
+  connect(FDiskWatch, &TDiskWatch::fileChanged, this, &TfrmMain::ReloadChangedFile);
+  FRecovery = new TRecoverySession(
+      TRecoveryStore(),
+      [this]() -> std::optional<TRecoverySnapshot> {
+        if (!FModified) return std::nullopt;
+        return TRecoverySnapshot{FFileName, editEditor->text(LineBreakBytes(FLineBreakStyle))};
+      },
+      this);
+  connect(editEditor, &TSynEdit::changed, FRecovery, &TRecoverySession::documentChanged);
   connect(editEditor, &TSynEdit::focusReceived, this, &TfrmMain::UpdateCaretStatus);
   connect(editEditor, &TSynEdit::mousePressed, this, &TfrmMain::UpdateCaretStatus);
   connect(editEditor, &TSynEdit::keyReleased, this, &TfrmMain::UpdateCaretStatus);
@@ -257,6 +277,11 @@ void TfrmMain::FormCreate(const QStringList& args) {
 void TfrmMain::FormDestroy() {
   // The search window belongs to this window; it goes first so it never sees a dead editor.
   delete frmZoekenVervangen;
+  DiscardRecoveryCopy();
+  delete FRecovery;
+  FRecovery = nullptr;
+  delete FCheckSyntax;
+  FCheckSyntax = nullptr;
   delete FParser;
   FParser = nullptr;
   editEditor->setHighlighter(nullptr);
@@ -269,7 +294,9 @@ void TfrmMain::FormDestroy() {
 void TfrmMain::LoadDocument(const QString& path) {
   // The file is read before anything switches, so a file that cannot be read leaves the
   // path, caption and colouring with the text on screen.
-  const TDocumentImage image = ParseDocument(ReadDocumentFile(path));
+  TFileStamp stamp;
+  const TDocumentImage image = ParseDocument(ReadDocumentFile(path, &stamp));
+  FDiskWatch->remember(path, stamp);
   FFileName = path;
   ApplyHighlighterForFile();
   setWindowTitle(CaptionPrefix + path);
@@ -323,11 +350,16 @@ bool TfrmMain::askSaveChanges() {
   return answer == QMessageBox::No;
 }
 
-void TfrmMain::closeEvent(QCloseEvent* event) { event->setAccepted(askSaveChanges()); }
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  event->setAccepted(askSaveChanges());
+  if (event->isAccepted()) DiscardRecoveryCopy();
+}
 
 void TfrmMain::cmdNieuwClick() {
   if (!askSaveChanges()) return;
   FFileName.clear();
+  FDiskWatch->forget();
+  DiscardRecoveryCopy();
   editEditor->clearLines();
   FModified = false;
   setWindowTitle(CaptionPrefix + Untitled);
@@ -341,11 +373,15 @@ void TfrmMain::cmdOpenenClick() {
   guarded([&] {
     LoadDocument(files.first());
     FModified = false;
+    DiscardRecoveryCopy();
   });
 }
 
 void TfrmMain::saveTo() {
-  WriteDocumentFile(FFileName, editEditor->text(LineBreakBytes(FLineBreakStyle)));
+  TFileStamp stamp;
+  WriteDocumentFile(FFileName, editEditor->text(LineBreakBytes(FLineBreakStyle)), &stamp);
+  FDiskWatch->remember(FFileName, stamp);
+  DiscardRecoveryCopy();
   ApplyHighlighterForFile();
   FModified = false;
   setWindowTitle(CaptionPrefix + FFileName);
@@ -353,6 +389,7 @@ void TfrmMain::saveTo() {
 
 bool TfrmMain::cmdSaveClick() {
   if (FFileName.isEmpty()) return cmdSaveAsClick();
+  if (!FDiskWatch->mayOverwrite(FFileName)) return false;
   return guarded([&] {
     saveTo();
     return true;
@@ -368,6 +405,45 @@ bool TfrmMain::cmdSaveAsClick() {
 }
 
 void TfrmMain::mnuAfsluitenClick() { close(); }
+
+// ---- changes on disk and recovery copies -------------------------------------------------
+
+void TfrmMain::ReloadChangedFile() {
+  // Unsaved edits are left alone; the save will ask before it overwrites the file.
+  if (FModified) return;
+  const TBufferCoord caret = editEditor->caretXY();
+  try {
+    LoadDocument(FFileName);
+  } catch (const EFileError&) {
+    return;  // unreadable for now: the text stays, and the next activation tries again
+  }
+  editEditor->setCaretXY({std::min(caret.Line, std::max(1, editEditor->lineCount())), caret.Char});
+}
+
+void TfrmMain::DiscardRecoveryCopy() { FRecovery->discard(); }
+
+void TfrmMain::OfferRecoveryCopies() {
+  const TRecoveryStore store;
+  store.prune();
+  if (const auto copy = OfferRestore(this, store, FFileName)) RestoreRecoveryCopy(*copy);
+  if (const auto orphan = OfferOrphans(this, store)) {
+    auto* window = new TfrmMain({});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->RestoreRecoveryCopy(*orphan);
+    window->move(pos() + QPoint(40, 40));
+    window->show();
+  }
+}
+
+void TfrmMain::RestoreRecoveryCopy(const TRecoveryCopy& copy) {
+  const std::optional<QByteArray> bytes = TRecoveryStore::readText(copy.File);
+  if (!bytes) return;
+  const TDocumentImage image = ParseDocument(*bytes);
+  editEditor->setText(image.LfText, image.LineCount);
+  FLineBreakStyle = image.Style;
+  editEditorChange();  // unsaved text: modified, with its "*"
+  FRecovery->adopt(copy);
+}
 
 // ---- edit commands -----------------------------------------------------------------------
 
@@ -385,4 +461,4 @@ void TfrmMain::PrintDocument() {
   guarded([&] { ::PrintDocument(this, editEditor, *SynEditPrint, windowTitle()); });
 }
 
-void TfrmMain::cmdCheckSyntaxClick() { CheckSyntax(this, *FParser, editEditor->lines()); }
+void TfrmMain::cmdCheckSyntaxClick() { FCheckSyntax->run(editEditor->lines()); }

@@ -19,8 +19,12 @@ class QToolBar;
 class QWidget;
 class TSynEdit;
 class TSynEditPrint;
+class TCheckSyntax;
+class TDiskWatch;
+class TRecoverySession;
+struct TRecoveryCopy;
 class TSynLambdaMOOSyn;
-class TVerbParser;
+class TValidatorClient;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -76,6 +80,9 @@ public:
   // Document state.
   const QString& FileName() const { return FFileName; }
   bool Modified() const { return FModified; }
+  // The validator helper's client (tests point it at another library).
+  TValidatorClient* Parser() const { return FParser; }
+  TRecoverySession* Recovery() const { return FRecovery; }
 
   // Commands (tool buttons and menu items).
   void cmdNieuwClick();
@@ -92,6 +99,12 @@ public:
   void cmdCheckSyntaxClick();
 
   void LoadDocument(const QString& path);
+  // Start-up: offers the recovery copies that an editor which did not close left behind.
+  void OfferRecoveryCopies();
+  // Shows a recovery copy's text as this window's unsaved changes and keeps its copy.
+  void RestoreRecoveryCopy(const TRecoveryCopy& copy);
+  // The document's unsaved changes are saved or given up: its recovery copy goes.
+  void DiscardRecoveryCopy();
   void ApplyHighlighterForFile();
   void UpdateCaretStatus();
   void PrintDocument();
@@ -117,6 +130,7 @@ private:
   void createToolBar();
   void createLayout();
   void setColouring(bool on);
+  void ReloadChangedFile();
   void saveTo();
   // Runs a command; an error ends it and is shown in the standard error box.
   template <typename F>
@@ -125,7 +139,10 @@ private:
   TSynLambdaMOOSyn* FHighlighter = nullptr;
   QString FFileName;
   bool FModified = false;
-  TVerbParser* FParser = nullptr;
+  TValidatorClient* FParser = nullptr;
+  TCheckSyntax* FCheckSyntax = nullptr;
+  TDiskWatch* FDiskWatch = nullptr;
+  TRecoverySession* FRecovery = nullptr;
   TLineBreakStyle FLineBreakStyle = TLineBreakStyle::CRLF;
 };
 

@@ -1,8 +1,30 @@
 #include "CheckSyntax.h"
 
-#include "VerbParser.h"
+#include "ValidatorClient.h"
 
 #include <QMessageBox>
+
+#include <cmath>
+
+namespace {
+
+const QString ProblemTitle = QStringLiteral("Controleer Syntax");
+
+void warn(QWidget* owner, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, owner);
+    // Messages are the library's plain text; never let the box read them as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QString seconds(std::chrono::milliseconds timeout)
+{
+    const auto n = static_cast<long long>(std::ceil(timeout.count() / 1000.0));
+    return n == 1 ? QStringLiteral("1 seconde") : QStringLiteral("%1 seconden").arg(n);
+}
+
+} // namespace
 
 QString CheckSyntaxText(const QStringList& messages)
 {
@@ -10,15 +32,46 @@ QString CheckSyntaxText(const QStringList& messages)
     return messages.join(QStringLiteral("\n\r"));
 }
 
-void CheckSyntax(QWidget* owner, TVerbParser& parser, const QList<QByteArray>& lines)
+void ShowCheckSyntaxResult(QWidget* owner, const TValidatorResult& result,
+                           std::chrono::milliseconds timeout)
 {
-    QStringList messages;
-    if (parser.Validate(lines, messages) == 0)
-        return;
+    using TStatus = TValidatorResult::TStatus;
+    switch (result.Status) {
+    case TStatus::Ok:
+        if (result.Count != 0)
+            warn(owner, QStringLiteral("Code bevat fouten"), CheckSyntaxText(result.Messages));
+        break;
+    case TStatus::Crashed:
+        warn(owner, ProblemTitle,
+             QStringLiteral("De controlebibliotheek is vastgelopen; je tekst is niet veranderd."));
+        break;
+    case TStatus::TimedOut:
+        warn(owner, ProblemTitle,
+             QStringLiteral("De controlebibliotheek gaf na %1 nog geen antwoord en is gestopt; "
+                            "je tekst is niet veranderd.")
+                 .arg(seconds(timeout)));
+        break;
+    case TStatus::Superseded:
+        break;
+    }
+}
 
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Code bevat fouten"),
-                    CheckSyntaxText(messages), QMessageBox::Ok, owner);
-    // Messages are the library's plain text; never let the box read them as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+TCheckSyntax::TCheckSyntax(QWidget* owner, TValidatorClient* client)
+    : QObject(owner), FOwner(owner), FClient(client)
+{
+    connect(client, &TValidatorClient::finished, this, &TCheckSyntax::answered);
+}
+
+void TCheckSyntax::run(const QList<QByteArray>& lines)
+{
+    FRequest = FClient->validate(lines);
+}
+
+void TCheckSyntax::answered(const TValidatorResult& result)
+{
+    if (result.Id != FRequest || result.Status == TValidatorResult::TStatus::Superseded)
+        return;
+    FRequest = 0;
+    ShowCheckSyntaxResult(FOwner, result, FClient->timeout());
+    emit done();
 }

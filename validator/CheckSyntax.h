@@ -2,15 +2,48 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <cstdint>
+
 class QWidget;
-class TVerbParser;
+class TValidatorClient;
+struct TValidatorResult;
 
 // The messages as one text: LF then CR between each message and the next.
 QString CheckSyntaxText(const QStringList& messages);
 
-// Validates lines and, unless the library reported nothing, shows its messages in a
-// modal warning box owned by owner.
-void CheckSyntax(QWidget* owner, TVerbParser& parser, const QList<QByteArray>& lines);
+// Shows what a check found in a modal box owned by owner: the library's messages in a
+// warning box (nothing at all when it reported none), or a warning that the library
+// crashed or did not answer within `timeout`. A superseded request shows nothing.
+void ShowCheckSyntaxResult(QWidget* owner, const TValidatorResult& result,
+                           std::chrono::milliseconds timeout);
+
+// The Check Syntax command. run() hands the text as it is at that moment to the
+// validator client and returns; the window goes on working (typing, saving) until the
+// answer is shown. A second run while one is under way checks the newer text and the
+// older answer is dropped, so one box answers the last click.
+class TCheckSyntax : public QObject
+{
+    Q_OBJECT
+
+public:
+    TCheckSyntax(QWidget* owner, TValidatorClient* client);
+
+    void run(const QList<QByteArray>& lines);
+    bool running() const { return FRequest != 0; }
+
+signals:
+    // The answer to the last run has been shown (or there was nothing to show).
+    void done();
+
+private:
+    void answered(const TValidatorResult& result);
+
+    QWidget* FOwner;
+    TValidatorClient* FClient;
+    uint32_t FRequest = 0;
+};

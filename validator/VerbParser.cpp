@@ -149,6 +149,15 @@ QString TVerbParser::LibraryFileName()
 
 int32_t TVerbParser::Validate(const QList<QByteArray>& lines, QStringList& messages)
 {
+    QList<QByteArray> texts;
+    const int32_t result = Validate(lines, texts);
+    for (const QByteArray& text : texts)
+        messages.append(QString::fromLatin1(text));
+    return result;
+}
+
+int32_t TVerbParser::Validate(const QList<QByteArray>& lines, QList<QByteArray>& messages)
+{
     if (!FLibrary || !FValidate)
         return 0;
 
@@ -167,7 +176,7 @@ int32_t TVerbParser::Validate(const QList<QByteArray>& lines, QStringList& messa
     result = std::min<int32_t>(result, TOLMAR_VALIDATE_SLOTS);
     for (int32_t i = 0; i < result; ++i) {
         const char* text = messageArea.at(i);
-        messages.append(text ? QString::fromLatin1(text) : QString());
+        messages.append(text ? QByteArray(text) : QByteArray());
     }
     return result;
 }

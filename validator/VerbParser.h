@@ -27,12 +27,15 @@ public:
 
     // True when a library was loaded, whether or not it exports the entry.
     bool Loaded() const { return FLibrary != nullptr; }
+    bool HasEntry() const { return FValidate != nullptr; }
 
     // Passes lines (8-bit text without line breaks) to the library and appends the
     // messages it reports to messages. Returns the library's result: 0 when there is
     // no library or entry or the call threw, at most TOLMAR_VALIDATE_SLOTS when it
     // claimed more, a negative result unchanged (and then no message is read).
     int32_t Validate(const QList<QByteArray>& lines, QStringList& messages);
+    // The same, with the messages as the library's bytes (a null slot gives an empty one).
+    int32_t Validate(const QList<QByteArray>& lines, QList<QByteArray>& messages);
 
 private:
     TValidateMOOCode FValidate = nullptr;

@@ -173,7 +173,17 @@ TEST_F(DocumentFileDisk, ErrorsNameThePathAndTheReason) {
   };
   const QString folder = dir.path();
   const QString missing = Path("missing/x.moo");
+  // Opening a FIFO for writing would block until a reader came: refused at once.
+  const QString fifo = Path("fifo.moo");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString device = QStringLiteral("/dev/null");
   const QList<Case> cases = {
+      {"write onto a FIFO", [&] { WriteDocumentFile(fifo, "x"); },
+       QStringLiteral("Cannot create file \"%1\". Not a regular file").arg(fifo)},
+      {"read a FIFO", [&] { ReadDocumentFile(fifo); },
+       QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(fifo)},
+      {"write onto a device", [&] { WriteDocumentFile(device, "x"); },
+       QStringLiteral("Cannot create file \"%1\". Not a regular file").arg(device)},
       {"read a folder", [&] { ReadDocumentFile(folder); },
        QStringLiteral("Cannot open file \"%1\". Is a directory").arg(folder)},
       {"read a missing file", [&] { ReadDocumentFile(missing); },
@@ -201,4 +211,31 @@ TEST_F(DocumentFileDisk, WriteWithoutPermissionFails) {
   ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
   EXPECT_THROW(WriteDocumentFile(path, "new"), EFileError);
   EXPECT_EQ(Slurp(path), "old");
+}
+
+// The stamp noted on reading and writing is the file's as it is on disk afterwards, and
+// another program's replacement or rewrite changes it.
+TEST_F(DocumentFileDisk, StampsAreThoseOfTheFileReadOrWritten) {
+  const QString path = Path("s.moo");
+  const QString linked = Path("s2.moo");
+  Spit(path, "one\n");
+  TFileStamp read;
+  ReadDocumentFile(path, &read);
+  EXPECT_TRUE(read.Exists);
+  EXPECT_TRUE(read.Regular);
+  EXPECT_EQ(read, FileStampOf(path));
+
+  TFileStamp written;
+  WriteDocumentFile(path, "two two\n", &written);
+  EXPECT_EQ(written, FileStampOf(path));
+  EXPECT_NE(written, read);
+
+  // Rewritten in place (a second hard link keeps the file).
+  ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(linked).constData()), 0);
+  TFileStamp inPlace;
+  WriteDocumentFile(path, "three\n", &inPlace);
+  EXPECT_EQ(inPlace, FileStampOf(path));
+  EXPECT_EQ(inPlace.Inode, written.Inode);
+
+  EXPECT_FALSE(FileStampOf(Path("none.moo")).Exists);
 }

@@ -113,6 +113,7 @@ public:
                 {"QT_QPA_PLATFORM", "xcb"},
                 {"HOME", FFolder + "/home"},
                 {"XDG_CONFIG_HOME", FFolder + "/home/.config"},
+                {"XDG_STATE_HOME", FFolder + "/home/.local/state"},
                 {"XDG_RUNTIME_DIR", FFolder + "/runtime"}};
     spec.Folder = FFolder;
     spec.LogPath = FFolder + "/editor.log";

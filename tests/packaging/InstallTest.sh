@@ -37,6 +37,7 @@ diff -u <(printf '%s\n' "${expected[@]}" | sort) <(echo "$actual") \
   || fail "installed files outside $private differ from the expected layout (- expected, + installed)"
 [ -x "$stage/$private/tolmar-editor" ] || fail "$private/tolmar-editor is missing or not executable"
 [ -f "$stage/$private/parser.so" ] || fail "$private/parser.so is missing"
+[ -x "$stage/$private/tolmar-validator-host" ] || fail "$private/tolmar-validator-host is missing"
 
 link=$(readlink "$usr/bin/tolmar-editor") || fail "bin/tolmar-editor is not a symlink"
 [ "${link#/}" = "$link" ] || fail "bin/tolmar-editor points to an absolute path: $link"
@@ -72,7 +73,7 @@ diff <(cd "$tmp/prefix" && find . ! -type d | sort) \
 # The installed editor, started through its link from elsewhere, on a verb with an error.
 printf 'if (args)\n  return 1;\n' >"$tmp/verb.moo"
 cp "$tmp/verb.moo" "$tmp/verb.orig"
-(cd / && QT_QPA_PLATFORM=offscreen LD_PRELOAD=$probe \
+(cd / && QT_QPA_PLATFORM=offscreen LD_PRELOAD=$probe XDG_STATE_HOME="$tmp/state" \
    TOLMAR_PROBE_ICON="$usr/share/icons/hicolor/48x48/apps/$id.png" \
    "$usr/bin/tolmar-editor" "$tmp/verb.moo") >"$tmp/probe.out" \
   || { cat "$tmp/probe.out"; fail "the installed editor did not run to its end"; }

@@ -2,6 +2,7 @@
 
 #include <QByteArrayList>
 #include <QString>
+#include <QStringList>
 
 #include <dlfcn.h>
 
@@ -41,5 +42,22 @@ struct RecordedCall
         }
         dlclose(library);
         return call;
+    }
+};
+
+// The helper program and the arguments before the library path. The environment variable
+// TOLMAR_TEST_HOST_WRAPPER (blank-separated) runs the helper under another program, such
+// as valgrind.
+struct HostCommand
+{
+    QString program;
+    QStringList leading;
+
+    static HostCommand get()
+    {
+        QStringList words = QString::fromLocal8Bit(qgetenv("TOLMAR_TEST_HOST_WRAPPER"))
+                                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        words.append(QStringLiteral(VALIDATOR_HOST));
+        return {words.takeFirst(), words};
     }
 };

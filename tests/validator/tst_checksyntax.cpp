@@ -1,6 +1,6 @@
 #include "CheckSyntax.h"
 #include "FakeLibraries.h"
-#include "VerbParser.h"
+#include "ValidatorClient.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -67,7 +67,25 @@ private slots:
     void text();
     void command_data();
     void command();
+    void libraryFailure_data();
+    void libraryFailure();
+    void secondRunAnswersTheNewerText();
 };
+
+namespace {
+
+// A client of the helper on one of the stand-in libraries, the library loaded.
+void useLibrary(TValidatorClient& client, const QString& library,
+                std::chrono::milliseconds timeout = TValidatorClient::DefaultTimeout)
+{
+    client.setHelper(QStringLiteral(VALIDATOR_HOST));
+    client.setTimeout(timeout);
+    client.setLibrary(fakeLibrary(library.toLatin1().constData()));
+    QTRY_VERIFY_WITH_TIMEOUT(client.libraryState() != TValidatorClient::TLibraryState::Loading,
+                             30000);
+}
+
+} // namespace
 
 void TestCheckSyntax::text_data()
 {
@@ -112,7 +130,8 @@ void TestCheckSyntax::command_data()
     QTest::addRow("no library: no box") << "missing" << false << QString();
 }
 
-// Each command is run twice: nothing from one run may change the next.
+// Each command is run twice: nothing from one run may change the next. The library runs
+// in the helper process; what the user sees is what the in-process call gave.
 void TestCheckSyntax::command()
 {
     QFETCH(QString, library);
@@ -120,12 +139,18 @@ void TestCheckSyntax::command()
     QFETCH(QString, text);
 
     QWidget owner;
-    TVerbParser parser(fakeLibrary(library.toLatin1().constData()));
+    TValidatorClient client;
+    useLibrary(client, library);
+    TCheckSyntax command(&owner, &client);
     const QList<QByteArray> lines{"player:tell(\"hi\");", "", "return 1;"};
 
     for (int run = 0; run < 2; ++run) {
         BoxAnswerer answerer;
-        CheckSyntax(&owner, parser, lines);
+        QSignalSpy done(&command, &TCheckSyntax::done);
+        command.run(lines);
+        QVERIFY(command.running());
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
+        QVERIFY(!command.running());
 
         if (!boxShown) {
             QVERIFY(answerer.seen.isEmpty());
@@ -140,6 +165,66 @@ void TestCheckSyntax::command()
         QCOMPARE(box.buttonCount, 1);
         QCOMPARE(box.parent, &owner);
     }
+}
+
+void TestCheckSyntax::libraryFailure_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QByteArray>("trigger");
+    QTest::addColumn<QString>("text");
+
+    QTest::addRow("crash")
+        << "crashes" << QByteArray("crash")
+        << "De controlebibliotheek is vastgelopen; je tekst is niet veranderd.";
+    QTest::addRow("no answer within the time limit")
+        << "hangs" << QByteArray("hang")
+        << "De controlebibliotheek gaf na 1 seconde nog geen antwoord en is gestopt; "
+           "je tekst is niet veranderd.";
+}
+
+// A crash or a hang is told in a warning box; the next check works again.
+void TestCheckSyntax::libraryFailure()
+{
+    QFETCH(QString, library);
+    QFETCH(QByteArray, trigger);
+    QFETCH(QString, text);
+
+    QWidget owner;
+    TValidatorClient client;
+    useLibrary(client, library, std::chrono::milliseconds(300));
+    TCheckSyntax command(&owner, &client);
+
+    BoxAnswerer answerer;
+    command.run({trigger});
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 1, 30000);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("Controleer Syntax"));
+    QCOMPARE(answerer.seen[0].text, text);
+    QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
+    QCOMPARE(answerer.seen[0].parent, &owner);
+
+    command.run({"x"});
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 2, 30000);
+    QCOMPARE(answerer.seen[1].title, QStringLiteral("Code bevat fouten"));
+    QCOMPARE(answerer.seen[1].text, QStringLiteral("fine"));
+}
+
+// Clicked again while the first check is still under way: one box, for the newer text.
+void TestCheckSyntax::secondRunAnswersTheNewerText()
+{
+    QWidget owner;
+    TValidatorClient client;
+    useLibrary(client, "echo_lines");
+    TCheckSyntax command(&owner, &client);
+
+    BoxAnswerer answerer;
+    QSignalSpy done(&command, &TCheckSyntax::done);
+    command.run({"older"});
+    command.run({"newer"});
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].text, QStringLiteral("1 area\n\r[newer]"));
+    QVERIFY(!client.busy());
+    QCOMPARE(done.size(), 1);
 }
 
 QTEST_MAIN(TestCheckSyntax)

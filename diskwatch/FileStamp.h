@@ -1,0 +1,28 @@
+#pragma once
+
+// What the editor remembers of its file on disk, to notice when another program has
+// changed it: which file it is (device and inode: a replaced file is another one), its
+// size and its modification time.
+
+#include <QString>
+
+#include <cstdint>
+
+struct stat;
+
+struct TFileStamp {
+  bool Exists = false;
+  bool Regular = false;  // a plain file (not a FIFO, device or folder)
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  int64_t Size = 0;
+  int64_t ModifiedNs = 0;
+
+  friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
+};
+
+TFileStamp FileStampOf(const struct stat& st);
+
+// The stamp of the file at path now, following symbolic links; Exists is false when
+// there is nothing there.
+TFileStamp FileStampOf(const QString& path);

@@ -1,0 +1,68 @@
+#include "RecoveryOffer.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+namespace {
+
+QString when(const QDateTime& time) {
+  return time.toString(QStringLiteral("dd-MM-yyyy 'om' HH:mm:ss"));
+}
+
+bool ask(QWidget* owner, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setTextFormat(Qt::PlainText);
+  return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace
+
+std::optional<TRecoveryCopy> OfferRestore(QWidget* owner, const TRecoveryStore& store,
+                                          const QString& documentPath) {
+  const std::optional<TRecoveryCopy> copy = store.restorable(documentPath);
+  if (!copy) return std::nullopt;
+  const QString what = documentPath.isEmpty() ? QStringLiteral("een naamloos document")
+                                              : QDir::toNativeSeparators(documentPath);
+  const bool restore = ask(
+      owner, QStringLiteral("Herstelkopie"),
+      QStringLiteral("De editor is de vorige keer niet netjes afgesloten. Er is een "
+                     "herstelkopie van %1, geschreven op %2.\n\n"
+                     "Wil je de tekst uit de herstelkopie terugzetten? Er wordt niets "
+                     "opgeslagen voordat je zelf opslaat.")
+          .arg(what, when(copy->Written)));
+  for (const TRecoveryCopy& other : store.copiesOf(documentPath)) {
+    if (!restore || other.File != copy->File) TRecoveryStore::remove(other.File);
+  }
+  if (!restore) return std::nullopt;
+  return copy;
+}
+
+std::optional<TRecoveryCopy> OfferOrphans(QWidget* owner, const TRecoveryStore& store) {
+  const QList<TRecoveryCopy> orphans = store.orphans();
+  if (orphans.isEmpty()) return std::nullopt;
+  QStringList list;
+  for (const TRecoveryCopy& copy : orphans) {
+    list << QStringLiteral("%1 (geschreven op %2)")
+                .arg(QDir::toNativeSeparators(copy.DocumentPath), when(copy.Written));
+  }
+  const QString intro =
+      orphans.size() == 1
+          ? QStringLiteral("Er is een herstelkopie van een bestand dat niet meer bestaat:")
+          : QStringLiteral("Er zijn herstelkopieën van bestanden die niet meer bestaan:");
+  const QString question =
+      orphans.size() == 1
+          ? QStringLiteral("Wil je de tekst openen in een apart venster, zodat je eruit "
+                           "kunt kopiëren? De kopie blijft %1 dagen bewaard in %2.")
+          : QStringLiteral("Wil je de nieuwste openen in een apart venster, zodat je eruit "
+                           "kunt kopiëren? De kopieën blijven %1 dagen bewaard in %2.");
+  const bool open =
+      ask(owner, QStringLiteral("Herstelkopieën"),
+          intro + QStringLiteral("\n\n") + list.join(QLatin1Char('\n')) +
+              QStringLiteral("\n\n") +
+              question.arg(TRecoveryStore::KeepDays).arg(QDir::toNativeSeparators(store.folder())));
+  QList<TRecoveryCopy> told;
+  for (const TRecoveryCopy& copy : orphans) told.append(store.announce(copy));
+  if (!open) return std::nullopt;
+  return told.first();
+}

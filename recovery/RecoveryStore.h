@@ -1,0 +1,73 @@
+#pragma once
+
+// Recovery copies: while a document has unsaved changes the editor keeps a copy of it
+// (its bytes as Save would write them, and the path it belongs to) in the user's state
+// folder, so that a crash, a kill or a power cut costs a few seconds of typing at most.
+//
+// A copy is one file in the folder, named after the editor process that writes it
+// ("<pid>-<start time>-<n>.recovery", never anything like the verb's own name, which a
+// MOO client watches), holding two header lines and then the document's bytes:
+//
+//   TOLMAR-RECOVERY 1
+//   <the document's path, percent-encoded; empty for an untitled document>
+//
+// A copy whose file is gone and that the user has been told about is renamed to end in
+// ".orphan"; copies of editors that no longer run are removed after 14 days.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct TRecoveryCopy {
+  QString File;          // full path of the copy
+  QString DocumentPath;  // the path it belongs to; empty for an untitled document
+  QDateTime Written;     // when it was last written
+  bool Live = false;     // the editor that writes it still runs
+  bool Announced = false;  // its file was gone and the user has been told so
+};
+
+class TRecoveryStore {
+public:
+  static constexpr int KeepDays = 14;
+
+  // The folder: $XDG_STATE_HOME/tolmar-editor, or ~/.local/state/tolmar-editor when
+  // that variable is unset or not an absolute path.
+  static QString DefaultFolder();
+
+  explicit TRecoveryStore(const QString& folder = DefaultFolder());
+  const QString& folder() const { return FFolder; }
+
+  // A name for a new copy of this process, unique within it.
+  QString newCopyFile() const;
+
+  // Writes a copy atomically (a complete new file renamed into place), creating the
+  // folder with mode 0700 and the copy with mode 0600. False when that failed.
+  bool write(const QString& file, const QString& documentPath, const QByteArray& bytes) const;
+  // The document bytes of a copy; nothing when it cannot be read or is not a copy.
+  static std::optional<QByteArray> readText(const QString& file);
+  static void remove(const QString& file);
+  // Moves a copy to another name in the folder (an editor takes over a copy).
+  static bool rename(const QString& from, const QString& to);
+
+  // Every copy in the folder, newest first.
+  QList<TRecoveryCopy> copies() const;
+
+  // The copy to offer at start-up for documentPath: the newest one of an editor that no
+  // longer runs, written after the file's last change; for an untitled document ("")
+  // the newest untitled one.
+  std::optional<TRecoveryCopy> restorable(const QString& documentPath) const;
+  // All copies of ended editors for documentPath (or untitled ones for ""), as found.
+  QList<TRecoveryCopy> copiesOf(const QString& documentPath) const;
+  // Copies of ended editors whose file no longer exists and that nobody was told about.
+  QList<TRecoveryCopy> orphans() const;
+  // Marks an orphan as told about; returns it under its new name.
+  TRecoveryCopy announce(const TRecoveryCopy& copy) const;
+  // Removes copies of ended editors written more than KeepDays before now.
+  void prune(const QDateTime& now = QDateTime::currentDateTime()) const;
+
+private:
+  QString FFolder;
+};

@@ -1,0 +1,242 @@
+// The recovery store and session without a window: where copies go, what they hold,
+// whose they are, which are offered, and when they are written and removed.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "RecoverySession.h"
+#include "RecoveryStore.h"
+
+namespace {
+
+constexpr int WaitMs = 30000;
+
+mode_t Mode(const QString& path) {
+  struct stat st {};
+  ::stat(QFile::encodeName(path).constData(), &st);
+  return st.st_mode & 07777;
+}
+
+void SetWritten(const QString& path, const QDateTime& time) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+// A copy as an editor that is no longer running would have left it.
+QString DeadCopy(const TRecoveryStore& store, const QString& name, const QString& documentPath,
+                 const QByteArray& bytes) {
+  const QString file = store.folder() + QLatin1Char('/') + name;
+  EXPECT_TRUE(store.write(file, documentPath, bytes));
+  return file;
+}
+
+class Recovery : public ::testing::Test {
+protected:
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  QTemporaryDir dir;
+  TRecoveryStore store{dir.filePath(QStringLiteral("state/tolmar-editor"))};
+};
+
+}  // namespace
+
+TEST(RecoveryFolder, FollowsXdgStateHome) {
+  const QByteArray savedXdg = qgetenv("XDG_STATE_HOME");
+  const QString home = QDir::homePath();
+  struct Case {
+    const char* name;
+    const char* xdg;  // nullptr: unset
+    QString folder;
+  };
+  const QList<Case> cases = {
+      {"absolute", "/tmp/state", QStringLiteral("/tmp/state/tolmar-editor")},
+      {"unset", nullptr, home + QStringLiteral("/.local/state/tolmar-editor")},
+      {"empty", "", home + QStringLiteral("/.local/state/tolmar-editor")},
+      {"relative is ignored", "state", home + QStringLiteral("/.local/state/tolmar-editor")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.xdg) {
+      qputenv("XDG_STATE_HOME", c.xdg);
+    } else {
+      qunsetenv("XDG_STATE_HOME");
+    }
+    EXPECT_EQ(TRecoveryStore::DefaultFolder(), c.folder);
+  }
+  qputenv("XDG_STATE_HOME", savedXdg);
+}
+
+TEST_F(Recovery, CopyHoldsTheBytesAndThePathInAPrivateFolder) {
+  QByteArray bytes("line\r\n\tx = \"\xe9\";\r\n", 19);
+  bytes.append('\0').append("\xff\r\n");
+  const QString document = Path(QStringLiteral("odd name\nwith break.moo"));
+  const QString file = store.newCopyFile();
+  ASSERT_TRUE(store.write(file, document, bytes));
+
+  EXPECT_EQ(Mode(store.folder()), mode_t(0700));
+  EXPECT_EQ(Mode(file), mode_t(0600));
+  EXPECT_EQ(TRecoveryStore::readText(file), bytes);
+  // Nothing that a client watching the verb's name could take for the verb.
+  EXPECT_TRUE(file.endsWith(QStringLiteral(".recovery")));
+  EXPECT_FALSE(QFileInfo(file).fileName().contains(QStringLiteral("moo")));
+
+  const QList<TRecoveryCopy> copies = store.copies();
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_EQ(copies[0].File, file);
+  EXPECT_EQ(copies[0].DocumentPath, document);
+  EXPECT_TRUE(copies[0].Live);  // this process writes it
+
+  // A second write replaces the first whole; a file that is no copy is passed over.
+  ASSERT_TRUE(store.write(file, document, "short"));
+  EXPECT_EQ(TRecoveryStore::readText(file), QByteArray("short"));
+  QFile stray(store.folder() + QStringLiteral("/stray.recovery"));
+  ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+  stray.write("not a copy");
+  stray.close();
+  EXPECT_EQ(store.copies().size(), 1);
+  EXPECT_EQ(TRecoveryStore::readText(stray.fileName()), std::nullopt);
+}
+
+TEST_F(Recovery, ACopyIsLiveOnlyWhileItsEditorRuns) {
+  struct Case {
+    const char* name;
+    QString fileName;
+    bool live;
+  };
+  const QString own = QFileInfo(store.newCopyFile()).fileName();
+  const QString pid = QString::number(::getpid());
+  const QList<Case> cases = {
+      {"this process", own, true},
+      {"a pid that runs nothing", QStringLiteral("999999999-1-1.recovery"), false},
+      {"this pid, started at another time", pid + QStringLiteral("-1-1.recovery"), false},
+      {"a name of no editor", QStringLiteral("copy.recovery"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = DeadCopy(store, c.fileName, Path(QStringLiteral("v.moo")), "x");
+    const QList<TRecoveryCopy> copies = store.copies();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(copies[0].Live, c.live);
+    TRecoveryStore::remove(file);
+  }
+}
+
+TEST_F(Recovery, RestorableIsTheNewestCopyNewerThanTheFile) {
+  const QString verb = Path(QStringLiteral("v.moo"));
+  QFile(verb).open(QIODevice::WriteOnly);
+  const QDateTime fileTime = QFileInfo(verb).lastModified();
+
+  const QString older = DeadCopy(store, QStringLiteral("1-1-1.recovery"), verb, "older");
+  const QString newer = DeadCopy(store, QStringLiteral("2-1-1.recovery"), verb, "newer");
+  const QString other = DeadCopy(store, QStringLiteral("3-1-1.recovery"), Path("w.moo"), "w");
+  const QString untitled = DeadCopy(store, QStringLiteral("4-1-1.recovery"), QString(), "u");
+  SetWritten(older, fileTime.addSecs(10));
+  SetWritten(newer, fileTime.addSecs(20));
+  SetWritten(other, fileTime.addSecs(30));
+
+  ASSERT_TRUE(store.restorable(verb).has_value());
+  EXPECT_EQ(store.restorable(verb)->File, newer);
+  EXPECT_EQ(store.copiesOf(verb).size(), 2);
+  ASSERT_TRUE(store.restorable(QString()).has_value());
+  EXPECT_EQ(store.restorable(QString())->File, untitled);
+
+  // Saved again after the copies were written: the file is the later text.
+  SetWritten(verb, fileTime.addSecs(25));
+  EXPECT_FALSE(store.restorable(verb).has_value());
+}
+
+TEST_F(Recovery, OrphansAreCopiesWhoseFileIsGoneUntilTheUserWasTold) {
+  const QString gone = Path(QStringLiteral("gone.moo"));
+  const QString here = Path(QStringLiteral("here.moo"));
+  QFile(here).open(QIODevice::WriteOnly);
+  DeadCopy(store, QStringLiteral("1-1-1.recovery"), gone, "lost text");
+  DeadCopy(store, QStringLiteral("2-1-1.recovery"), here, "kept");
+  DeadCopy(store, QStringLiteral("3-1-1.recovery"), QString(), "untitled");
+  store.write(store.newCopyFile(), Path(QStringLiteral("also-gone.moo")), "live");
+
+  const QList<TRecoveryCopy> orphans = store.orphans();
+  ASSERT_EQ(orphans.size(), 1);
+  EXPECT_EQ(orphans[0].DocumentPath, gone);
+
+  const TRecoveryCopy told = store.announce(orphans[0]);
+  EXPECT_TRUE(told.Announced);
+  EXPECT_EQ(TRecoveryStore::readText(told.File), QByteArray("lost text"));
+  EXPECT_TRUE(store.orphans().isEmpty());
+  EXPECT_FALSE(store.restorable(gone).has_value());
+}
+
+TEST_F(Recovery, PruneRemovesCopiesOfEndedEditorsAfterFourteenDays) {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString old = DeadCopy(store, QStringLiteral("1-1-1.recovery"), Path("a.moo"), "a");
+  const QString oldTold = DeadCopy(store, QStringLiteral("2-1-1.orphan"), Path("b.moo"), "b");
+  const QString recent = DeadCopy(store, QStringLiteral("3-1-1.recovery"), Path("c.moo"), "c");
+  const QString live = store.newCopyFile();
+  store.write(live, Path(QStringLiteral("d.moo")), "d");
+  SetWritten(old, now.addDays(-15));
+  SetWritten(oldTold, now.addDays(-15));
+  SetWritten(recent, now.addDays(-13));
+  SetWritten(live, now.addDays(-15));
+
+  store.prune(now);
+  EXPECT_FALSE(QFile::exists(old));
+  EXPECT_FALSE(QFile::exists(oldTold));
+  EXPECT_TRUE(QFile::exists(recent));
+  EXPECT_TRUE(QFile::exists(live));
+}
+
+TEST_F(Recovery, SessionWritesAfterChangesAndRemovesOnDiscard) {
+  std::optional<TRecoverySnapshot> document;
+  TRecoverySession session(store, [&document] { return document; });
+  // A long quiet time with a short latest time: the copy comes at the latest time.
+  session.setDelays(60000, 20);
+
+  document = TRecoverySnapshot{Path(QStringLiteral("v.moo")), "first"};
+  session.documentChanged();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !store.copies().isEmpty(); }, WaitMs));
+  session.waitForDisk();
+  const QString file = session.copyFile();
+  EXPECT_EQ(TRecoveryStore::readText(file), QByteArray("first"));
+
+  document->Bytes = "second";
+  session.documentChanged();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return TRecoveryStore::readText(file) == QByteArray("second"); }, WaitMs));
+
+  session.discard();
+  session.waitForDisk();
+  EXPECT_FALSE(QFile::exists(file));
+
+  // Nothing unsaved when the time comes: nothing is written.
+  document.reset();
+  session.setDelays(0, 0);
+  session.documentChanged();
+  QCoreApplication::processEvents();
+  session.waitForDisk();
+  EXPECT_TRUE(store.copies().isEmpty());
+}
+
+TEST_F(Recovery, SessionAdoptsACopyFoundAtStartUp) {
+  const QString found =
+      DeadCopy(store, QStringLiteral("1-1-1.recovery"), Path(QStringLiteral("v.moo")), "old");
+  TRecoverySession session(store, [] { return std::optional<TRecoverySnapshot>(); });
+  session.adopt(store.copies().first());
+  session.waitForDisk();
+  EXPECT_FALSE(QFile::exists(found));
+  EXPECT_EQ(TRecoveryStore::readText(session.copyFile()), QByteArray("old"));
+  ASSERT_EQ(store.copies().size(), 1);
+  EXPECT_TRUE(store.copies().first().Live);
+}
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

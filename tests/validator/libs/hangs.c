@@ -1,0 +1,22 @@
+#include "fake_validator.h"
+
+#include <unistd.h>
+
+/* A library that never returns when the first line is "hang", and that takes its time
+ * when it is "wait:PATH": it answers once a file exists at PATH. Anything else gets one
+ * message at once. */
+int32_t TOLMAR_VALIDATE_CALL ValidateMOOCode(const char* const* lines, int32_t line_count,
+                                             char** messages)
+{
+    const char* first = line_count > 0 && lines[0] ? lines[0] : "";
+    if (strcmp(first, "hang") == 0) {
+        for (;;)
+            pause();
+    }
+    if (strncmp(first, "wait:", 5) == 0) {
+        while (access(first + 5, F_OK) != 0)
+            usleep(10000);
+    }
+    messages[0] = fake_message("fine");
+    return 1;
+}

@@ -1,0 +1,198 @@
+// The editor's client of the helper process: library state, answers, and what happens
+// when the library crashes, hangs or is overtaken by a newer request.
+#include "FakeLibraries.h"
+#include "ValidatorClient.h"
+
+#include <QtTest>
+
+using namespace std::chrono_literals;
+using TStatus = TValidatorResult::TStatus;
+using TLibraryState = TValidatorClient::TLibraryState;
+
+namespace {
+
+constexpr int WaitMs = 30000;
+
+// A client on one of the stand-in libraries that keeps every answer it gets.
+class Client
+{
+public:
+    explicit Client(const char* library, std::chrono::milliseconds timeout = 10s)
+    {
+        client.setHelper(QStringLiteral(VALIDATOR_HOST));
+        client.setTimeout(timeout);
+        QObject::connect(&client, &TValidatorClient::finished,
+                         [this](const TValidatorResult& result) { answers.append(result); });
+        client.setLibrary(fakeLibrary(library));
+    }
+
+    // Waits for the answer to request id; fails the test when none comes.
+    TValidatorResult answer(uint32_t id)
+    {
+        const auto find = [&] {
+            for (const TValidatorResult& result : answers) {
+                if (result.Id == id)
+                    return result;
+            }
+            return TValidatorResult{0, TStatus::Ok, 0, {}};
+        };
+        (void)QTest::qWaitFor([&] { return find().Id == id; }, WaitMs);
+        return find();
+    }
+
+    int answersTo(uint32_t id) const
+    {
+        return int(std::count_if(answers.begin(), answers.end(),
+                                 [id](const TValidatorResult& r) { return r.Id == id; }));
+    }
+
+    TValidatorClient client;
+    QList<TValidatorResult> answers;
+};
+
+} // namespace
+
+class TestValidatorClient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void libraryState_data();
+    void libraryState();
+    void answers_data();
+    void answers();
+    void crashCostsOneAnswer_data();
+    void crashCostsOneAnswer();
+    void hangIsEndedAfterTheTimeLimit();
+    void newerRequestOvertakesOlder();
+    void helperThatCannotStart();
+};
+
+void TestValidatorClient::libraryState_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<TLibraryState>("state");
+    QTest::addColumn<bool>("hasEntry");
+
+    QTest::addRow("no file") << "missing" << TLibraryState::Missing << false;
+    QTest::addRow("not a library") << "not_a_library" << TLibraryState::NotLoaded << false;
+    QTest::addRow("no entry") << "no_entry" << TLibraryState::Loaded << false;
+    QTest::addRow("with entry") << "one_message" << TLibraryState::Loaded << true;
+}
+
+void TestValidatorClient::libraryState()
+{
+    QFETCH(QString, library);
+    QFETCH(TLibraryState, state);
+    QFETCH(bool, hasEntry);
+
+    Client c(library.toLatin1().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(c.client.libraryState() != TLibraryState::Loading, WaitMs);
+    QCOMPARE(c.client.libraryState(), state);
+    QCOMPARE(c.client.hasEntry(), hasEntry);
+}
+
+void TestValidatorClient::answers_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::addRow("no library: nothing, without a helper") << "missing" << 0 << QStringList{};
+    QTest::addRow("no entry: nothing") << "no_entry" << 0 << QStringList{};
+    QTest::addRow("Latin-1 message")
+        << "one_message" << 1 << QStringList{QString::fromUtf8("Regel 2: \xc3\xa9\xc3\xa9n fout")};
+    QTest::addRow("null slot is an empty message")
+        << "null_slot" << 3 << QStringList{"a", "", "c"};
+    QTest::addRow("negative result, no messages") << "negative" << -3 << QStringList{};
+}
+
+void TestValidatorClient::answers()
+{
+    QFETCH(QString, library);
+    QFETCH(int, count);
+    QFETCH(QStringList, messages);
+
+    Client c(library.toLatin1().constData());
+    for (int run = 0; run < 2; ++run) {
+        const uint32_t id = c.client.validate({"x = 1;", "", "return x;"});
+        QVERIFY(c.client.busy() || library == "missing");
+        const TValidatorResult result = c.answer(id);
+        QCOMPARE(result.Id, id);
+        QCOMPARE(result.Status, TStatus::Ok);
+        QCOMPARE(result.Count, count);
+        QCOMPARE(result.Messages, messages);
+        QVERIFY(!c.client.busy());
+    }
+}
+
+void TestValidatorClient::crashCostsOneAnswer_data()
+{
+    QTest::addColumn<QByteArray>("trigger");
+    QTest::addRow("null read in the library") << QByteArray("crash");
+    QTest::addRow("library ends the process") << QByteArray("exit");
+}
+
+// The request that killed the helper is answered Crashed; the next starts a fresh helper.
+void TestValidatorClient::crashCostsOneAnswer()
+{
+    QFETCH(QByteArray, trigger);
+
+    Client c("crashes");
+    for (int round = 0; round < 2; ++round) {
+        const uint32_t bad = c.client.validate({trigger});
+        QCOMPARE(c.answer(bad).Status, TStatus::Crashed);
+        const TValidatorResult good = c.answer(c.client.validate({"x"}));
+        QCOMPARE(good.Status, TStatus::Ok);
+        QCOMPARE(good.Messages, QStringList{"fine"});
+    }
+    QCOMPARE(c.client.libraryState(), TLibraryState::Loaded);
+}
+
+void TestValidatorClient::hangIsEndedAfterTheTimeLimit()
+{
+    Client c("hangs", 200ms);
+    const uint32_t hung = c.client.validate({"hang"});
+    QCOMPARE(c.answer(hung).Status, TStatus::TimedOut);
+    const TValidatorResult good = c.answer(c.client.validate({"x"}));
+    QCOMPARE(good.Status, TStatus::Ok);
+    QCOMPARE(good.Messages, QStringList{"fine"});
+    QCOMPARE(c.answersTo(hung), 1);
+}
+
+// The first request hangs in the helper, the second waits, the third overtakes both:
+// the first two are answered Superseded at once, the hang is ended after the time limit
+// without a second answer for it, and the third is answered by a fresh helper.
+void TestValidatorClient::newerRequestOvertakesOlder()
+{
+    Client c("hangs", 300ms);
+    const uint32_t first = c.client.validate({"hang"});
+    const uint32_t second = c.client.validate({"a"});
+    const uint32_t third = c.client.validate({"b"});
+    QCOMPARE(c.answer(first).Status, TStatus::Superseded);
+    QCOMPARE(c.answer(second).Status, TStatus::Superseded);
+    const TValidatorResult last = c.answer(third);
+    QCOMPARE(last.Status, TStatus::Ok);
+    QCOMPARE(last.Messages, QStringList{"fine"});
+    QCOMPARE(c.answersTo(first), 1);
+    QCOMPARE(c.answersTo(second), 1);
+    QVERIFY(!c.client.busy());
+}
+
+void TestValidatorClient::helperThatCannotStart()
+{
+    TValidatorClient client;
+    client.setHelper(QStringLiteral(FAKE_LIB_DIR "/no-such-helper"));
+    QList<TValidatorResult> answers;
+    connect(&client, &TValidatorClient::finished,
+            [&answers](const TValidatorResult& result) { answers.append(result); });
+    client.setLibrary(fakeLibrary("one_message"));
+    const uint32_t id = client.validate({"x"});
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, WaitMs);
+    QCOMPARE(answers.first().Id, id);
+    QCOMPARE(answers.first().Status, TStatus::Crashed);
+    QCOMPARE(client.libraryState(), TLibraryState::NotLoaded);
+}
+
+QTEST_GUILESS_MAIN(TestValidatorClient)
+#include "tst_validatorclient.moc"

@@ -1,0 +1,273 @@
+#include "ValidatorClient.h"
+
+#include "VerbParser.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+
+using namespace ValidatorProtocol;
+
+namespace {
+
+// A helper that is told to end (its stdin closed) gets this long before it is killed.
+constexpr int GentleEndMs = 2000;
+
+} // namespace
+
+TValidatorClient::TValidatorClient(QObject* parent)
+    : QObject(parent), FProgram(DefaultHelperPath())
+{
+    FTimer.setSingleShot(true);
+    connect(&FTimer, &QTimer::timeout, this, &TValidatorClient::timedOut);
+}
+
+TValidatorClient::~TValidatorClient()
+{
+    FTimer.stop();
+    if (FHelper) {
+        QProcess* helper = FHelper;
+        FHelper = nullptr;
+        helper->disconnect(this);
+        if (FInFlight) {
+            helper->kill();
+        } else {
+            helper->closeWriteChannel();
+            if (!helper->waitForFinished(GentleEndMs))
+                helper->kill();
+        }
+    }
+    // This helper and any killed earlier are reaped before their QProcess goes.
+    for (QProcess* helper : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+        helper->disconnect(this);
+        if (helper->state() != QProcess::NotRunning)
+            helper->waitForFinished(GentleEndMs);
+    }
+}
+
+QString TValidatorClient::DefaultHelperPath()
+{
+#ifdef _WIN32
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tolmar-validator-host.exe");
+#else
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tolmar-validator-host");
+#endif
+}
+
+QString TValidatorClient::DefaultLibraryPath()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/')
+           + TVerbParser::LibraryFileName();
+}
+
+void TValidatorClient::setHelper(const QString& program, const QStringList& leadingArguments)
+{
+    FProgram = program;
+    FLeadingArguments = leadingArguments;
+}
+
+void TValidatorClient::setTimeout(std::chrono::milliseconds timeout)
+{
+    FTimeout = timeout;
+}
+
+void TValidatorClient::setLibrary(const QString& path)
+{
+    endHelper(FInFlight.has_value());
+    failInFlight(TValidatorResult::TStatus::Crashed);
+    FLibraryPath = path;
+    if (!QFile::exists(path)) {
+        setState(TLibraryState::Missing, false);
+        if (FPending) {
+            answerLater({FPending->Id, TValidatorResult::TStatus::Ok, 0, {}});
+            FPending.reset();
+        }
+        return;
+    }
+    setState(TLibraryState::Loading, false);
+    startHelper();
+    sendNext();
+}
+
+uint32_t TValidatorClient::validate(const QList<QByteArray>& lines)
+{
+    const uint32_t id = FNextId++;
+    if (FNextId == 0)
+        FNextId = 1;
+
+    if (FState == TLibraryState::Missing) {
+        answerLater({id, TValidatorResult::TStatus::Ok, 0, {}});
+        return id;
+    }
+    if (FPending)
+        answerLater({FPending->Id, TValidatorResult::TStatus::Superseded, 0, {}});
+    if (FInFlight && !FInFlight->Superseded) {
+        FInFlight->Superseded = true;
+        answerLater({FInFlight->Id, TValidatorResult::TStatus::Superseded, 0, {}});
+    }
+    FPending = TRequest{id, EncodeValidateRequest(id, lines), false};
+    sendNext();
+    return id;
+}
+
+void TValidatorClient::startHelper()
+{
+    FReader.clear();
+    auto* helper = new QProcess(this);
+    FHelper = helper;
+    // The library's complaints on stderr reach the editor's stderr, where its author
+    // looks for them.
+    helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(helper, &QProcess::readyReadStandardOutput, this, &TValidatorClient::readHelper);
+    connect(helper, &QProcess::finished, this, [this, helper] { helperEnded(helper); });
+    // Queued: a helper that cannot start may say so from inside start().
+    connect(
+        helper, &QProcess::errorOccurred, this,
+        [this, guard = QPointer<QProcess>(helper)](QProcess::ProcessError error) {
+            if (guard && error == QProcess::FailedToStart)
+                helperEnded(guard);
+        },
+        Qt::QueuedConnection);
+    helper->start(FProgram, FLeadingArguments + QStringList{FLibraryPath});
+    // Loading the library is held to the same limit as an answer.
+    FTimer.start(FTimeout);
+}
+
+void TValidatorClient::sendNext()
+{
+    if (FInFlight || !FPending)
+        return;
+    if (!FHelper)
+        startHelper();
+    FInFlight = std::move(FPending);
+    FPending.reset();
+    if (FHelper->state() != QProcess::NotRunning)
+        FHelper->write(FInFlight->Frame);
+    FInFlight->Frame.clear();
+    FTimer.start(FTimeout);
+}
+
+void TValidatorClient::readHelper()
+{
+    if (!FHelper)
+        return;
+    FReader.append(FHelper->readAllStandardOutput());
+    TFrame frame;
+    while (FHelper && FReader.next(frame)) {
+        switch (frame.Kind) {
+        case TKind::Hello: {
+            uint32_t version = 0;
+            uint32_t flags = 0;
+            if (!DecodeHello(frame.Payload, version, flags) || version != Version) {
+                FReader.clear();
+                FHelper->kill();
+                return;
+            }
+            setState((flags & LibraryLoaded) ? TLibraryState::Loaded : TLibraryState::NotLoaded,
+                     (flags & ValidateEntry) != 0);
+            if (!FInFlight)
+                FTimer.stop();
+            break;
+        }
+        case TKind::Validate:
+        case TKind::Unsupported: {
+            if (!FInFlight || frame.Id != FInFlight->Id)
+                break;
+            TValidatorResult result{frame.Id, TValidatorResult::TStatus::Ok, 0, {}};
+            QList<QByteArray> messages;
+            if (frame.Kind == TKind::Validate
+                && !DecodeValidateReply(frame.Payload, result.Count, messages)) {
+                FHelper->kill(); // out of step: what it says next cannot be trusted
+                return;
+            }
+            for (const QByteArray& message : messages)
+                result.Messages.append(QString::fromLatin1(message));
+            const bool wanted = !FInFlight->Superseded;
+            FInFlight.reset();
+            FTimer.stop();
+            if (wanted)
+                answerLater(result);
+            sendNext();
+            break;
+        }
+        }
+    }
+    // A broken stream is a broken helper: killing it reports the request as crashed.
+    if (FHelper && FReader.failed())
+        FHelper->kill();
+}
+
+void TValidatorClient::helperEnded(QProcess* helper)
+{
+    if (helper != FHelper) {
+        helper->deleteLater();
+        return;
+    }
+    // An answer written just before the end still counts.
+    readHelper();
+    if (helper != FHelper)
+        return;
+    FHelper = nullptr;
+    helper->disconnect(this);
+    helper->deleteLater();
+    FTimer.stop();
+    if (FState == TLibraryState::Loading)
+        setState(TLibraryState::NotLoaded, false);
+    failInFlight(TValidatorResult::TStatus::Crashed);
+    sendNext();
+}
+
+void TValidatorClient::timedOut()
+{
+    if (FState == TLibraryState::Loading)
+        setState(TLibraryState::NotLoaded, false);
+    failInFlight(TValidatorResult::TStatus::TimedOut);
+    endHelper(true);
+    sendNext();
+}
+
+void TValidatorClient::endHelper(bool kill)
+{
+    FTimer.stop();
+    if (!FHelper)
+        return;
+    QProcess* helper = FHelper;
+    FHelper = nullptr;
+    helper->disconnect(this);
+    if (helper->state() == QProcess::NotRunning) {
+        helper->deleteLater();
+        return;
+    }
+    connect(helper, &QProcess::finished, helper, &QObject::deleteLater);
+    if (kill || helper->state() != QProcess::Running) {
+        helper->kill();
+        return;
+    }
+    helper->closeWriteChannel();
+    QTimer::singleShot(GentleEndMs, helper, [helper] { helper->kill(); });
+}
+
+void TValidatorClient::failInFlight(TValidatorResult::TStatus status)
+{
+    if (!FInFlight)
+        return;
+    if (!FInFlight->Superseded)
+        answerLater({FInFlight->Id, status, 0, {}});
+    FInFlight.reset();
+}
+
+void TValidatorClient::setState(TLibraryState state, bool hasEntry)
+{
+    if (state == FState && hasEntry == FHasEntry)
+        return;
+    FState = state;
+    FHasEntry = hasEntry;
+    emit libraryStateChanged(state);
+}
+
+void TValidatorClient::answerLater(const TValidatorResult& result)
+{
+    QMetaObject::invokeMethod(this, [this, result] { emit finished(result); },
+                              Qt::QueuedConnection);
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+// TValidatorClient: the editor's side of the validator helper process.
+//
+// The validator library is third-party code, so the editor never loads it itself. A
+// TValidatorClient starts tolmar-validator-host (installed beside the editor), hands it
+// the library's full path, and passes it lines to check over a pipe (ValidatorProtocol.h).
+// Everything is asynchronous: validate() returns at once with a request id, and the
+// answer comes later through finished(), while the event loop, and so the window, runs on.
+//
+// Contract:
+// - Every request id gets exactly one finished() signal, never from inside validate().
+// - Requests are answered one at a time. A newer request overtakes older ones: a request
+//   still waiting to be sent, or one the helper is working on, is answered at once with
+//   status Superseded (the helper finishes the old one first; its answer is dropped), so
+//   at most one answer is still to come that anybody wants.
+// - One helper process stays alive between requests. When it crashes or exceeds the time
+//   limit (it is then killed), the request it was working on is answered with Crashed or
+//   TimedOut, and the next request starts a fresh helper.
+// - Without a library file at the path no helper is ever started and every request is
+//   answered with Ok and no messages, as TVerbParser does.
+// - Consumers that must not overtake one another (a one-off check and checks while typing)
+//   should each use a client of their own: each has its own helper.
+//
+// The library's state is learnt from the helper: setLibrary() starts one at once to load
+// the library, and libraryStateChanged() reports the outcome (Loading until then).
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "ValidatorProtocol.h"
+
+class QProcess;
+
+struct TValidatorResult
+{
+    enum class TStatus {
+        Ok,         // the library answered: Count and Messages hold its result
+        Superseded, // a newer request overtook this one; nothing to show
+        Crashed,    // the helper died (or could not start) before it answered
+        TimedOut,   // no answer within the time limit; the helper was ended
+    };
+
+    uint32_t Id = 0;
+    TStatus Status = TStatus::Ok;
+    // As TVerbParser::Validate returns it: 0 without library or entry, at most 10, a
+    // negative result unchanged (no messages then). 0 unless Status is Ok.
+    int32_t Count = 0;
+    // The messages in slot order, 8-bit text read as Latin-1; a null slot is empty.
+    QStringList Messages;
+};
+
+class TValidatorClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class TLibraryState {
+        Missing,   // no file at the library path; no helper is started
+        Loading,   // the helper is loading it
+        Loaded,    // loaded (hasEntry() tells whether it exports ValidateMOOCode)
+        NotLoaded, // a file, but not a library that loads (or loading it crashed or hung)
+    };
+
+    static constexpr std::chrono::milliseconds DefaultTimeout{10000};
+
+    explicit TValidatorClient(QObject* parent = nullptr);
+    ~TValidatorClient() override;
+
+    TValidatorClient(const TValidatorClient&) = delete;
+    TValidatorClient& operator=(const TValidatorClient&) = delete;
+
+    // tolmar-validator-host and parser.so beside the running executable (its real folder).
+    static QString DefaultHelperPath();
+    static QString DefaultLibraryPath();
+
+    // The helper program; leadingArguments come before the library path (a test may run
+    // the helper under another program). Takes effect with the next helper started.
+    void setHelper(const QString& program, const QStringList& leadingArguments = {});
+
+    // How long one answer (and the library's loading) may take before the helper is ended.
+    void setTimeout(std::chrono::milliseconds timeout);
+    std::chrono::milliseconds timeout() const { return FTimeout; }
+
+    // Chooses the library (a full path) and, if a file is there, starts a helper to load
+    // it. A running helper for another library is ended; its request is answered Crashed.
+    void setLibrary(const QString& path);
+    TLibraryState libraryState() const { return FState; }
+    bool hasEntry() const { return FHasEntry; }
+
+    // Asks for lines (8-bit text without line breaks) to be checked; returns the request
+    // id that finished() will carry.
+    uint32_t validate(const QList<QByteArray>& lines);
+
+    // True while a request is unanswered.
+    bool busy() const { return FInFlight.has_value() || FPending.has_value(); }
+
+signals:
+    void libraryStateChanged(TValidatorClient::TLibraryState state);
+    void finished(const TValidatorResult& result);
+
+private:
+    struct TRequest
+    {
+        uint32_t Id = 0;
+        QByteArray Frame;
+        bool Superseded = false;
+    };
+
+    void startHelper();
+    void sendNext();
+    void readHelper();
+    void helperEnded(QProcess* helper);
+    void timedOut();
+    // Ends the running helper: killed, or gently (its stdin closed, killed if it lingers).
+    void endHelper(bool kill);
+    void failInFlight(TValidatorResult::TStatus status);
+    void setState(TLibraryState state, bool hasEntry);
+    void answerLater(const TValidatorResult& result);
+
+    QString FProgram;
+    QStringList FLeadingArguments;
+    QString FLibraryPath;
+    std::chrono::milliseconds FTimeout = DefaultTimeout;
+    TLibraryState FState = TLibraryState::Missing;
+    bool FHasEntry = false;
+
+    QProcess* FHelper = nullptr;
+    ValidatorProtocol::TFrameReader FReader;
+    std::optional<TRequest> FInFlight; // sent to the helper, not answered yet
+    std::optional<TRequest> FPending;  // waits for the helper to be free
+    QTimer FTimer;                     // the time limit of what the helper is doing
+    uint32_t FNextId = 1;
+};
