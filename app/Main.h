@@ -38,8 +38,8 @@ public:
   QAction* N1;
   QAction* N2;
   QAction* cmdSaveAs;
-  QFileDialog* dlgOpen;
-  QFileDialog* dlgSave;
+  QFileDialog* dlgOpen = nullptr;  // both made on first use
+  QFileDialog* dlgSave = nullptr;
   QMenu* pumClient;
   QAction* mnuKopieeren;
   QAction* mnuPlakken;
@@ -116,6 +116,7 @@ private:
   void createMenus();
   void createToolBar();
   void createLayout();
+  void createFileDialogs();
   void setColouring(bool on);
   void saveTo();
   // Runs a command; an error ends it and is shown in the standard error box.
