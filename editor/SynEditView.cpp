@@ -230,6 +230,26 @@ void TSynEditView::settleEdit() {
   emit userChanged();
 }
 
+bool TSynEditView::lineEdited(int line0) {
+  settleMarks();
+  return query(SCI_MARKERGET, static_cast<unsigned long>(line0)) & (1L << EditedMarker);
+}
+
+int TSynEditView::nextEditedLine(int line0) {
+  settleMarks();
+  return int(query(SCI_MARKERNEXT, static_cast<unsigned long>(line0), 1L << EditedMarker));
+}
+
+void TSynEditView::markEdited(int fromLine0, int toLine0) {
+  for (int l = fromLine0; l <= toLine0; ++l) {
+    if (!(query(SCI_MARKERGET, static_cast<unsigned long>(l)) & (1L << EditedMarker))) {
+      SendScintilla(SCI_MARKERADD, long(l), long(EditedMarker));
+    }
+  }
+}
+
+void TSynEditView::clearEdited() { SendScintilla(SCI_MARKERDELETEALL, -1L); }
+
 // ---- trailing blanks ---------------------------------------------------------------------
 
 struct TSynEditView::TSelectionColumns {
@@ -358,26 +378,6 @@ void TSynEditView::redoStep() {
   settleEdit();
   FDirtyFrom = FDirtyTo = -1;
 }
-
-bool TSynEditView::lineEdited(int line0) {
-  settleMarks();
-  return query(SCI_MARKERGET, static_cast<unsigned long>(line0)) & (1L << EditedMarker);
-}
-
-int TSynEditView::nextEditedLine(int line0) {
-  settleMarks();
-  return int(query(SCI_MARKERNEXT, static_cast<unsigned long>(line0), 1L << EditedMarker));
-}
-
-void TSynEditView::markEdited(int fromLine0, int toLine0) {
-  for (int l = fromLine0; l <= toLine0; ++l) {
-    if (!(query(SCI_MARKERGET, static_cast<unsigned long>(l)) & (1L << EditedMarker))) {
-      SendScintilla(SCI_MARKERADD, long(l), long(EditedMarker));
-    }
-  }
-}
-
-void TSynEditView::clearEdited() { SendScintilla(SCI_MARKERDELETEALL, -1L); }
 
 void TSynEditView::loadText(const QByteArray& text) {
   FLoading = true;

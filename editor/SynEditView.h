@@ -55,6 +55,7 @@ public:
   // together with the edit.
   void undoStep();
   void redoStep();
+  // The clipboard edits, settled before they return.
   void cut() override;
   void paste() override;
 
