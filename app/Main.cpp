@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 #include "ButtonImages.h"
 #include "CheckSyntax.h"
@@ -278,11 +279,12 @@ void TfrmMain::FormDestroy() {
 void TfrmMain::LoadDocument(const QString& path) {
   // The file is read before anything switches, so a file that cannot be read leaves the
   // path, caption and colouring with the text on screen.
-  const TDocumentImage image = ParseDocument(ReadDocumentFile(path));
+  TDocumentImage image = ParseDocument(ReadDocumentFile(path));
   FFileName = path;
   ApplyHighlighterForFile();
   setWindowTitle(CaptionPrefix + path);
-  editEditor->setText(image.LfText, image.LineCount);
+  // Handed over, so the editor can free it once the text is in.
+  editEditor->setText(std::move(image.LfText), image.LineCount);
   FLineBreakStyle = image.Style;
 }
 

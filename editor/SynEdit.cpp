@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "SynEditView.h"
 
@@ -114,9 +115,9 @@ QByteArray TSynEdit::text(const QByteArray& lineBreak) const {
   return out;
 }
 
-void TSynEdit::setText(const QByteArray& lfText, int lineCount) {
-  FView->loadText(lfText);
+void TSynEdit::setText(QByteArray lfText, int lineCount) {
   FEmptyIsOneLine = lfText.isEmpty() && lineCount == 1;
+  FView->loadText(std::move(lfText));
 }
 
 void TSynEdit::setLines(const QList<QByteArray>& lines) {

@@ -379,7 +379,7 @@ void TSynEditView::redoStep() {
   FDirtyFrom = FDirtyTo = -1;
 }
 
-void TSynEditView::loadText(const QByteArray& text) {
+void TSynEditView::loadText(QByteArray text) {
   FLoading = true;
   FPendingMarks.reset();
   FChangePending = false;
@@ -392,8 +392,10 @@ void TSynEditView::loadText(const QByteArray& text) {
   // Room for the text and for typing after it, reserved at once: the buffer is not grown
   // (and copied) step by step while the text goes in, and the first keystrokes after the
   // load do not copy the whole document into a larger one.
-  SendScintilla(SCI_ALLOCATE, long(text.size() + text.size() / 16 + 65536));
+  const qsizetype room = std::min<qsizetype>(text.size() / 16, 256 * 1024) + 65536;
+  SendScintilla(SCI_ALLOCATE, long(text.size() + room));
   SendScintilla(SCI_APPENDTEXT, long(text.size()), text.constData());
+  text = QByteArray();
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
   SendScintilla(SCI_SETMODEVENTMASK, mask);

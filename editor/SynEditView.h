@@ -65,7 +65,8 @@ public:
   void setBaseFont(const QFont& font);
   // Replaces the whole text as the program (not the user) does: no change event, no edit
   // marks, no undo history.
-  void loadText(const QByteArray& text);
+  // The text is freed once it is in, unless the caller keeps a copy.
+  void loadText(QByteArray text);
   QFont baseFont() const { return FFont; }
 
   QString FScrollHint;
