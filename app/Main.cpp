@@ -12,6 +12,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <array>
+#include <utility>
+
 #include "ButtonImages.h"
 #include "CheckSyntax.h"
 #include "DiskWatch.h"
@@ -82,9 +85,11 @@ auto TfrmMain::guarded(F&& f) -> decltype(f()) {
 // ---- construction ----------------------------------------------------------------------
 
 void TfrmMain::createActions() {
-  auto make = [this](int image, const QString& text) {
-    auto* a = new QAction(ButtonImage(image), text, this);
-    return a;
+  // Each picture is drawn once, for its tool button and its menu item.
+  std::array<QIcon, ButtonImageCount> images;
+  auto make = [this, &images](int image, const QString& text) {
+    if (images[image].isNull()) images[image] = ButtonImage(image);
+    return new QAction(images[image], text, this);
   };
   auto separator = [this] {
     auto* a = new QAction(this);
@@ -202,6 +207,13 @@ void TfrmMain::createLayout() {
 
   setCentralWidget(pnlEditor);
 
+  SynEditPrint = new TSynEditPrint(this);
+}
+
+void TfrmMain::createFileDialogs() {
+  // Made on first use: a file dialog (its file system model, views and icons) costs more
+  // to build than the rest of the window.
+  if (dlgOpen) return;
   dlgOpen = new QFileDialog(this);
   dlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
   dlgOpen->setFileMode(QFileDialog::ExistingFile);
@@ -214,8 +226,6 @@ void TfrmMain::createLayout() {
   dlgSave->setNameFilters(SaveFilters);
   dlgSave->setDefaultSuffix(QStringLiteral("moo"));
   dlgSave->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-
-  SynEditPrint = new TSynEditPrint(this);
 }
 
 void TfrmMain::createMenus() {
@@ -295,19 +305,22 @@ void TfrmMain::LoadDocument(const QString& path) {
   // The file is read before anything switches, so a file that cannot be read leaves the
   // path, caption and colouring with the text on screen.
   TFileStamp stamp;
-  const TDocumentImage image = ParseDocument(ReadDocumentFile(path, &stamp));
+  TDocumentImage image = ParseDocument(ReadDocumentFile(path, &stamp));
   FDiskWatch->remember(path, stamp);
   FFileName = path;
   ApplyHighlighterForFile();
   setWindowTitle(CaptionPrefix + path);
-  editEditor->setText(image.LfText, image.LineCount);
+  // Handed over, so the editor can free it once the text is in.
+  editEditor->setText(std::move(image.LfText), image.LineCount);
   FLineBreakStyle = image.Style;
 }
 
 void TfrmMain::setColouring(bool on) {
   mnuHighlight->setChecked(on);
-  editEditor->setHighlighter(on ? FHighlighter : nullptr);
+  // The font first: the highlighter's styles then take it at once, and the font they
+  // would have had before is never loaded.
   editEditor->setFontName(on ? QStringLiteral("Courier New") : QStringLiteral("Courier"));
+  editEditor->setHighlighter(on ? FHighlighter : nullptr);
 }
 
 void TfrmMain::ApplyHighlighterForFile() {
@@ -367,6 +380,7 @@ void TfrmMain::cmdNieuwClick() {
 
 void TfrmMain::cmdOpenenClick() {
   if (!askSaveChanges()) return;
+  createFileDialogs();
   if (dlgOpen->exec() != QDialog::Accepted) return;
   const QStringList files = dlgOpen->selectedFiles();
   if (files.isEmpty() || !QFileInfo(files.first()).isFile()) return;
@@ -397,6 +411,7 @@ bool TfrmMain::cmdSaveClick() {
 }
 
 bool TfrmMain::cmdSaveAsClick() {
+  createFileDialogs();
   if (dlgSave->exec() != QDialog::Accepted) return false;
   const QStringList files = dlgSave->selectedFiles();
   if (files.isEmpty()) return false;

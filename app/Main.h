@@ -42,8 +42,8 @@ public:
   QAction* N1;
   QAction* N2;
   QAction* cmdSaveAs;
-  QFileDialog* dlgOpen;
-  QFileDialog* dlgSave;
+  QFileDialog* dlgOpen = nullptr;  // both made on first use
+  QFileDialog* dlgSave = nullptr;
   QMenu* pumClient;
   QAction* mnuKopieeren;
   QAction* mnuPlakken;
@@ -129,6 +129,7 @@ private:
   void createMenus();
   void createToolBar();
   void createLayout();
+  void createFileDialogs();
   void setColouring(bool on);
   void ReloadChangedFile();
   void saveTo();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "SynEditView.h"
 
@@ -97,7 +98,7 @@ QByteArray TSynEdit::text(const QByteArray& lineBreak) const {
       FView->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
   QByteArray out;
   out.reserve(length + qsizetype(n) * lineBreak.size());
-  long nextEdited = FView->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0L, 1L << 24);
+  int nextEdited = FView->nextEditedLine(0);
   long pos = 0;
   for (int i = 0; i < n; ++i) {
     const char* lf = static_cast<const char*>(std::memchr(doc + pos, '\n', length - pos));
@@ -105,7 +106,7 @@ QByteArray TSynEdit::text(const QByteArray& lineBreak) const {
     const long next = end + 1;
     if (i == nextEdited) {
       while (end > pos && doc[end - 1] == ' ') --end;
-      nextEdited = FView->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, long(i + 1), 1L << 24);
+      nextEdited = FView->nextEditedLine(i + 1);
     }
     out.append(doc + pos, end - pos);
     out.append(lineBreak);
@@ -114,9 +115,9 @@ QByteArray TSynEdit::text(const QByteArray& lineBreak) const {
   return out;
 }
 
-void TSynEdit::setText(const QByteArray& lfText, int lineCount) {
-  FView->loadText(lfText);
+void TSynEdit::setText(QByteArray lfText, int lineCount) {
   FEmptyIsOneLine = lfText.isEmpty() && lineCount == 1;
+  FView->loadText(std::move(lfText));
 }
 
 void TSynEdit::setLines(const QList<QByteArray>& lines) {
@@ -221,6 +222,7 @@ void TSynEdit::replaceSelection(const QByteArray& text) {
     FView->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, from.Pos, insert.constData());
   }
   FView->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+  FView->settleEdit();
   FView->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, from.Pos + long(insert.size()));
   if (FUndoBlockDepth == 0) FView->trimEditedLines();
 }

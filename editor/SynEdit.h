@@ -44,7 +44,7 @@ public:
   // Replaces the whole document. `lfText` holds the lines joined by LF (no break after
   // the last); `lineCount` tells a document of one empty line from one without lines.
   // Raises no change event and clears the undo history.
-  void setText(const QByteArray& lfText, int lineCount);
+  void setText(QByteArray lfText, int lineCount);
   void setLines(const QList<QByteArray>& lines);
   void clearLines();
 

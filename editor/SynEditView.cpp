@@ -2,6 +2,7 @@
 
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -24,10 +25,6 @@ constexpr int BookmarkMarkerCount = 10;
 
 // Token of the undo-history entry that marks a step of trimmed blanks.
 constexpr long TrimUndoToken = 0x7472696d;
-
-constexpr long ModEventMask = QsciScintillaBase::SC_MOD_INSERTTEXT |
-                              QsciScintillaBase::SC_MOD_DELETETEXT |
-                              QsciScintillaBase::SC_MOD_CONTAINER;
 
 // Gutter: line numbers right-aligned in a field of at least four digits, 2 px before it
 // and 7 px after it.
@@ -75,7 +72,19 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
   setCaretLineVisible(false);
   setBraceMatching(NoBraceMatch);
   SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, long(SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE));
-  SendScintilla(SCI_SETMODEVENTMASK, ModEventMask);
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&TSynEditView::accessibleFactory);
+    return true;
+  }();
+  Q_UNUSED(factoryInstalled);
+  FAccessibilityActive = QAccessible::isActive();
+  QAccessible::installActivationObserver(this);
+  SendScintilla(SCI_SETMODEVENTMASK, 0L);
+  applyEventMask();
+  // Scintilla keeps the measured widths of short runs of one style and lays a line out
+  // from them. A long line of distinct tokens (a generated list literal) holds far more
+  // runs than the 1,024 it keeps by default, and would be measured anew on every key.
+  SendScintilla(SCI_SETPOSITIONCACHE, 65536L);
   SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
   SendScintilla(SCI_SETSCROLLWIDTH, 1L);
 
@@ -101,10 +110,9 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
   connect(this, qOverload<int, int, const char*, int, int, int, int, int, int, int>(
                     &QsciScintillaBase::SCN_MODIFIED),
           this, &TSynEditView::onModified);
-  connect(this, &QsciScintilla::textChanged, this, [this] {
-    if (!FLoading) emit userChanged();
-  });
-  connect(this, &QsciScintilla::linesChanged, this, &TSynEditView::updateGutterWidth);
+  // A backstop for edits made by paths that settle nothing themselves: Scintilla reports
+  // an update of its display after every change.
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TSynEditView::settleEdit);
   connect(verticalScrollBar(), &QScrollBar::sliderMoved, this,
           &TSynEditView::onScrollSliderMoved);
   connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
@@ -114,6 +122,7 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
 }
 
 TSynEditView::~TSynEditView() {
+  QAccessible::removeActivationObserver(this);
   if (FHighlighter) FHighlighter->RemoveChangeHook(FHookId);
 }
 
@@ -139,43 +148,108 @@ int TSynEditView::lineOfPos(long pos) const {
 }
 int TSynEditView::physicalLineCount() const { return int(query(SCI_GETLINECOUNT)); }
 
-// ---- edited lines ------------------------------------------------------------------------
+// ---- edits ------------------------------------------------------------------------------
 
-bool TSynEditView::lineEdited(int line0) const {
-  return query(SCI_MARKERGET, line0) & (1L << EditedMarker);
-}
-
-void TSynEditView::markEdited(int fromLine0, int toLine0) {
-  for (int l = fromLine0; l <= toLine0; ++l) {
-    if (!lineEdited(l)) SendScintilla(SCI_MARKERADD, long(l), long(EditedMarker));
+// QScintilla's accessibility bridge converts every position it reports into a character
+// offset by counting the characters from the start of the document: at the end of a
+// large document that costs far more than an edit or a caret move. The view keeps it
+// quiet until an assistive tool listens, in two ways:
+// - the notifications Scintilla sends after an edit (which the bridge hears) are asked
+//   for only then; the editor itself learns of each edit from the one sent before it
+//   (SC_MOD_BEFOREINSERT, SC_MOD_BEFOREDELETE) and settles it once the edit is done;
+// - Qt asks for a widget's accessible interface when it is shown, listening or not, and
+//   QScintilla's interface recounts the document on every update of the display: until
+//   a tool listens, the view answers with a plain widget interface instead.
+QAccessibleInterface* TSynEditView::accessibleFactory(const QString& className, QObject* object) {
+  auto* view = qobject_cast<TSynEditView*>(object);
+  if (!view || view->FAccessibilityActive || className != QLatin1String(staticMetaObject.className())) {
+    return nullptr;
   }
+  return new QAccessibleWidget(view, QAccessible::EditableText);
 }
 
-void TSynEditView::clearEdited() { SendScintilla(SCI_MARKERDELETEALL, -1L); }
+void TSynEditView::accessibilityActiveChanged(bool active) {
+  FAccessibilityActive = active;
+  // The interface made for the other state goes; the next request makes the right one.
+  if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+  }
+  applyEventMask();
+}
 
-void TSynEditView::onModified(int position, int modificationType, const char*, int,
-                              int linesAdded, int, int, int, int token, int) {
+void TSynEditView::applyEventMask() {
+  // Before an edit, and when undo or redo reaches a step the editor marked itself.
+  constexpr long Own = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER;
+  constexpr long After = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
+  // Other bits (QScintilla's folding adds its own) stay as they are.
+  long mask = (query(SCI_GETMODEVENTMASK) & ~After) | Own;
+  if (FAccessibilityActive) mask |= After;
+  SendScintilla(SCI_SETMODEVENTMASK, mask);
+}
+
+void TSynEditView::onModified(int position, int modificationType, const char*, int length, int,
+                              int, int, int, int token, int) {
   if (modificationType & SC_MOD_CONTAINER) {
     if (token == TrimUndoToken) FStepWasTrim = true;
     return;
   }
-  if (FLoading) return;
-  if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
-  const int line = lineOfPos(position);
-  const int last = line + std::max(linesAdded, 0);
+  if (FLoading || !(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+  // An edit is announced only once the one before it is complete.
+  settleEdit();
+  FPendingMarks = TPendingEdit{position, modificationType & SC_MOD_BEFOREINSERT ? length : 0,
+                               bool(modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))};
+  FChangePending = true;
+}
+
+void TSynEditView::settleMarks() {
+  if (!FPendingMarks) return;
+  const TPendingEdit edit = *FPendingMarks;
+  FPendingMarks.reset();
+  // The line where the edit began and every line its inserted text now covers. Markers
+  // move with their lines by themselves.
+  const int line = lineOfPos(edit.Pos);
+  const int last = lineOfPos(edit.Pos + edit.Inserted);
   markEdited(line, last);
   // Undo and redo bring back text as it was after a whole step: nothing to trim there.
-  if (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) return;
+  if (edit.UndoRedo) return;
   if (FDirtyFrom < 0) {
     FDirtyFrom = line;
     FDirtyTo = last;
   } else {
     // Lines inserted above changed lines push them down.
-    if (linesAdded > 0 && line <= FDirtyTo) FDirtyTo += linesAdded;
+    if (last > line && line <= FDirtyTo) FDirtyTo += last - line;
     FDirtyFrom = std::min(FDirtyFrom, line);
     FDirtyTo = std::max(FDirtyTo, last);
   }
 }
+
+void TSynEditView::settleEdit() {
+  settleMarks();
+  if (!FChangePending) return;
+  FChangePending = false;
+  updateGutterWidth();
+  emit userChanged();
+}
+
+bool TSynEditView::lineEdited(int line0) {
+  settleMarks();
+  return query(SCI_MARKERGET, static_cast<unsigned long>(line0)) & (1L << EditedMarker);
+}
+
+int TSynEditView::nextEditedLine(int line0) {
+  settleMarks();
+  return int(query(SCI_MARKERNEXT, static_cast<unsigned long>(line0), 1L << EditedMarker));
+}
+
+void TSynEditView::markEdited(int fromLine0, int toLine0) {
+  for (int l = fromLine0; l <= toLine0; ++l) {
+    if (!(query(SCI_MARKERGET, static_cast<unsigned long>(l)) & (1L << EditedMarker))) {
+      SendScintilla(SCI_MARKERADD, long(l), long(EditedMarker));
+    }
+  }
+}
+
+void TSynEditView::clearEdited() { SendScintilla(SCI_MARKERDELETEALL, -1L); }
 
 // ---- trailing blanks ---------------------------------------------------------------------
 
@@ -249,6 +323,9 @@ bool TSynEditView::caretAtTextEnd() const {
 }
 
 void TSynEditView::trimEditedLines() {
+  // The edit just made is settled first (its lines join those to trim), and so are the
+  // trim's own deletions before this returns.
+  settleEdit();
   if (FDirtyFrom < 0) return;
   const int from = FDirtyFrom;
   const int to = std::min(FDirtyTo, physicalLineCount() - 1);
@@ -272,6 +349,7 @@ void TSynEditView::trimEditedLines() {
     SendScintilla(SCI_DELETERANGE, it->first, it->second);
   }
   SendScintilla(SCI_ENDUNDOACTION);
+  settleEdit();
   FDirtyFrom = FDirtyTo = -1;
   restoreSelection(keep);
 }
@@ -280,11 +358,13 @@ void TSynEditView::undoStep() {
   FStepWasTrim = false;
   SendScintilla(SCI_UNDO);
   if (FStepWasTrim) SendScintilla(SCI_UNDO);
+  settleEdit();
   FDirtyFrom = FDirtyTo = -1;
 }
 
 void TSynEditView::redoStep() {
   SendScintilla(SCI_REDO);
+  settleEdit();
   FDirtyFrom = FDirtyTo = -1;
   if (!SendScintilla(SCI_CANREDO)) return;
   // The history does not tell what the next step is: redo it, and take it back unless it
@@ -296,27 +376,55 @@ void TSynEditView::redoStep() {
     SendScintilla(SCI_UNDO);
     restoreSelection(keep);
   }
+  settleEdit();
   FDirtyFrom = FDirtyTo = -1;
 }
 
-void TSynEditView::loadText(const QByteArray& text) {
+void TSynEditView::loadText(QByteArray text) {
   FLoading = true;
+  FPendingMarks.reset();
+  FChangePending = false;
   // Without modification events QScintilla does not turn the whole text into a QString
   // for its change notifications: loading a large file stays fast.
+  const long mask = query(SCI_GETMODEVENTMASK);
   SendScintilla(SCI_SETMODEVENTMASK, 0L);
   SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
   SendScintilla(SCI_CLEARALL);
+  // Room for the text and for typing after it, reserved at once: the buffer is not grown
+  // (and copied) step by step while the text goes in, and the first keystrokes after the
+  // load do not copy the whole document into a larger one.
+  const qsizetype room = std::min<qsizetype>(text.size() / 16, 256 * 1024) + 65536;
+  SendScintilla(SCI_ALLOCATE, long(text.size() + room));
   SendScintilla(SCI_APPENDTEXT, long(text.size()), text.constData());
+  text = QByteArray();
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-  SendScintilla(SCI_SETMODEVENTMASK, ModEventMask);
+  SendScintilla(SCI_SETMODEVENTMASK, mask);
   clearEdited();
   FDirtyFrom = FDirtyTo = -1;
+  // Scintilla makes its table of line marks as long as the last line marked; an edit at
+  // the end of a large document would make it on the first keystroke.
+  const long lastLine = query(SCI_GETLINECOUNT) - 1;
+  SendScintilla(SCI_MARKERADD, lastLine, long(EditedMarker));
+  SendScintilla(SCI_MARKERDELETE, lastLine, long(EditedMarker));
   SendScintilla(SCI_SETSAVEPOINT);
+  // Placing the caret lays its line out; coloured first, the line is laid out once, with
+  // the widths of its coloured runs, instead of once more when it is painted.
+  if (FLexer) SendScintilla(SCI_COLOURISE, 0L, -1L);
   SendScintilla(SCI_GOTOPOS, 0L);
   updateGutterWidth();
   if (FAids) FAids->documentLoaded();
   FLoading = false;
+}
+
+void TSynEditView::cut() {
+  QsciScintilla::cut();
+  settleEdit();
+}
+
+void TSynEditView::paste() {
+  QsciScintilla::paste();
+  settleEdit();
 }
 
 // ---- look ----------------------------------------------------------------------------
@@ -614,6 +722,7 @@ void TSynEditView::ExecuteCommand(TSynEditorCommand command) {
       }
       break;
   }
+  settleEdit();
 }
 
 void TSynEditView::insertTabBlanks() {

@@ -5,7 +5,10 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
+
 #include <memory>
+#include <optional>
 
 #include "KeyBindings.h"
 
@@ -14,7 +17,7 @@ class TMooEditAids;
 class TSynLexerAdapter;
 class TSynCustomHighlighter;
 
-class TSynEditView : public QsciScintilla {
+class TSynEditView : public QsciScintilla, private QAccessible::ActivationObserver {
   Q_OBJECT
 public:
   explicit TSynEditView(QWidget* parent = nullptr);
@@ -39,13 +42,24 @@ public:
   // Lines changed by editing. They hold no blanks at their end: what an edit leaves there
   // is taken away when the edit's event is over, and the caret keeps its column beyond the
   // line end.
-  bool lineEdited(int line0) const;
+  bool lineEdited(int line0);
+  // The first edited line at or after `line0`, or -1.
+  int nextEditedLine(int line0);
   void trimEditedLines();
+
+  // Finishes the bookkeeping of the edit Scintilla has just made: marks its lines as
+  // edited, fits the gutter and raises userChanged. Runs by itself after every event the
+  // view handles and before the next edit; code that edits through SendScintilla calls
+  // it once its edit is done.
+  void settleEdit();
 
   // Undo and redo as the user sees them: blanks trimmed after an edit go and come back
   // together with the edit.
   void undoStep();
   void redoStep();
+  // The clipboard edits, settled before they return.
+  void cut() override;
+  void paste() override;
 
   void setPopupMenu(QMenu* menu) { FPopup = menu; }
   void setHighlighter(TSynCustomHighlighter* highlighter);
@@ -55,7 +69,8 @@ public:
   void setBaseFont(const QFont& font);
   // Replaces the whole text as the program (not the user) does: no change event, no edit
   // marks, no undo history.
-  void loadText(const QByteArray& text);
+  // The text is freed once it is in, unless the caller keeps a copy.
+  void loadText(QByteArray text);
   QFont baseFont() const { return FFont; }
 
   QString FScrollHint;
@@ -77,12 +92,24 @@ protected:
 
 private:
   struct TSelectionColumns;
+  // Where an announced edit starts, how many bytes it inserts (0 for a deletion), and
+  // whether undo or redo makes it.
+  struct TPendingEdit {
+    long Pos = 0;
+    long Inserted = 0;
+    bool UndoRedo = false;
+  };
+
   TSelectionColumns selectionColumns() const;
   void restoreSelection(const TSelectionColumns& s);
   void placeCaret(int line0, long column);
   long columnOf(long pos, long virtualSpace) const;
   bool caretAtTextEnd() const;
   bool claimedByWindowAction(QKeyCombination key) const;
+  static QAccessibleInterface* accessibleFactory(const QString& className, QObject* object);
+  void accessibilityActiveChanged(bool active) override;
+  void applyEventMask();
+  void settleMarks();
   void markEdited(int fromLine0, int toLine0);
   void clearEdited();
   long query(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
@@ -106,6 +133,12 @@ private:
   int FHookId = 0;
   // True while the program itself replaces the text (no change event, no edit marks).
   bool FLoading = false;
+  // Whether an assistive tool listens, as QAccessible last told.
+  bool FAccessibilityActive = false;
+  // The edit announced last, until it is settled (its lines marked, the change event
+  // raised). The queries of edited lines settle its marks first.
+  std::optional<TPendingEdit> FPendingMarks;
+  bool FChangePending = false;
   QFont FFont;
   int FGutterDigits = 0;
   // The column of each bookmark; its line is carried by the marker of the same number.

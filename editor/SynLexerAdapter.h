@@ -1,7 +1,8 @@
 #pragma once
 
 // Plugs a TSynCustomHighlighter into QScintilla: styles the lines QScintilla asks for by
-// scanning them with the highlighter, carrying the line state from line to line.
+// scanning them with the highlighter. A highlighter whose lines are independent has only
+// the lines on screen coloured; any other carries the line state from line to line.
 
 #include <Qsci/qscilexercustom.h>
 
@@ -31,7 +32,22 @@ public:
   static constexpr int DefaultStyle = 0;
 
 private:
+  struct TLineRange {
+    long First;
+    long Last;
+  };
+
   int styleOfAttribute(const TSynHighlighterAttributes* attribute) const;
+  // The styles of the attributes and the default style, and the look-alike twin of one
+  // (itself when there is no room for twins).
+  int styleCount() const;
+  int twinOf(int style) const;
+  // The document lines in the window, the one cut off at the bottom included.
+  TLineRange shownLines() const;
+  // Styles lines `line` to `lastLine` in one pass. With `carryState` each line begins in
+  // the state stored with it, and the scan goes on past `lastLine` until a line's stored
+  // state matches the state the line above it ended in.
+  void styleLines(long line, long lastLine, bool carryState);
 
   TSynCustomHighlighter* FHighlighter;
   QByteArray FWordChars;

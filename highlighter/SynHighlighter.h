@@ -87,6 +87,10 @@ public:
   virtual std::uintptr_t LineState() const = 0;
   virtual void SetLineState(std::uintptr_t value) = 0;
   virtual void ResetLineState() = 0;
+  // True when every line's scan begins in the reset state whatever came before it (no
+  // token continues onto the next line): an editor may then colour any line without
+  // scanning the lines above it.
+  virtual bool IndependentLines() const { return false; }
 
   // nullptr for an index without an attribute.
   virtual TSynHighlighterAttributes* DefaultAttribute(int index) const = 0;

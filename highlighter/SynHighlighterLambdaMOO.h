@@ -99,6 +99,8 @@ public:
   std::uintptr_t LineState() const override { return static_cast<std::uintptr_t>(FLineState); }
   void SetLineState(std::uintptr_t value) override;
   void ResetLineState() override;
+  // Every line scanned to its end leaves the state Normal.
+  bool IndependentLines() const override { return true; }
 
   TSynHighlighterAttributes* DefaultAttribute(int index) const override;
   const bool* IdentifierChars() const override { return IdentifierFlags.data(); }

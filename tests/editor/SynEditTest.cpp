@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
@@ -387,6 +388,101 @@ TEST_F(Editor, ColouringStylesTokensByTheirAttributes) {
   EXPECT_EQ(foreAt(0), QColor(0x80, 0, 0x80));
   edit.setHighlighter(nullptr);
   EXPECT_EQ(edit.highlighter(), nullptr);
+}
+
+TEST_F(Editor, ColouringFollowsWhatIsShown) {
+  TSynLambdaMOOSyn highlighter;
+  const QByteArray line = "if (x) return \"s\"; endif";
+  edit.setLines(QList<QByteArray>(5000, line));
+  edit.setHighlighter(&highlighter);
+  TSynEditView* v = edit.view();
+  // Painting, which asks for colours, needs a window on screen.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+  auto styleAtLine = [v](int line0) {
+    return int(v->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, v->lineStart(line0)));
+  };
+  v->viewport()->repaint();
+  const int keyword = styleAtLine(0);
+  EXPECT_NE(keyword, 0);
+
+  // A jump to the end colours the lines shown there and none of those it jumped over.
+  Press(Qt::Key_End, Qt::ControlModifier);
+  v->viewport()->repaint();
+  EXPECT_EQ(styleAtLine(4999), keyword);
+  EXPECT_EQ(styleAtLine(2500), 0);
+
+  // What is typed there is coloured; so are lines above once they are shown.
+  Press(Qt::Key_End);
+  Type(" if");
+  ASSERT_EQ(edit.line(4999), line + " if");
+  v->viewport()->repaint();
+  const long end = v->lineEndPos(4999);
+  EXPECT_EQ(v->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, end - 1), keyword);
+  v->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 2500L);
+  v->viewport()->repaint();
+  EXPECT_EQ(styleAtLine(2500), keyword);
+  edit.setHighlighter(nullptr);
+}
+
+TEST_F(Editor, LongTokensLookTheSameThroughout) {
+  // A string long enough to be measured word by word.
+  TSynLambdaMOOSyn highlighter;
+  const QByteArray text = "x = \"one two three four five six seven eight nine ten\";";
+  edit.setLines({text});
+  edit.setHighlighter(&highlighter);
+  TSynEditView* v = edit.view();
+  v->viewport()->repaint();
+  auto look = [v](long pos) {
+    const long s = v->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
+    auto get = [v, s](unsigned int message) { return v->SendScintilla(message, s); };
+    return QList<long>{get(QsciScintillaBase::SCI_STYLEGETFORE), get(QsciScintillaBase::SCI_STYLEGETBACK),
+                       get(QsciScintillaBase::SCI_STYLEGETWEIGHT), get(QsciScintillaBase::SCI_STYLEGETITALIC),
+                       get(QsciScintillaBase::SCI_STYLEGETUNDERLINE), get(QsciScintillaBase::SCI_STYLEGETSIZE)};
+  };
+  const long first = text.indexOf('"');
+  const long last = text.lastIndexOf('"');
+  for (long pos = first; pos <= last; ++pos) {
+    SCOPED_TRACE(pos);
+    EXPECT_EQ(look(pos), look(first));
+  }
+  // A changed attribute reaches the whole string.
+  const long plainWeight = look(first)[2];
+  highlighter.StringAttri()->SetStyle(fsBold);
+  for (long pos = first; pos <= last; ++pos) EXPECT_EQ(look(pos), look(first));
+  EXPECT_NE(look(first)[2], plainWeight);
+  edit.setHighlighter(nullptr);
+}
+
+TEST_F(Editor, AssistiveToolsGetTheTextOnlyWhileOneListens) {
+  TSynEditView* v = edit.view();
+  edit.setLines({"abc"});
+  int changes = 0;
+  QObject::connect(&edit, &TSynEdit::changed, [&] { ++changes; });
+  auto hearsEdits = [v] {
+    return (v->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) &
+            (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) ==
+           (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT);
+  };
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(v)->textInterface(), nullptr);
+  EXPECT_FALSE(hearsEdits());
+
+  QAccessible::setActive(true);
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(v)->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(0, 3), QStringLiteral("abc"));
+  EXPECT_TRUE(hearsEdits());
+  // The editor still counts each edit once.
+  edit.setCaretXY({1, 4});
+  Type("d");
+  Press(Qt::Key_Backspace);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(edit.lines(), QList<QByteArray>{"abc"});
+
+  QAccessible::setActive(false);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(v)->textInterface(), nullptr);
+  EXPECT_FALSE(hearsEdits());
+  Type("d");
+  EXPECT_EQ(changes, 3);
 }
 
 int main(int argc, char** argv) {

@@ -187,6 +187,8 @@ TEST(LineState, WholeDocumentMatchesLineByLine) {
       "endfor",
   };
   TSynLambdaMOOSyn whole;
+  // The editor relies on this to colour only the lines on screen.
+  EXPECT_TRUE(whole.IndependentLines());
   std::vector<std::vector<Tok>> expected;
   std::vector<std::uintptr_t> stored;
   whole.ResetLineState();
