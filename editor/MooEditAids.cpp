@@ -172,6 +172,7 @@ void TMooEditAids::visibleLines(int& first, int& last) const {
 }
 
 void TMooEditAids::pushVisibleLevels() {
+  applyPendingEdit();
   // The margin draws a line's marker from its own level and the next line's.
   const long top = FView->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
   const long bottom = top + FView->SendScintilla(Sci::SCI_LINESONSCREEN);
@@ -194,6 +195,7 @@ void TMooEditAids::resetFolds() {
 }
 
 void TMooEditAids::documentLoaded() {
+  FPendingEdit.reset();
   clearMarks();
   FView->SendScintilla(Sci::SCI_CALLTIPCANCEL);
   FTipParen = -1;
@@ -202,15 +204,43 @@ void TMooEditAids::documentLoaded() {
   resetFolds();
 }
 
-void TMooEditAids::onModified(int position, int modificationType, const char*, int,
-                              int linesAdded, int, int, int, int, int) {
-  const bool inserted = modificationType & Sci::SC_MOD_INSERTTEXT;
-  if (!inserted && !(modificationType & Sci::SC_MOD_DELETETEXT)) return;
+namespace {
+// Line breaks in a text about to be inserted: CR LF counts once.
+int lineBreaks(const char* text, int length) {
+  int n = 0;
+  for (int i = 0; i < length; ++i) {
+    if (text[i] == '\n') ++n;
+    else if (text[i] == '\r' && (i + 1 >= length || text[i + 1] != '\n')) ++n;
+  }
+  return n;
+}
+}  // namespace
+
+void TMooEditAids::onModified(int position, int modificationType, const char* text, int length,
+                              int, int, int, int, int, int) {
+  const bool inserting = modificationType & Sci::SC_MOD_BEFOREINSERT;
+  if (!inserting && !(modificationType & Sci::SC_MOD_BEFOREDELETE)) return;
+  // The edit announced before this one is complete by now.
+  applyPendingEdit();
   const int first = FView->lineOfPos(position);
+  if (inserting) {
+    FPendingEdit = PendingEdit{first, 1, text ? 1 + lineBreaks(text, length) : -1};
+  } else {
+    FPendingEdit = PendingEdit{first, 1 + FView->lineOfPos(position + length) - first, 1};
+  }
+}
+
+void TMooEditAids::applyPendingEdit() {
+  if (!FPendingEdit) return;
+  const PendingEdit edit = *FPendingEdit;
+  FPendingEdit.reset();
+  if (edit.NewLines < 0) {
+    resetFolds();
+    return;
+  }
   const ViewLines lines(FView);
   const mooaids::FoldModel::Changed changed =
-      inserted ? FFolds->update(lines, first, 1, 1 + linesAdded)
-               : FFolds->update(lines, first, 1 - linesAdded, 1);
+      FFolds->update(lines, edit.First, edit.OldLines, edit.NewLines);
   if (FFolds->lineCount() != FView->physicalLineCount()) {
     // Out of step (an edit that raised no event): start again from the text.
     resetFolds();
@@ -231,6 +261,7 @@ void TMooEditAids::onModified(int position, int modificationType, const char*, i
 }
 
 void TMooEditAids::onMarginClicked(int position, int, int margin) {
+  applyPendingEdit();
   if (margin != FoldMargin) return;
   const int line = FView->lineOfPos(position);
   if (line >= FFolds->lineCount() || !FFolds->isHeader(line)) return;
@@ -291,6 +322,7 @@ void TMooEditAids::showAllLines() {
 }
 
 void TMooEditAids::onNeedShown(int position, int length) {
+  applyPendingEdit();
   // An edit touches these lines: hidden ones are shown first.
   const int first = FView->lineOfPos(position);
   const int last = FView->lineOfPos(position + length);
@@ -353,6 +385,7 @@ void TMooEditAids::markBlock() {
 // ---- call tips ----------------------------------------------------------------------------
 
 void TMooEditAids::onCharAdded(int ch) {
+  applyPendingEdit();
   if (ch == '(') showCallTip();
 }
 
@@ -398,6 +431,7 @@ void TMooEditAids::followCallTip() {
 }
 
 void TMooEditAids::onUpdateUi(int updated) {
+  applyPendingEdit();
   pushVisibleLevels();
   if (updated & Sci::SC_UPDATE_SELECTION) showLinesAtSelection();
   if (updated & (Sci::SC_UPDATE_SELECTION | Sci::SC_UPDATE_CONTENT)) {

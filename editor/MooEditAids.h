@@ -13,6 +13,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
@@ -33,7 +34,10 @@ public:
   // Completes the word before the caret: one candidate is inserted, several are listed.
   void complete();
 
-  const mooaids::FoldModel& foldModel() const { return *FFolds; }
+  const mooaids::FoldModel& foldModel() const {
+    const_cast<TMooEditAids*>(this)->applyPendingEdit();
+    return *FFolds;
+  }
 
   // Indicators of the block-word marks; markers 25-31 are QScintilla's fold markers.
   static constexpr int MatchIndicator = 8;
@@ -47,6 +51,7 @@ private:
   void onModified(int position, int modificationType, const char* text, int length,
                   int linesAdded, int line, int foldNow, int foldPrev, int token,
                   int annotationLinesAdded);
+  void applyPendingEdit();
   void onUpdateUi(int updated);
   void onCharAdded(int ch);
   void onMarginClicked(int position, int modifiers, int margin);
@@ -67,6 +72,16 @@ private:
 
   TSynEditView* FView;
   std::unique_ptr<mooaids::FoldModel> FFolds;
+  // The view learns of an edit from the notification Scintilla sends before it (the one
+  // after it is kept from QScintilla's costly accessibility bridge while no assistive
+  // tool listens), so the fold model takes an edit once it is done: at the next edit's
+  // notice, or before anything reads the levels. NewLines < 0: rescan the whole text.
+  struct PendingEdit {
+    int First;
+    int OldLines;
+    int NewLines;
+  };
+  std::optional<PendingEdit> FPendingEdit;
   // Where the block marks stand (document positions), so they can be cleared exactly.
   struct Mark {
     long position;
