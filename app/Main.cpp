@@ -19,6 +19,7 @@
 #include "RecoveryOffer.h"
 #include "RecoverySession.h"
 #include "SynEdit.h"
+#include "SynDiagnostics.h"
 #include "SynEditPrint.h"
 #include "SynHighlighterLambdaMOO.h"
 #include "ValidatorClient.h"
@@ -197,7 +198,8 @@ void TfrmMain::createLayout() {
   stbEditor->setSizeGripEnabled(false);
   stbEditorPanel = new QLabel(QStringLiteral("Char/Line: 0/0"), stbEditor);
   stbEditorPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  stbEditor->addWidget(stbEditorPanel, 1);
+  // A permanent widget stays in view while the bar shows a message on its left.
+  stbEditor->addPermanentWidget(stbEditorPanel);
   layout->addWidget(stbEditor);
 
   setCentralWidget(pnlEditor);
@@ -251,6 +253,10 @@ void TfrmMain::FormCreate(const QStringList& args) {
   });
   FParser->setLibrary(TValidatorClient::DefaultLibraryPath());
   cmdCheckSyntax->setEnabled(FParser->libraryState() != TValidatorClient::TLibraryState::Missing);
+  FDiagnostics = new TSynDiagnostics(editEditor, stbEditor, this);
+  FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath());
+  connect(FCheckSyntax, &TCheckSyntax::nothingFound, FDiagnostics,
+          &TSynDiagnostics::showNothingFound);
 
   connect(editEditor, &TSynEdit::changed, this, &TfrmMain::editEditorChange);
   FDiskWatch = new TDiskWatch(this);
@@ -280,6 +286,8 @@ void TfrmMain::FormDestroy() {
   DiscardRecoveryCopy();
   delete FRecovery;
   FRecovery = nullptr;
+  delete FDiagnostics;
+  FDiagnostics = nullptr;
   delete FCheckSyntax;
   FCheckSyntax = nullptr;
   delete FParser;
@@ -307,6 +315,7 @@ void TfrmMain::LoadDocument(const QString& path) {
 void TfrmMain::setColouring(bool on) {
   mnuHighlight->setChecked(on);
   editEditor->setHighlighter(on ? FHighlighter : nullptr);
+  FDiagnostics->setColouring(on);
   editEditor->setFontName(on ? QStringLiteral("Courier New") : QStringLiteral("Courier"));
 }
 
@@ -461,4 +470,7 @@ void TfrmMain::PrintDocument() {
   guarded([&] { ::PrintDocument(this, editEditor, *SynEditPrint, windowTitle()); });
 }
 
-void TfrmMain::cmdCheckSyntaxClick() { FCheckSyntax->run(editEditor->lines()); }
+void TfrmMain::cmdCheckSyntaxClick() {
+  FCheckSyntax->run(editEditor->lines());
+  FDiagnostics->checkNow();
+}

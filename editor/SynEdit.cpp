@@ -117,6 +117,7 @@ QByteArray TSynEdit::text(const QByteArray& lineBreak) const {
 void TSynEdit::setText(const QByteArray& lfText, int lineCount) {
   FView->loadText(lfText);
   FEmptyIsOneLine = lfText.isEmpty() && lineCount == 1;
+  emit textReplaced();
 }
 
 void TSynEdit::setLines(const QList<QByteArray>& lines) {
