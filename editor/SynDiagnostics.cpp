@@ -13,19 +13,18 @@ TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* 
       FStatus(status),
       FLiveCheck(new TLiveCheck(this)),
       FMarks(new TSynFaultMarks(editor)) {
-  FLiveCheck->setSource([editor] { return editor->lines(); },
-                        [editor] {
-                          return qsizetype(editor->view()->SendScintilla(
-                              QsciScintillaBase::SCI_GETLENGTH));
-                        });
+  FLiveCheck->setSource(
+      [editor] { return editor->lines(); },
+      [editor] {
+        return qsizetype(editor->view()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+      });
   // An edit costs a counter and a timer restart; the check waits for the pause.
   connect(editor, &TSynEdit::changed, FLiveCheck, &TLiveCheck::documentChanged);
   connect(editor, &TSynEdit::textReplaced, FLiveCheck, &TLiveCheck::documentChanged);
   connect(FLiveCheck, &TLiveCheck::diagnosticsChanged, FMarks, &TSynFaultMarks::setDiagnostics);
   connect(FLiveCheck->client(), &TValidatorClient::libraryStateChanged, this,
           &TSynDiagnostics::updateMargin);
-  connect(FMarks, &TSynFaultMarks::caretMessageChanged, this,
-          &TSynDiagnostics::showCaretMessage);
+  connect(FMarks, &TSynFaultMarks::caretMessageChanged, this, &TSynDiagnostics::showCaretMessage);
 }
 
 void TSynDiagnostics::setLibrary(const QString& path) { FLiveCheck->setLibrary(path); }

@@ -16,7 +16,8 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-constexpr int MarkerMask = (1 << TSynFaultMarks::ErrorMarker) | (1 << TSynFaultMarks::WarningMarker);
+constexpr int MarkerMask =
+    (1 << TSynFaultMarks::ErrorMarker) | (1 << TSynFaultMarks::WarningMarker);
 // Room for a sign and a pixel on either side of it.
 constexpr int SignSize = 11;
 constexpr int MarginWidth = SignSize + 4;
@@ -105,7 +106,8 @@ void TSynFaultMarks::setDiagnostics(const QList<TDiagnostic>& diagnostics) {
     const int line0 = d.Line - 1;
     if (line0 < 0 || line0 >= lineCount) continue;
     // Faults come ordered by line; those of one line share its margin mark.
-    const bool sameLine = !FGroups.isEmpty() && FFaults[FGroups.last().FirstFault].Diagnostic.Line == d.Line;
+    const bool sameLine =
+        !FGroups.isEmpty() && FFaults[FGroups.last().FirstFault].Diagnostic.Line == d.Line;
     if (!sameLine) FGroups.append({-1, int(FFaults.size()), 0});
     TGroup& group = FGroups.last();
     ++group.FaultCount;
@@ -131,8 +133,8 @@ void TSynFaultMarks::setDiagnostics(const QList<TDiagnostic>& diagnostics) {
       error = error || !FFaults[i].Diagnostic.Warning;
     }
     const long line0 = FFaults[group.FirstFault].Diagnostic.Line - 1;
-    group.Handle = int(FView->SendScintilla(Sci::SCI_MARKERADD, line0,
-                                            long(error ? ErrorMarker : WarningMarker)));
+    group.Handle = int(
+        FView->SendScintilla(Sci::SCI_MARKERADD, line0, long(error ? ErrorMarker : WarningMarker)));
   }
   caretMoved();
 }
@@ -153,7 +155,8 @@ const QList<int>& TSynFaultMarks::groupLines() const {
   if (FGroupLines.size() != FGroups.size()) {
     FGroupLines.clear();
     for (const TGroup& group : FGroups) {
-      FGroupLines.append(int(FView->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE, long(group.Handle))));
+      FGroupLines.append(
+          int(FView->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE, long(group.Handle))));
     }
   }
   return FGroupLines;
@@ -225,7 +228,8 @@ QString TSynFaultMarks::caretMessage() const {
   for (int g = 0; g < FGroups.size(); ++g) {
     if (lines[g] != line0) continue;
     for (int i = FGroups[g].FirstFault; i < FGroups[g].FirstFault + FGroups[g].FaultCount; ++i) {
-      if (message.isEmpty() || columnOf(i, line0) <= caret.Char) message = FFaults[i].Diagnostic.Message;
+      if (message.isEmpty() || columnOf(i, line0) <= caret.Char)
+        message = FFaults[i].Diagnostic.Message;
     }
   }
   return message;
@@ -256,15 +260,19 @@ bool TSynFaultMarks::showToolTip(const QHelpEvent* help) {
   }
   const long textStart = marginsEnd + FView->SendScintilla(Sci::SCI_GETMARGINLEFT);
   QString text;
-  if (at.x() >= marginStart && at.x() < marginStart + FView->SendScintilla(Sci::SCI_GETMARGINWIDTHN, long(Margin))) {
+  if (at.x() >= marginStart &&
+      at.x() < marginStart + FView->SendScintilla(Sci::SCI_GETMARGINWIDTHN, long(Margin))) {
     // The line at this height, if the text reaches down here.
     const long pos = FView->SendScintilla(Sci::SCI_POSITIONFROMPOINT, textStart, long(at.y()));
     const int line0 = FView->lineOfPos(pos);
-    const long top = FView->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, FView->lineStart(line0));
+    const long top =
+        FView->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, FView->lineStart(line0));
     const long height = FView->SendScintilla(Sci::SCI_TEXTHEIGHT, long(line0));
-    if (at.y() >= top && at.y() < top + height) text = messagesOnLine(line0 + 1).join(QLatin1Char('\n'));
+    if (at.y() >= top && at.y() < top + height)
+      text = messagesOnLine(line0 + 1).join(QLatin1Char('\n'));
   } else if (at.x() >= textStart) {
-    const long pos = FView->SendScintilla(Sci::SCI_CHARPOSITIONFROMPOINTCLOSE, long(at.x()), long(at.y()));
+    const long pos =
+        FView->SendScintilla(Sci::SCI_CHARPOSITIONFROMPOINTCLOSE, long(at.x()), long(at.y()));
     if (pos >= 0) text = messageAtPosition(pos);
   }
   if (text.isEmpty()) {

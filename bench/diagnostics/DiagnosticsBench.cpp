@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +37,8 @@ constexpr int BurstKeys = 20;
 
 QList<QByteArray> BenchVerb() {
   QList<QByteArray> lines{"@program #1:bench this none this"};
-  for (const std::string& line : generatedVerb(VerbLines - 2)) lines.append(QByteArray::fromStdString(line));
+  for (const std::string& line : generatedVerb(VerbLines - 2))
+    lines.append(QByteArray::fromStdString(line));
   lines.append(".");
   // One fault in view, so every check has marks to apply.
   lines[12] = "  x = ;";
@@ -66,17 +68,19 @@ void SendKey(QWidget* to, int key, const QString& text = {}) {
 double TimedKey(TSynEditView* view, int i) {
   QElapsedTimer t;
   t.start();
-  if (i % 2 == 0) SendKey(view, Qt::Key_A, QStringLiteral("a"));
-  else SendKey(view, Qt::Key_Backspace);
+  if (i % 2 == 0)
+    SendKey(view, Qt::Key_A, QStringLiteral("a"));
+  else
+    SendKey(view, Qt::Key_Backspace);
   view->viewport()->repaint();
   return double(t.nsecsElapsed()) / 1e6;
 }
 
-[[gnu::noinline]] void typeBurstChecksOn(TSynEditView* view, std::vector<double>& out) {
+[[gnu::noipa]] void typeBurstChecksOn(TSynEditView* view, std::vector<double>& out) {
   for (int i = 0; i < BurstKeys; ++i) out.push_back(TimedKey(view, i));
 }
 
-[[gnu::noinline]] void typeBurstChecksOff(TSynEditView* view, std::vector<double>& out) {
+[[gnu::noipa]] void typeBurstChecksOff(TSynEditView* view, std::vector<double>& out) {
   for (int i = 0; i < BurstKeys; ++i) out.push_back(TimedKey(view, i));
 }
 
@@ -101,6 +105,8 @@ struct Window {
     client->setHelper(TValidatorClient::DefaultHelperPath());
     diagnostics.setLibrary(TValidatorClient::DefaultLibraryPath());
     editor.show();
+    // Painting starts once the window is on the screen.
+    WaitFor([this] { return editor.windowHandle() && editor.windowHandle()->isExposed(); });
     editor.setCaretXY({14, 5});
   }
   TSynLambdaMOOSyn highlighter;
@@ -134,8 +140,9 @@ void Keys(int rounds) {
   }
   const Stats a = Summarize(on), b = Summarize(off);
   std::printf("keystroke to repaint, %d keys each (ms):\n", int(on.size()));
-  std::printf("  checks on:  median %.3f  p99 %.3f  max %.3f  (%d bursts typed while a check ran)\n",
-              a.Median, a.P99, a.Max, checksUnderWay);
+  std::printf(
+      "  checks on:  median %.3f  p99 %.3f  max %.3f  (%d bursts typed while a check ran)\n",
+      a.Median, a.P99, a.Max, checksUnderWay);
   std::printf("  checks off: median %.3f  p99 %.3f  max %.3f\n", b.Median, b.P99, b.Max);
 }
 

@@ -51,7 +51,7 @@ struct Fixture
         editor.resize(600, 300);
         editor.setLines({"a = 1;", "x = ;", "b = 2;", "foo bar;", "c = 3;"});
         marks.setMarginShown(true);
-        marks.setDiagnostics({fault(2, 5, 1, false, "Regel 2: A"),
+        marks.setDiagnostics({fault(2, 5, 1, false, "Regel 2: A '<'"),
                               fault(4, 1, 3, true, "Regel 4: waarschuwing: B"),
                               fault(4, 5, 3, false, "Regel 4: C")});
     }
@@ -152,7 +152,7 @@ private slots:
             {{4, 2}, "Regel 4: waarschuwing: B"}, // in the first fault of the line
             {{4, 6}, "Regel 4: C"},               // in the second
             {{3, 1}, ""},                         // off the faulty lines
-            {{2, 1}, "Regel 2: A"},               // before the line's only fault
+            {{2, 1}, "Regel 2: A '<'"},           // before the line's only fault
         };
         for (const auto& [at, message] : steps) {
             f.editor.setCaretXY(at);
@@ -181,7 +181,9 @@ private slots:
         const int underlineX =
             int(v->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, v->lineStart(3) + 5)) + 2;
 
-        QCOMPARE(tipAt({marginX, y(1)}), QStringLiteral("<p style='white-space:pre'>Regel 2: A</p>"));
+        // Plain text: a '<' in a message is no markup.
+        QCOMPARE(tipAt({marginX, y(1)}),
+                 QStringLiteral("<p style='white-space:pre'>Regel 2: A '&lt;'</p>"));
         QVERIFY(tipAt({marginX, y(3)}).contains(QStringLiteral("B<br>Regel 4: C")));
         QVERIFY(tipAt({underlineX, y(3)}).contains(QStringLiteral("Regel 4: C")));
         QCOMPARE(tipAt({marginX, y(2)}), QString());
