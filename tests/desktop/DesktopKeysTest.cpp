@@ -27,9 +27,10 @@ struct TKeyCase {
   const char* File = "v.moo";   // opened at the start, unless `Untitled`
   bool Untitled = false;        // start without a file; `File` is only where Saved looks
   const char* Layout = "us";    // keyboard layout of the X server
-  // Keys whose effect waits for the editor's own background work (the check after a
+  // For keys whose effect waits for the editor's own background work (the check after a
   // pause): while the file is not yet saved as `Saved`, these keys take the attempt back
-  // (and save), and the script is played again, until the time limit.
+  // (and save), and the script is played again, until the time limit. The script should
+  // change nothing while the work is not done, so it does not keep postponing it.
   const char* Again = nullptr;
 };
 
@@ -65,10 +66,11 @@ const TKeyCase KeyCases[] = {
   {.Name = "CtrlSpaceCompletesAUniquePrefix", .Keys = "ctrl+End Return 'endwh' ctrl+space ctrl+s", .Saved = "x = 1;\nendwhile\n", .Before = "x = 1;\n"},
   {.Name = "EnterAndTabWithACallTipOpen", .Keys = "ctrl+End Return '  y = notify(' Return 'player,' Return 'z = tostr(' Tab '1);' ctrl+s", .Saved = "x = 1;\n  y = notify(\n  player,\n  z = tostr(  1);\n", .Before = "x = 1;\n"},
   {.Name = "EscapeWithACallTipOpenTypesNothing", .Keys = "End ' y = abs(' Escape '1);' ctrl+s", .Saved = "x = 1; y = abs(1);\n", .Before = "x = 1;\n"},
-  // Faults of a client's verb file (lines 3 and 5) are marked a moment after it opens;
-  // Shift+F8 from the top wraps to the last, F8 wraps to the first and goes on to the next,
-  // each time to the faulty token, where the letter lands.
-  {.Name = "F8AndShiftF8VisitTheFaults", .Keys = "ctrl+Home shift+F8 F8 F8 'Q' ctrl+s", .Saved = "@program #12:go this none this\nx = 1;\ny = ;\nz = 2;\nnotify(player, tostr(Qnosuch(z)));\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = ;\nz = 2;\nnotify(player, tostr(nosuch(z)));\n.\n", .Again = "ctrl+z ctrl+s"},
+  // Faults of a client's verb file (lines 3 and 5) are marked a moment after it opens.
+  // Shift+F8 from the top wraps to the last fault, F8 goes on from the top to the first,
+  // the next and around to the first again; each time to the faulty token, before which
+  // Backspace takes one byte. Until the faults are marked the keys change nothing.
+  {.Name = "F8AndShiftF8VisitTheFaults", .Keys = "ctrl+Home shift+F8 BackSpace ctrl+Home F8 F8 F8 BackSpace ctrl+s", .Saved = "@program #12:go this none this\nx = 1;\ny =;\nz = 2;\nnotify(player, tostrnosuch(z)));\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = ;\nz = 2;\nnotify(player, tostr(nosuch(z)));\n.\n", .Again = "ctrl+z ctrl+z ctrl+s"},
 };
 // clang-format on
 
