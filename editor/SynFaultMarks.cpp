@@ -69,7 +69,8 @@ TSynFaultMarks::TSynFaultMarks(TSynEdit* editor)
 }
 
 void TSynFaultMarks::defineLook() {
-  FView->setMarginType(Margin, QsciScintilla::SymbolMarginDefaultBackgroundColor);
+  // A symbol margin takes the line numbers' background: one gutter, marks and all.
+  FView->setMarginType(Margin, QsciScintilla::SymbolMargin);
   FView->setMarginMarkerMask(Margin, MarkerMask);
   FView->setMarginWidth(Margin, 0);
   FView->markerDefine(Sign(false), ErrorMarker);
