@@ -135,8 +135,13 @@ void Keys(int rounds) {
       checksUnderWay += live->client()->busy() ? 1 : 0;
     }
     w.diagnostics.setColouring(false);  // checks off; the colouring itself stays
-    for (int b = 0; b < 5; ++b) typeBurstChecksOff(view, off);
-    QCoreApplication::processEvents();
+    for (int b = 0; b < 5; ++b) {
+      typeBurstChecksOff(view, off);
+      // The same pause between bursts, with nothing to check in it.
+      QElapsedTimer pause;
+      pause.start();
+      WaitFor([&] { return pause.elapsed() >= live->pause().count(); });
+    }
   }
   const Stats a = Summarize(on), b = Summarize(off);
   std::printf("keystroke to repaint, %d keys each (ms):\n", int(on.size()));
