@@ -22,6 +22,7 @@
 #include "RecoveryOffer.h"
 #include "RecoverySession.h"
 #include "SynEdit.h"
+#include "SynDiagnostics.h"
 #include "SynEditPrint.h"
 #include "SynHighlighterLambdaMOO.h"
 #include "ValidatorClient.h"
@@ -202,7 +203,8 @@ void TfrmMain::createLayout() {
   stbEditor->setSizeGripEnabled(false);
   stbEditorPanel = new QLabel(QStringLiteral("Char/Line: 0/0"), stbEditor);
   stbEditorPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  stbEditor->addWidget(stbEditorPanel, 1);
+  // A permanent widget stays in view while the bar shows a message on its left.
+  stbEditor->addPermanentWidget(stbEditorPanel);
   layout->addWidget(stbEditor);
 
   setCentralWidget(pnlEditor);
@@ -261,6 +263,10 @@ void TfrmMain::FormCreate(const QStringList& args) {
   });
   FParser->setLibrary(TValidatorClient::DefaultLibraryPath());
   cmdCheckSyntax->setEnabled(FParser->libraryState() != TValidatorClient::TLibraryState::Missing);
+  FDiagnostics = new TSynDiagnostics(editEditor, stbEditor, this);
+  FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath());
+  connect(FCheckSyntax, &TCheckSyntax::nothingFound, FDiagnostics,
+          &TSynDiagnostics::showNothingFound);
 
   connect(editEditor, &TSynEdit::changed, this, &TfrmMain::editEditorChange);
   FDiskWatch = new TDiskWatch(this);
@@ -290,6 +296,8 @@ void TfrmMain::FormDestroy() {
   DiscardRecoveryCopy();
   delete FRecovery;
   FRecovery = nullptr;
+  delete FDiagnostics;
+  FDiagnostics = nullptr;
   delete FCheckSyntax;
   FCheckSyntax = nullptr;
   delete FParser;
@@ -321,6 +329,7 @@ void TfrmMain::setColouring(bool on) {
   // would have had before is never loaded.
   editEditor->setFontName(on ? QStringLiteral("Courier New") : QStringLiteral("Courier"));
   editEditor->setHighlighter(on ? FHighlighter : nullptr);
+  FDiagnostics->setColouring(on);
 }
 
 void TfrmMain::ApplyHighlighterForFile() {
@@ -476,4 +485,7 @@ void TfrmMain::PrintDocument() {
   guarded([&] { ::PrintDocument(this, editEditor, *SynEditPrint, windowTitle()); });
 }
 
-void TfrmMain::cmdCheckSyntaxClick() { FCheckSyntax->run(editEditor->lines()); }
+void TfrmMain::cmdCheckSyntaxClick() {
+  FCheckSyntax->run(editEditor->lines());
+  FDiagnostics->checkNow();
+}

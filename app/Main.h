@@ -23,6 +23,7 @@ class TCheckSyntax;
 class TDiskWatch;
 class TRecoverySession;
 struct TRecoveryCopy;
+class TSynDiagnostics;
 class TSynLambdaMOOSyn;
 class TValidatorClient;
 
@@ -83,6 +84,8 @@ public:
   // The validator helper's client (tests point it at another library).
   TValidatorClient* Parser() const { return FParser; }
   TRecoverySession* Recovery() const { return FRecovery; }
+  // The checks as the user types and their marks.
+  TSynDiagnostics* Diagnostics() const { return FDiagnostics; }
 
   // Commands (tool buttons and menu items).
   void cmdNieuwClick();
@@ -144,6 +147,7 @@ private:
   TCheckSyntax* FCheckSyntax = nullptr;
   TDiskWatch* FDiskWatch = nullptr;
   TRecoverySession* FRecovery = nullptr;
+  TSynDiagnostics* FDiagnostics = nullptr;
   TLineBreakStyle FLineBreakStyle = TLineBreakStyle::CRLF;
 };
 

@@ -118,6 +118,7 @@ QByteArray TSynEdit::text(const QByteArray& lineBreak) const {
 void TSynEdit::setText(QByteArray lfText, int lineCount) {
   FEmptyIsOneLine = lfText.isEmpty() && lineCount == 1;
   FView->loadText(std::move(lfText));
+  emit textReplaced();
 }
 
 void TSynEdit::setLines(const QList<QByteArray>& lines) {

@@ -93,6 +93,7 @@ public:
 
 signals:
   void changed();  // the user's edits only: typing, deleting, cut, paste, drop, undo, redo
+  void textReplaced();  // setText() and its kin put a whole new text in place
   void focusReceived();
   void mousePressed();
   void keyReleased();

@@ -4,21 +4,37 @@
 
 namespace mooparser {
 
-void MooDiagnostics::add(int32_t line, std::string text)
+void MooDiagnostics::add(int32_t line, std::string text, uint32_t column, uint32_t length)
 {
-    entries_.push_back(Entry{line, std::move(text)});
+    if (column == 0)
+        length = 0;
+    entries_.push_back(Entry{line, column, length, std::move(text)});
 }
 
 std::vector<std::string> MooDiagnostics::finish() const
 {
+    std::vector<std::string> out;
+    for (MooMessage& m : finishPlaced())
+        out.push_back(std::move(m.text));
+    return out;
+}
+
+std::vector<MooMessage> MooDiagnostics::finishPlaced() const
+{
     std::vector<Entry> sorted = entries_;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Entry& a, const Entry& b) { return a.line < b.line; });
-    std::vector<std::string> out;
+    std::vector<MooMessage> out;
     for (const Entry& e : sorted) {
         if (out.size() == kMaxMessages)
             break;
-        out.push_back("Regel " + std::to_string(e.line) + ": " + e.text);
+        MooMessage m;
+        m.text = "Regel " + std::to_string(e.line) + ": " + e.text;
+        m.line = e.line;
+        m.column = e.column;
+        m.length = e.length;
+        m.warning = e.text.rfind("waarschuwing:", 0) == 0;
+        out.push_back(std::move(m));
     }
     return out;
 }

@@ -7,13 +7,25 @@
 
 namespace mooparser {
 
+// One fault as the validator reports it: the message text ("Regel N: ...") and
+// where it lies. Column counts bytes of the line from 1; 0 means the fault has
+// no narrower place than its line (and then length is 0 too).
+struct MooMessage {
+    std::string text;
+    int32_t line = 0;
+    uint32_t column = 0;
+    uint32_t length = 0;
+    bool warning = false; // the text begins with "waarschuwing:" after its line prefix
+};
+
 // Collects the faults that the lexer and the parser find, each with the
-// document line (counted from 1) it belongs to.
+// document line (counted from 1) it belongs to and, where a token is at hand,
+// the token's column and length.
 class MooDiagnostics {
 public:
     static constexpr std::size_t kMaxMessages = 10;
 
-    void add(int32_t line, std::string text);
+    void add(int32_t line, std::string text, uint32_t column = 0, uint32_t length = 0);
     std::size_t count() const { return entries_.size(); }
     // Enough has been found: later messages cannot make the first ten. A few
     // spare entries cover a check that is stamped with the line of the token
@@ -23,10 +35,14 @@ public:
     // The messages ordered by line (ties keep the order in which they were
     // found), at most kMaxMessages, each as "Regel N: text".
     std::vector<std::string> finish() const;
+    // The same messages with their places.
+    std::vector<MooMessage> finishPlaced() const;
 
 private:
     struct Entry {
         int32_t line;
+        uint32_t column;
+        uint32_t length;
         std::string text;
     };
     std::vector<Entry> entries_;

@@ -291,15 +291,18 @@ void MooLexer::lexNumber(Token& t)
     column_ = i;
     if (malformed) {
         t.lexFault = true;
-        diagnostics_.add(t.line, "ongeldig getal met drijvende komma '" +
-                                     std::string(s.substr(t.column, t.length)) + "'");
+        diagnostics_.add(t.line,
+                         "ongeldig getal met drijvende komma '" +
+                             std::string(s.substr(t.column, t.length)) + "'",
+                         t.column + 1, t.length);
     } else if (isFloat) {
         std::string literal(s.substr(t.column, t.length));
         double value = std::strtod(literal.c_str(), nullptr);
         if (std::isinf(value)) {
             t.lexFault = true;
-            diagnostics_.add(t.line, "getal met drijvende komma '" + literal +
-                                         "' valt buiten het bereik");
+            diagnostics_.add(t.line,
+                             "getal met drijvende komma '" + literal + "' valt buiten het bereik",
+                             t.column + 1, t.length);
         }
     }
 }
@@ -343,21 +346,24 @@ void MooLexer::lexString(Token& t)
     t.length = i - t.column;
     column_ = i;
     if (firstHigh >= 0) {
-        uint32_t at = static_cast<uint32_t>(firstHigh);
-        diagnostics_.add(t.line, "waarschuwing: teken '" +
-                                     std::string(s.substr(at, characterLength(s, at))) +
-                                     "' in tekenreeks wordt door de server weggelaten");
+        const uint32_t at = static_cast<uint32_t>(firstHigh);
+        const uint32_t length = static_cast<uint32_t>(characterLength(s, at));
+        diagnostics_.add(t.line,
+                         "waarschuwing: teken '" + std::string(s.substr(at, length)) +
+                             "' in tekenreeks wordt door de server weggelaten",
+                         at + 1, length);
     }
     if (hitEnd) {
         t.lexFault = true;
         reportEndOfText();
     } else if (!closed) {
         t.lexFault = true;
-        diagnostics_.add(t.line, "tekenreeks zonder afsluitend aanhalingsteken '\"'");
         // The string ends with the line; what follows on the line (after a
         // stray newline byte) belongs to it too.
         column_ = size;
         t.length = size - t.column;
+        diagnostics_.add(t.line, "tekenreeks zonder afsluitend aanhalingsteken '\"'",
+                         t.column + 1, t.length);
     }
 }
 
@@ -382,9 +388,10 @@ void MooLexer::lexObject(Token& t)
     t.length = i - t.column;
     column_ = i;
     if (t.lexFault)
-        diagnostics_.add(t.line, "ongeldig objectnummer '" +
-                                     std::string(s.substr(t.column, t.length)) +
-                                     "': na '#' horen cijfers, eventueel na een '-'");
+        diagnostics_.add(t.line,
+                         "ongeldig objectnummer '" + std::string(s.substr(t.column, t.length)) +
+                             "': na '#' horen cijfers, eventueel na een '-'",
+                         t.column + 1, t.length);
 }
 
 void MooLexer::reportEndOfText()

@@ -309,9 +309,12 @@ std::string MooParser::found(const Token& token) const
     }
 }
 
-void MooParser::report(int32_t line, std::string text)
+void MooParser::report(int32_t line, std::string text, const Token* at)
 {
-    diagnostics_.add(line, std::move(text));
+    if (at != nullptr && at->kind != Tok::Eof && at->line == line && at->length > 0)
+        diagnostics_.add(line, std::move(text), at->column + 1, at->length);
+    else
+        diagnostics_.add(line, std::move(text));
     if (diagnostics_.full())
         throw StopParsing{};
 }
@@ -335,7 +338,7 @@ void MooParser::reportSyntax(const Token& at, std::string text)
                          : static_cast<unsigned char>(t[0]) >= 0x80 ? " buiten een tekenreeks"
                                                                      : "");
     }
-    report(at.line, std::move(text));
+    report(at.line, std::move(text), &at);
 }
 
 void MooParser::syntaxError(std::string text)
@@ -365,7 +368,7 @@ void MooParser::reportUnknownFunction(const Token& name)
     }
     else if (!builtin.empty())
         message += " (bedoelt u '" + std::string(builtin) + "'?)";
-    report(previousLine_, std::move(message));
+    report(previousLine_, std::move(message), &name);
 }
 
 // The reserved word that WORD most likely misspells: one of those that take a
@@ -418,8 +421,10 @@ void MooParser::takeMisspelledHead(const Token& word, Tok keyword)
 
 void MooParser::tooDeep()
 {
-    report(peek().line, "te diep genest: meer dan " + std::to_string(kMaxDepth) +
-                            " niveaus van haakjes, operatoren en blokken in elkaar");
+    report(peek().line,
+           "te diep genest: meer dan " + std::to_string(kMaxDepth) +
+               " niveaus van haakjes, operatoren en blokken in elkaar",
+           &peek());
     throw StopParsing{};
 }
 
@@ -802,11 +807,12 @@ void MooParser::finishTry(const Token& keyword, Tok end)
                                    "'finally' gaan niet samen in een 'try'");
             if (caughtAny && !reportedArms) {
                 reportedArms = true;
-                report(word.line, "onbereikbare 'except': een eerdere 'except' vangt al ANY");
+                report(word.line, "onbereikbare 'except': een eerdere 'except' vangt al ANY",
+                       &word);
             }
             if (++arms > kMaxExceptArms && !reportedArms) {
                 reportedArms = true;
-                report(word.line, "te veel 'except'-takken in een 'try' (hoogstens 255)");
+                report(word.line, "te veel 'except'-takken in een 'try' (hoogstens 255)", &word);
             }
             if (!word.headDone) {
                 try {

@@ -66,7 +66,8 @@ private:
     void reportSyntax(const Token& at, std::string text);
     [[gnu::noinline, gnu::cold]] void reportCloserExpected(Block kind, int32_t openerLine,
                                                           const Token& word);
-    void report(int32_t line, std::string text);
+    // AT, when given and on LINE, narrows the fault to that token.
+    void report(int32_t line, std::string text, const Token* at = nullptr);
     std::string found(const Token& token) const;
     std::string quoted(const Token& token) const;
     [[noreturn, gnu::noinline, gnu::cold]] void nameExpected(const char* after);

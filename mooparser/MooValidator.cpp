@@ -45,6 +45,14 @@ bool isProgramCommand(std::string_view line)
 
 std::vector<std::string> ValidateMoo(const std::vector<std::string_view>& lines)
 {
+    std::vector<std::string> out;
+    for (MooMessage& m : ValidateMooPlaced(lines))
+        out.push_back(std::move(m.text));
+    return out;
+}
+
+std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines)
+{
     std::size_t first = 0;
     std::size_t end = lines.size();
     if (end > 0 && isProgramCommand(lines[0]))
@@ -60,7 +68,7 @@ std::vector<std::string> ValidateMoo(const std::vector<std::string_view>& lines)
                    static_cast<int32_t>(first) + 1, diagnostics);
     MooParser parser(lexer, diagnostics);
     parser.parseProgram();
-    return diagnostics.finish();
+    return diagnostics.finishPlaced();
 }
 
 } // namespace mooparser

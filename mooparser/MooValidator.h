@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MooDiagnostics.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,5 +13,9 @@ namespace mooparser {
 // for code the server accepts. A first line "@program ..." and a last line
 // holding only "." (the wrapper of an upload) are not part of the code.
 std::vector<std::string> ValidateMoo(const std::vector<std::string_view>& lines);
+
+// The same check, each message with its line, the column and length of the
+// token it is about (where there is one) and whether it is a warning.
+std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines);
 
 } // namespace mooparser

@@ -73,5 +73,9 @@ void TCheckSyntax::answered(const TValidatorResult& result)
         return;
     FRequest = 0;
     ShowCheckSyntaxResult(FOwner, result, FClient->timeout());
+    // A library without the entry answers nothing to every check: that says nothing.
+    if (result.Status == TValidatorResult::TStatus::Ok && result.Count == 0
+        && FClient->hasEntry())
+        emit nothingFound();
     emit done();
 }

@@ -39,6 +39,9 @@ public:
 signals:
     // The answer to the last run has been shown (or there was nothing to show).
     void done();
+    // The last run's answer came from the library and held no messages: the box stayed
+    // away, and the window may say so in a quieter place.
+    void nothingFound();
 
 private:
     void answered(const TValidatorResult& result);

@@ -80,7 +80,7 @@ void TValidatorClient::setLibrary(const QString& path)
     if (!QFile::exists(path)) {
         setState(TLibraryState::Missing, false);
         if (FPending) {
-            answerLater({FPending->Id, TValidatorResult::TStatus::Ok, 0, {}});
+            answerLater({FPending->Id, TValidatorResult::TStatus::Ok, 0, {}, {}});
             FPending.reset();
         }
         return;
@@ -92,21 +92,31 @@ void TValidatorClient::setLibrary(const QString& path)
 
 uint32_t TValidatorClient::validate(const QList<QByteArray>& lines)
 {
+    return request(lines, false);
+}
+
+uint32_t TValidatorClient::validateWithPlaces(const QList<QByteArray>& lines)
+{
+    return request(lines, true);
+}
+
+uint32_t TValidatorClient::request(const QList<QByteArray>& lines, bool wantPlaces)
+{
     const uint32_t id = FNextId++;
     if (FNextId == 0)
         FNextId = 1;
 
     if (FState == TLibraryState::Missing) {
-        answerLater({id, TValidatorResult::TStatus::Ok, 0, {}});
+        answerLater({id, TValidatorResult::TStatus::Ok, 0, {}, {}});
         return id;
     }
     if (FPending)
-        answerLater({FPending->Id, TValidatorResult::TStatus::Superseded, 0, {}});
+        answerLater({FPending->Id, TValidatorResult::TStatus::Superseded, 0, {}, {}});
     if (FInFlight && !FInFlight->Superseded) {
         FInFlight->Superseded = true;
-        answerLater({FInFlight->Id, TValidatorResult::TStatus::Superseded, 0, {}});
+        answerLater({FInFlight->Id, TValidatorResult::TStatus::Superseded, 0, {}, {}});
     }
-    FPending = TRequest{id, EncodeValidateRequest(id, lines), false};
+    FPending = TRequest{id, EncodeValidateRequest(id, lines), false, wantPlaces};
     sendNext();
     return id;
 }
@@ -142,6 +152,10 @@ void TValidatorClient::sendNext()
         startHelper();
     FInFlight = std::move(FPending);
     FPending.reset();
+    // The library's second entry takes the same lines; whether it is there is known only
+    // once the helper has loaded the library, so the request's kind is settled here.
+    if (FInFlight->WantPlaces && FHasPlaces)
+        FInFlight->Frame[0] = static_cast<char>(TKind::Places);
     if (FHelper->state() != QProcess::NotRunning)
         FHelper->write(FInFlight->Frame);
     FInFlight->Frame.clear();
@@ -165,19 +179,25 @@ void TValidatorClient::readHelper()
                 return;
             }
             setState((flags & LibraryLoaded) ? TLibraryState::Loaded : TLibraryState::NotLoaded,
-                     (flags & ValidateEntry) != 0);
+                     (flags & ValidateEntry) != 0, (flags & PlacesEntry) != 0);
             if (!FInFlight)
                 FTimer.stop();
             break;
         }
         case TKind::Validate:
+        case TKind::Places:
         case TKind::Unsupported: {
             if (!FInFlight || frame.Id != FInFlight->Id)
                 break;
-            TValidatorResult result{frame.Id, TValidatorResult::TStatus::Ok, 0, {}};
+            TValidatorResult result{frame.Id, TValidatorResult::TStatus::Ok, 0, {}, {}};
             QList<QByteArray> messages;
-            if (frame.Kind == TKind::Validate
-                && !DecodeValidateReply(frame.Payload, result.Count, messages)) {
+            const bool decoded =
+                frame.Kind == TKind::Unsupported
+                || (frame.Kind == TKind::Validate
+                    && DecodeValidateReply(frame.Payload, result.Count, messages))
+                || (frame.Kind == TKind::Places
+                    && DecodePlacesReply(frame.Payload, result.Count, messages, result.Places));
+            if (!decoded) {
                 FHelper->kill(); // out of step: what it says next cannot be trusted
                 return;
             }
@@ -253,16 +273,17 @@ void TValidatorClient::failInFlight(TValidatorResult::TStatus status)
     if (!FInFlight)
         return;
     if (!FInFlight->Superseded)
-        answerLater({FInFlight->Id, status, 0, {}});
+        answerLater({FInFlight->Id, status, 0, {}, {}});
     FInFlight.reset();
 }
 
-void TValidatorClient::setState(TLibraryState state, bool hasEntry)
+void TValidatorClient::setState(TLibraryState state, bool hasEntry, bool hasPlaces)
 {
-    if (state == FState && hasEntry == FHasEntry)
+    if (state == FState && hasEntry == FHasEntry && hasPlaces == FHasPlaces)
         return;
     FState = state;
     FHasEntry = hasEntry;
+    FHasPlaces = hasPlaces;
     emit libraryStateChanged(state);
 }
 

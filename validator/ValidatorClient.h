@@ -56,6 +56,9 @@ struct TValidatorResult
     int32_t Count = 0;
     // The messages in slot order, 8-bit text read as Latin-1; a null slot is empty.
     QStringList Messages;
+    // Where each message lies, one record per message, when the request asked for places
+    // and the library's second entry answered it; empty otherwise.
+    QList<ValidatorProtocol::TPlace> Places;
 };
 
 class TValidatorClient : public QObject
@@ -95,10 +98,15 @@ public:
     void setLibrary(const QString& path);
     TLibraryState libraryState() const { return FState; }
     bool hasEntry() const { return FHasEntry; }
+    // Whether the loaded library also exports the optional second entry.
+    bool hasPlacesEntry() const { return FHasPlaces; }
 
     // Asks for lines (8-bit text without line breaks) to be checked; returns the request
     // id that finished() will carry.
     uint32_t validate(const QList<QByteArray>& lines);
+    // The same, through the library's second entry when it has one, so the answer also
+    // tells where each message lies (Places); otherwise exactly as validate().
+    uint32_t validateWithPlaces(const QList<QByteArray>& lines);
 
     // True while a request is unanswered.
     bool busy() const { return FInFlight.has_value() || FPending.has_value(); }
@@ -113,7 +121,10 @@ private:
         uint32_t Id = 0;
         QByteArray Frame;
         bool Superseded = false;
+        bool WantPlaces = false;
     };
+
+    uint32_t request(const QList<QByteArray>& lines, bool wantPlaces);
 
     void startHelper();
     void sendNext();
@@ -123,7 +134,7 @@ private:
     // Ends the running helper: killed, or gently (its stdin closed, killed if it lingers).
     void endHelper(bool kill);
     void failInFlight(TValidatorResult::TStatus status);
-    void setState(TLibraryState state, bool hasEntry);
+    void setState(TLibraryState state, bool hasEntry, bool hasPlaces = false);
     void answerLater(const TValidatorResult& result);
 
     QString FProgram;
@@ -132,6 +143,7 @@ private:
     std::chrono::milliseconds FTimeout = DefaultTimeout;
     TLibraryState FState = TLibraryState::Missing;
     bool FHasEntry = false;
+    bool FHasPlaces = false;
 
     QProcess* FHelper = nullptr;
     ValidatorProtocol::TFrameReader FReader;

@@ -64,14 +64,22 @@ bool takePipes(int& in, int& out)
 
 QByteArray answer(TVerbParser& parser, const TFrame& request)
 {
-    if (request.Kind != TKind::Validate)
+    const bool places = request.Kind == TKind::Places;
+    if (request.Kind != TKind::Validate && !(places && parser.HasPlacesEntry()))
         return EncodeUnsupported(request.Id);
     QList<QByteArray> lines;
     if (!DecodeValidateRequest(request.Payload, lines))
         return {};
     QList<QByteArray> messages;
-    const int32_t result = parser.Validate(lines, messages);
-    return EncodeValidateReply(request.Id, result, messages);
+    if (!places)
+        return EncodeValidateReply(request.Id, parser.Validate(lines, messages), messages);
+    QList<TolmarMessagePlace> found;
+    const int32_t result = parser.ValidateWithPlaces(lines, messages, found);
+    QList<TPlace> records;
+    records.reserve(found.size());
+    for (const TolmarMessagePlace& place : found)
+        records.append(TPlace{place.line, place.column, place.length, place.warning});
+    return EncodePlacesReply(request.Id, result, messages, records);
 }
 
 } // namespace
@@ -105,6 +113,8 @@ int main(int argc, char* argv[])
         flags |= LibraryLoaded;
     if (parser.HasEntry())
         flags |= ValidateEntry;
+    if (parser.HasPlacesEntry())
+        flags |= PlacesEntry;
     if (!writeAll(out, EncodeHello(flags)))
         return 0;
 

@@ -32,15 +32,22 @@
 //              library or entry, at most TOLMAR_VALIDATE_SLOTS, a negative result
 //              unchanged), uint32 m (the messages read, m == max(result, 0)), then m
 //              uint32 lengths, then the messages' bytes back to back.
+//   Places     editor -> host: call the library's optional second entry,
+//              ValidateMOOCodePlaces, which also tells where each message lies. Sent only
+//              when Hello carried PlacesEntry.
+//              payload: as for Validate.
+//              host -> editor, the reply with the same id:
+//              payload: uint32 m, then m records of four int32 (line, column, length,
+//              warning) in message order, then the payload of a Validate reply (whose
+//              message count is m).
 //   Unsupported host -> editor, the reply to a request of a kind the host does not know
 //              (an older host), or of an optional kind whose library entry is missing.
 //              Empty payload. (Validate is always answered with its reply: without the
 //              entry the result is 0, as the library contract says.)
 //
-// Room to grow: a request of a new kind (for example one for a second, optional library
-// entry that reports a line, column, length and severity with every message) gets a kind
-// byte of its own, its own reply payload and a Hello flag that says the library has it.
-// Older hosts answer it with Unsupported, so neither end needs to change its framing.
+// Room to grow: a request of a new kind gets a kind byte of its own, its own reply
+// payload and a Hello flag that says the library has it. Older hosts answer it with
+// Unsupported, so neither end needs to change its framing.
 //
 // The host answers requests one at a time, in order. It ends when its stdin closes.
 
@@ -57,12 +64,23 @@ constexpr uint32_t Version = 1;
 enum class TKind : uint8_t {
     Hello = 'H',
     Validate = 'V',
+    Places = 'P',
     Unsupported = 'U',
 };
 
 enum THelloFlag : uint32_t {
     LibraryLoaded = 1u << 0, // a library file was found and loaded
     ValidateEntry = 1u << 1, // it exports ValidateMOOCode
+    PlacesEntry = 1u << 2,   // it exports ValidateMOOCodePlaces
+};
+
+// Where a message lies, as the library's second entry reports it (see moo_validator.h).
+struct TPlace
+{
+    int32_t Line = 0;
+    int32_t Column = 0;
+    int32_t Length = 0;
+    int32_t Warning = 0;
 };
 
 constexpr qsizetype HeaderSize = 12;
@@ -201,6 +219,58 @@ inline bool DecodeValidateReply(const QByteArray& payload, int32_t& result,
         return false;
     result = static_cast<int32_t>(Detail::get32(payload.constData()));
     return Detail::getList(payload, 4, messages, false);
+}
+
+// A Places request carries the same payload as a Validate request.
+inline QByteArray EncodePlacesRequest(uint32_t id, const QList<QByteArray>& lines)
+{
+    QByteArray bytes = Detail::frame(TKind::Places, id, Detail::listSize(lines));
+    Detail::putList(bytes.data() + HeaderSize, lines);
+    return bytes;
+}
+
+inline QByteArray EncodePlacesReply(uint32_t id, int32_t result,
+                                    const QList<QByteArray>& messages,
+                                    const QList<TPlace>& places)
+{
+    const qsizetype m = messages.size();
+    QByteArray bytes =
+        Detail::frame(TKind::Places, id, 4 + 16 * m + 4 + Detail::listSize(messages));
+    char* p = bytes.data() + HeaderSize;
+    Detail::put32(p, static_cast<uint32_t>(m));
+    p += 4;
+    for (qsizetype i = 0; i < m; ++i) {
+        const TPlace place = i < places.size() ? places[i] : TPlace{};
+        for (int32_t field : {place.Line, place.Column, place.Length, place.Warning}) {
+            Detail::put32(p, static_cast<uint32_t>(field));
+            p += 4;
+        }
+    }
+    Detail::put32(p, static_cast<uint32_t>(result));
+    Detail::putList(p + 4, messages);
+    return bytes;
+}
+
+inline bool DecodePlacesReply(const QByteArray& payload, int32_t& result,
+                              QList<QByteArray>& messages, QList<TPlace>& places)
+{
+    const char* p = payload.constData();
+    if (payload.size() < 4)
+        return false;
+    const qsizetype m = Detail::get32(p);
+    if (m > (payload.size() - 8) / 16)
+        return false;
+    places.clear();
+    places.reserve(m);
+    qsizetype at = 4;
+    for (qsizetype i = 0; i < m; ++i, at += 16) {
+        places.append(TPlace{static_cast<int32_t>(Detail::get32(p + at)),
+                             static_cast<int32_t>(Detail::get32(p + at + 4)),
+                             static_cast<int32_t>(Detail::get32(p + at + 8)),
+                             static_cast<int32_t>(Detail::get32(p + at + 12))});
+    }
+    result = static_cast<int32_t>(Detail::get32(p + at));
+    return Detail::getList(payload, at + 4, messages, false) && messages.size() == m;
 }
 
 inline QByteArray EncodeUnsupported(uint32_t id)

@@ -36,6 +36,16 @@ TValidateMOOCode findEntry(void* library)
 #endif
 }
 
+TValidateMOOCodePlaces findPlacesEntry(void* library)
+{
+#ifdef _WIN32
+    return reinterpret_cast<TValidateMOOCodePlaces>(
+        GetProcAddress(static_cast<HMODULE>(library), TOLMAR_VALIDATE_PLACES_ENTRY));
+#else
+    return reinterpret_cast<TValidateMOOCodePlaces>(dlsym(library, TOLMAR_VALIDATE_PLACES_ENTRY));
+#endif
+}
+
 void unloadLibrary(void* library)
 {
 #ifdef _WIN32
@@ -177,6 +187,39 @@ int32_t TVerbParser::Validate(const QList<QByteArray>& lines, QList<QByteArray>&
     for (int32_t i = 0; i < result; ++i) {
         const char* text = messageArea.at(i);
         messages.append(text ? QByteArray(text) : QByteArray());
+    }
+    return result;
+}
+
+bool TVerbParser::HasPlacesEntry() const
+{
+    return FLibrary && findPlacesEntry(FLibrary);
+}
+
+int32_t TVerbParser::ValidateWithPlaces(const QList<QByteArray>& lines,
+                                        QList<QByteArray>& messages,
+                                        QList<TolmarMessagePlace>& places)
+{
+    const TValidateMOOCodePlaces entry = FLibrary ? findPlacesEntry(FLibrary) : nullptr;
+    if (!entry)
+        return 0;
+
+    const LineArea area(lines);
+    MessageArea messageArea;
+    std::array<TolmarMessagePlace, TOLMAR_VALIDATE_SLOTS> placeArea{};
+
+    int32_t result = 0;
+    try {
+        result = entry(area.data(), area.count(), messageArea.data(), placeArea.data());
+    } catch (...) {
+        result = 0;
+    }
+
+    result = std::min<int32_t>(result, TOLMAR_VALIDATE_SLOTS);
+    for (int32_t i = 0; i < result; ++i) {
+        const char* text = messageArea.at(i);
+        messages.append(text ? QByteArray(text) : QByteArray());
+        places.append(placeArea[static_cast<size_t>(i)]);
     }
     return result;
 }

@@ -37,6 +37,14 @@ public:
     // The same, with the messages as the library's bytes (a null slot gives an empty one).
     int32_t Validate(const QList<QByteArray>& lines, QList<QByteArray>& messages);
 
+    // The library's optional second entry, which also tells where each message lies. It is
+    // looked up when asked for, so the wrapper holds no more than the first entry.
+    bool HasPlacesEntry() const;
+    // As Validate, through the second entry; places gets one record per message read.
+    // Without that entry: 0, and nothing is appended.
+    int32_t ValidateWithPlaces(const QList<QByteArray>& lines, QList<QByteArray>& messages,
+                               QList<TolmarMessagePlace>& places);
+
 private:
     TValidateMOOCode FValidate = nullptr;
     void* FLibrary = nullptr;

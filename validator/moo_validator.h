@@ -25,6 +25,26 @@
  *
  * Calling convention: stdcall on 32-bit Windows, the platform's C convention elsewhere.
  * Do not let a C++ exception leave the entry; the editor counts one as no messages.
+ *
+ * Optional second entry, TOLMAR_VALIDATE_PLACES_ENTRY: the same check, and for every
+ * message also where it lies, so the editor can mark the fault in the text while the user
+ * types. A library may leave it out; the editor then finds a message's line in a leading
+ * "Regel N:" or "Line N:" of its text, and marks nothing for a message without one. The
+ * first entry stays what the editor calls for its Check Syntax command.
+ *
+ *   lines, line_count, messages, result: exactly as for TOLMAR_VALIDATE_ENTRY, with the
+ *              same memory rule for the message texts.
+ *   places     TOLMAR_VALIDATE_SLOTS records, all zero on entry; record i tells where
+ *              message i lies. The records belong to the editor.
+ *     line     the document line, counted from 1 (1 is the first entry of lines);
+ *              0 when the message belongs to no line.
+ *     column   the first byte of the fault in that line, counted from 1; 0 when the fault
+ *              has no narrower place than its line.
+ *     length   the bytes the fault covers from column on; 0 when not known (the editor
+ *              then marks the word at column).
+ *     warning  nonzero for a warning (code that compiles but may not do what was meant);
+ *              zero for an error. The editor also counts a message whose text begins with
+ *              "waarschuwing:" (after any "Regel N: ") as a warning.
  */
 #ifndef TOLMAR_MOO_VALIDATOR_H
 #define TOLMAR_MOO_VALIDATOR_H
@@ -32,6 +52,7 @@
 #include <stdint.h>
 
 #define TOLMAR_VALIDATE_ENTRY "ValidateMOOCode"
+#define TOLMAR_VALIDATE_PLACES_ENTRY "ValidateMOOCodePlaces"
 #define TOLMAR_VALIDATE_SLOTS 10
 
 #if defined(_WIN32) && !defined(_WIN64)
@@ -53,10 +74,27 @@ extern "C" {
 typedef int32_t(TOLMAR_VALIDATE_CALL* TValidateMOOCode)(const char* const* lines,
                                                           int32_t line_count, char** messages);
 
+typedef struct TolmarMessagePlace {
+    int32_t line;
+    int32_t column;
+    int32_t length;
+    int32_t warning;
+} TolmarMessagePlace;
+
+typedef int32_t(TOLMAR_VALIDATE_CALL* TValidateMOOCodePlaces)(const char* const* lines,
+                                                                int32_t line_count,
+                                                                char** messages,
+                                                                TolmarMessagePlace* places);
+
 /* What a library defines (and exports under exactly this name). */
 TOLMAR_VALIDATE_EXPORT int32_t TOLMAR_VALIDATE_CALL ValidateMOOCode(const char* const* lines,
                                                                     int32_t line_count,
                                                                     char** messages);
+
+/* The optional second entry (exported under exactly this name, or not at all). */
+TOLMAR_VALIDATE_EXPORT int32_t TOLMAR_VALIDATE_CALL
+ValidateMOOCodePlaces(const char* const* lines, int32_t line_count, char** messages,
+                      TolmarMessagePlace* places);
 
 #ifdef __cplusplus
 }

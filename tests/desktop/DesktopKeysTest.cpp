@@ -27,6 +27,11 @@ struct TKeyCase {
   const char* File = "v.moo";   // opened at the start, unless `Untitled`
   bool Untitled = false;        // start without a file; `File` is only where Saved looks
   const char* Layout = "us";    // keyboard layout of the X server
+  // For keys whose effect waits for the editor's own background work (the check after a
+  // pause): while the file is not yet saved as `Saved`, these keys take the attempt back
+  // (and save), and the script is played again, until the time limit. The script should
+  // change nothing while the work is not done, so it does not keep postponing it.
+  const char* Again = nullptr;
 };
 
 // clang-format off
@@ -61,6 +66,11 @@ const TKeyCase KeyCases[] = {
   {.Name = "CtrlSpaceCompletesAUniquePrefix", .Keys = "ctrl+End Return 'endwh' ctrl+space ctrl+s", .Saved = "x = 1;\nendwhile\n", .Before = "x = 1;\n"},
   {.Name = "EnterAndTabWithACallTipOpen", .Keys = "ctrl+End Return '  y = notify(' Return 'player,' Return 'z = tostr(' Tab '1);' ctrl+s", .Saved = "x = 1;\n  y = notify(\n  player,\n  z = tostr(  1);\n", .Before = "x = 1;\n"},
   {.Name = "EscapeWithACallTipOpenTypesNothing", .Keys = "End ' y = abs(' Escape '1);' ctrl+s", .Saved = "x = 1; y = abs(1);\n", .Before = "x = 1;\n"},
+  // Faults of a client's verb file (lines 3 and 5) are marked a moment after it opens.
+  // Shift+F8 from the top wraps to the last fault, F8 goes on from the top to the first,
+  // the next and around to the first again; each time to the faulty token, before which
+  // Backspace takes one byte. Until the faults are marked the keys change nothing.
+  {.Name = "F8AndShiftF8VisitTheFaults", .Keys = "ctrl+Home shift+F8 BackSpace ctrl+Home F8 F8 F8 BackSpace ctrl+s", .Saved = "@program #12:go this none this\nx = 1;\ny =;\nz = 2;\nnotify(player, tostrnosuch(z)));\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = ;\nz = 2;\nnotify(player, tostr(nosuch(z)));\n.\n", .Again = "ctrl+z ctrl+z ctrl+s"},
 };
 // clang-format on
 
@@ -190,21 +200,26 @@ public:
     }
   }
 
+  // Plays the script and, for a case with `Again`, plays it again until the file is saved
+  // as expected (or the time is up; judge() then tells what was saved).
+  void playUntilSaved() {
+    const auto deadline = std::chrono::steady_clock::now() + Timeout;
+    play(FCase.Keys);
+    while (FCase.Again && FCase.Saved && std::chrono::steady_clock::now() < deadline) {
+      waitSaved();
+      if (Slurp(FFile) == FCase.Saved) return;
+      FBefore = StampOf(FFile);
+      play(FCase.Again);
+      waitSaved();
+      FBefore = StampOf(FFile);
+      play(FCase.Keys);
+    }
+  }
+
   void judge() {
     if (FCase.Window) windowTitled(FCase.Window);
     if (FCase.Saved) {
-      // Saved: the file was replaced and the caption lost its "*" (or the editor ended).
-      const bool saved = WaitUntil(
-          [&] {
-            if (StampOf(FFile) == FBefore) return false;
-            if (!FEditor->running()) return true;
-            for (const TXWindowInfo& w : FX.shownWindows()) {
-              if (w.Title.rfind(CaptionPrefix, 0) == 0 && w.Title.back() != '*') return true;
-            }
-            return false;
-          },
-          Timeout);
-      if (!saved) fail("the file saved");
+      waitSaved();
       EXPECT_EQ(Slurp(FFile), FCase.Saved);
     }
     if (FCase.Exits) {
@@ -217,6 +232,21 @@ public:
   }
 
 private:
+  // Saved: the file was replaced and the caption lost its "*" (or the editor ended).
+  void waitSaved() {
+    const bool saved = WaitUntil(
+        [&] {
+          if (StampOf(FFile) == FBefore) return false;
+          if (!FEditor->running()) return true;
+          for (const TXWindowInfo& w : FX.shownWindows()) {
+            if (w.Title.rfind(CaptionPrefix, 0) == 0 && w.Title.back() != '*') return true;
+          }
+          return false;
+        },
+        Timeout);
+    if (!saved) fail("the file saved");
+  }
+
   [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error("waited in vain for " + what + "; shown: " + FX.titles() +
                              (FEditor->running() ? "" : "; the editor has ended") +
@@ -239,7 +269,7 @@ TEST_P(DesktopKeys, GiveWhatTheUserExpects) {
   SCOPED_TRACE(c.Keys);
   try {
     TEditorRun run(c);
-    run.play(c.Keys);
+    run.playUntilSaved();
     run.judge();
   } catch (const std::exception& e) {
     FAIL() << e.what();

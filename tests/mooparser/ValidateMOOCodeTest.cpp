@@ -71,4 +71,69 @@ TEST(ValidateMOOCode, BadArgumentsAreHarmless)
     EXPECT_EQ(call(nullptr, 7).count, 0);
 }
 
+// The second entry: every message of the first, and where each one lies.
+struct Placed {
+    int32_t count = 0;
+    std::vector<std::string> messages;
+    std::vector<TolmarMessagePlace> places;
+};
+
+Placed callPlaces(const char* const* lines, int32_t count)
+{
+    char* slots[TOLMAR_VALIDATE_SLOTS] = {};
+    TolmarMessagePlace places[TOLMAR_VALIDATE_SLOTS] = {};
+    Placed r;
+    r.count = ValidateMOOCodePlaces(lines, count, slots, places);
+    for (int32_t i = 0; i < r.count; ++i) {
+        r.messages.emplace_back(slots[i] ? slots[i] : "");
+        r.places.push_back(places[i]);
+    }
+    for (char* slot : slots)
+        std::free(slot);
+    return r;
+}
+
+TEST(ValidateMOOCodePlaces, TellsWhereEachMessageLies)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> lines;
+        TolmarMessagePlace first; // of the first message
+    };
+    const Case cases[] = {
+        {"the token where the code could not go on", {"x = 1;", "x = ;"}, {2, 5, 1, 0}},
+        {"lines count the client's header", {"@program #1:go", "  y = nosuchfunc(1);", "."},
+         {2, 7, 10, 0}},
+        {"a warning, at the byte the server drops", {"s = \"caf\xe9\";"}, {1, 9, 1, 1}},
+        {"a string without its closing quote runs to the line's end", {"s = \"abc"},
+         {1, 5, 4, 0}},
+        {"a fault without a token of its own: the line", {"1 = 2;"}, {1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t n = static_cast<int32_t>(c.lines.size());
+        const Placed placed = callPlaces(c.lines.data(), n);
+        ASSERT_GE(placed.count, 1);
+        EXPECT_EQ(placed.places[0].line, c.first.line);
+        EXPECT_EQ(placed.places[0].column, c.first.column);
+        EXPECT_EQ(placed.places[0].length, c.first.length);
+        EXPECT_EQ(placed.places[0].warning, c.first.warning);
+        EXPECT_EQ(placed.messages[0].rfind("Regel " + std::to_string(c.first.line) + ": ", 0),
+                  0u)
+            << placed.messages[0];
+        // The same messages as the first entry gives.
+        const Result plain = call(c.lines.data(), n);
+        EXPECT_EQ(plain.messages, placed.messages);
+    }
+}
+
+TEST(ValidateMOOCodePlaces, BadArgumentsAreHarmless)
+{
+    const char* lines[] = {"x = ;"};
+    char* slots[TOLMAR_VALIDATE_SLOTS] = {};
+    EXPECT_EQ(ValidateMOOCodePlaces(lines, 1, slots, nullptr), 0);
+    EXPECT_EQ(ValidateMOOCodePlaces(lines, 1, nullptr, nullptr), 0);
+    EXPECT_EQ(callPlaces(nullptr, 3).count, 0);
+}
+
 } // namespace

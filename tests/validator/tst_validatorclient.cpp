@@ -34,7 +34,7 @@ public:
                 if (result.Id == id)
                     return result;
             }
-            return TValidatorResult{0, TStatus::Ok, 0, {}};
+            return TValidatorResult{0, TStatus::Ok, 0, {}, {}};
         };
         (void)QTest::qWaitFor([&] { return find().Id == id; }, WaitMs);
         return find();
@@ -66,6 +66,8 @@ private slots:
     void hangIsEndedAfterTheTimeLimit();
     void newerRequestOvertakesOlder();
     void helperThatCannotStart();
+    void placesWhenTheLibraryHasThem_data();
+    void placesWhenTheLibraryHasThem();
 };
 
 void TestValidatorClient::libraryState_data()
@@ -192,6 +194,36 @@ void TestValidatorClient::helperThatCannotStart()
     QCOMPARE(answers.first().Id, id);
     QCOMPARE(answers.first().Status, TStatus::Crashed);
     QCOMPARE(client.libraryState(), TLibraryState::NotLoaded);
+}
+
+void TestValidatorClient::placesWhenTheLibraryHasThem_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<bool>("placed");
+    QTest::addRow("both entries") << "places" << true;
+    QTest::addRow("the first entry only") << "three_messages" << false;
+}
+
+// validateWithPlaces goes through the second entry where there is one, and is a plain
+// validate elsewhere.
+void TestValidatorClient::placesWhenTheLibraryHasThem()
+{
+    QFETCH(QString, library);
+    QFETCH(bool, placed);
+
+    Client c(library.toLatin1().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(c.client.libraryState() == TLibraryState::Loaded, WaitMs);
+    QCOMPARE(c.client.hasPlacesEntry(), placed);
+    const TValidatorResult result = c.answer(c.client.validateWithPlaces({"a", "b!", "c!"}));
+    QCOMPARE(result.Status, TStatus::Ok);
+    QCOMPARE(result.Messages.size(), 2 + int(!placed)); // three_messages always says a, b, c
+    QCOMPARE(result.Places.size(), placed ? result.Messages.size() : 0);
+    if (placed) {
+        QCOMPARE(result.Places[1].Line, 3);
+        QCOMPARE(result.Places[1].Column, 2);
+    }
+    // A plain request gets no places, also from a library that has them.
+    QVERIFY(c.answer(c.client.validate({"b!"})).Places.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestValidatorClient)

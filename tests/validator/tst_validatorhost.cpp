@@ -93,6 +93,7 @@ private slots:
     void linesArrive_data();
     void linesArrive();
     void unknownKindIsUnsupported();
+    void placesRequests();
     void libraryOutputStaysOffThePipe();
 };
 
@@ -106,6 +107,8 @@ void TestValidatorHost::hello_data()
     QTest::addRow("library without the entry") << "no_entry" << uint(LibraryLoaded);
     QTest::addRow("library with the entry")
         << "one_message" << uint(LibraryLoaded | ValidateEntry);
+    QTest::addRow("library with both entries")
+        << "places" << uint(LibraryLoaded | ValidateEntry | PlacesEntry);
 }
 
 // Hello first, then requests are answered even without an entry (result 0).
@@ -228,6 +231,43 @@ void TestValidatorHost::unknownKindIsUnsupported()
     QCOMPARE(frame.Id, 41u);
     QVERIFY(validate(host, 42, {"x"}).ok);
     QVERIFY(host.closeAndExitedCleanly());
+}
+
+// The second entry: the same messages, each with its place; a library without that entry
+// gets Unsupported by id, and the helper goes on.
+void TestValidatorHost::placesRequests()
+{
+    const QByteArrayList lines{"x = 1;", "y = 2!;", "", "z = ?!3;"};
+    HostSession host("places");
+    QCOMPARE(host.next().Kind, TKind::Hello);
+    host.send(EncodePlacesRequest(7, lines));
+    const TFrame frame = host.next();
+    QCOMPARE(frame.Kind, TKind::Places);
+    QCOMPARE(frame.Id, 7u);
+    int32_t result = 0;
+    QByteArrayList messages;
+    QList<TPlace> places;
+    QVERIFY(DecodePlacesReply(frame.Payload, result, messages, places));
+    QCOMPARE(result, 2);
+    QCOMPARE(messages, (QByteArrayList{"Regel 2: uitroepteken", "Regel 4: uitroepteken"}));
+    QCOMPARE(places.size(), 2);
+    QCOMPARE((QList<int32_t>{places[0].Line, places[0].Column, places[0].Length,
+                             places[0].Warning}),
+             (QList<int32_t>{2, 6, 1, 0}));
+    QCOMPARE((QList<int32_t>{places[1].Line, places[1].Column, places[1].Length,
+                             places[1].Warning}),
+             (QList<int32_t>{4, 6, 1, 1}));
+    QCOMPARE(validate(host, 8, lines).messages, messages);
+    QVERIFY(host.closeAndExitedCleanly());
+
+    HostSession older("one_message");
+    QCOMPARE(older.next().Kind, TKind::Hello);
+    older.send(EncodePlacesRequest(9, lines));
+    const TFrame refused = older.next();
+    QCOMPARE(refused.Kind, TKind::Unsupported);
+    QCOMPARE(refused.Id, 9u);
+    QVERIFY(validate(older, 10, lines).ok);
+    QVERIFY(older.closeAndExitedCleanly());
 }
 
 void TestValidatorHost::libraryOutputStaysOffThePipe()

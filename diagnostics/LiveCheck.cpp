@@ -1,0 +1,131 @@
+#include "LiveCheck.h"
+
+#include "DiagnosticMapping.h"
+
+TLiveCheck::TLiveCheck(QObject* parent) : QObject(parent), FClient(new TValidatorClient(this))
+{
+    FTimer.setSingleShot(true);
+    FTimer.setInterval(DefaultPause);
+    connect(&FTimer, &QTimer::timeout, this, &TLiveCheck::start);
+    connect(FClient, &TValidatorClient::finished, this, &TLiveCheck::answered);
+    connect(FClient, &TValidatorClient::libraryStateChanged, this, &TLiveCheck::libraryChanged);
+}
+
+void TLiveCheck::setSource(std::function<QList<QByteArray>()> lines,
+                           std::function<qsizetype()> size)
+{
+    FLines = std::move(lines);
+    FSize = std::move(size);
+}
+
+void TLiveCheck::setLibrary(const QString& path)
+{
+    FLibraryPath = path;
+    FClientStarted = false;
+    if (FEnabled) {
+        FClientStarted = true;
+        FClient->setLibrary(path);
+        documentChanged();
+    }
+}
+
+bool TLiveCheck::active() const
+{
+    return FEnabled && FClient->libraryState() == TValidatorClient::TLibraryState::Loaded
+           && FClient->hasEntry();
+}
+
+void TLiveCheck::setEnabled(bool enabled)
+{
+    if (enabled == FEnabled)
+        return;
+    FEnabled = enabled;
+    if (!enabled) {
+        FTimer.stop();
+        FWaiting = false;
+        FRequest = 0;
+        FRequestLines.clear();
+        publish({});
+        return;
+    }
+    if (!FClientStarted && !FLibraryPath.isEmpty()) {
+        FClientStarted = true;
+        FClient->setLibrary(FLibraryPath);
+    }
+    documentChanged();
+}
+
+void TLiveCheck::documentChanged()
+{
+    ++FVersion;
+    if (!FEnabled)
+        return;
+    FOnDemand = false;
+    FTimer.start();
+}
+
+void TLiveCheck::checkNow()
+{
+    if (!FEnabled)
+        return;
+    FTimer.stop();
+    FOnDemand = true;
+    start();
+}
+
+void TLiveCheck::start()
+{
+    if (!FEnabled || !FLines)
+        return;
+    if (FClient->libraryState() == TValidatorClient::TLibraryState::Loading) {
+        FWaiting = true;
+        return;
+    }
+    FWaiting = false;
+    if (!active())
+        return;
+    if (!FOnDemand && FSize && FSize() > LiveSizeLimit)
+        return;
+    FOnDemand = false;
+    FRequestLines = FLines();
+    FRequestVersion = FVersion;
+    FRequest = FClient->validateWithPlaces(FRequestLines);
+}
+
+void TLiveCheck::answered(const TValidatorResult& result)
+{
+    if (FRequest == 0 || result.Id != FRequest)
+        return;
+    FRequest = 0;
+    const QList<QByteArray> lines = std::move(FRequestLines);
+    FRequestLines.clear();
+    // A helper that crashed or hung tells nothing about the text: the marks stay until a
+    // check answers.
+    if (result.Status != TValidatorResult::TStatus::Ok)
+        return;
+    // The text changed after it was taken: these faults may stand on the wrong lines.
+    if (FRequestVersion != FVersion)
+        return;
+    publish(MapDiagnostics(result.Messages, result.Places, lines));
+}
+
+void TLiveCheck::libraryChanged()
+{
+    if (FClient->libraryState() == TValidatorClient::TLibraryState::Loading)
+        return;
+    if (!active()) {
+        FWaiting = false;
+        publish({});
+        return;
+    }
+    if (FWaiting)
+        start();
+}
+
+void TLiveCheck::publish(const QList<TDiagnostic>& diagnostics)
+{
+    if (diagnostics.isEmpty() && FDiagnostics.isEmpty())
+        return;
+    FDiagnostics = diagnostics;
+    emit diagnosticsChanged(FDiagnostics);
+}

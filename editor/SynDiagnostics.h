@@ -1,0 +1,45 @@
+#pragma once
+
+// Checks as the user types, shown in the main window: joins the live check (when to check,
+// what the faults are) with the marks in the editor control and the status bar, where the
+// fault under the caret is named and a clean Check Syntax says so.
+
+#include <QObject>
+#include <QString>
+
+class QStatusBar;
+class TLiveCheck;
+class TSynEdit;
+class TSynFaultMarks;
+
+class TSynDiagnostics : public QObject {
+  Q_OBJECT
+
+public:
+  static constexpr int NothingFoundMs = 4000;
+
+  // `status` may be null: then the faults are only marked.
+  TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* parent);
+
+  // The validator library (a full path); its helper starts once colouring is on.
+  void setLibrary(const QString& path);
+  // Checks and marks exist only while the text is coloured as MOO code.
+  void setColouring(bool on);
+  // The user asked for a check: the marks follow at once, whatever the document's size.
+  void checkNow();
+  // A Check Syntax found no messages: the status bar says so for a few seconds.
+  void showNothingFound();
+
+  TLiveCheck* liveCheck() const { return FLiveCheck; }
+  TSynFaultMarks* marks() const { return FMarks; }
+
+private:
+  void updateMargin();
+  void showCaretMessage(const QString& message);
+
+  TSynEdit* FEditor;
+  QStatusBar* FStatus;
+  TLiveCheck* FLiveCheck;
+  TSynFaultMarks* FMarks;
+  QString FShownMessage;  // the fault message this object put in the status bar
+};

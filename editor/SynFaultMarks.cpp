@@ -1,0 +1,316 @@
+#include "SynFaultMarks.h"
+
+#include <QHelpEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPolygonF>
+#include <QToolTip>
+
+#include <algorithm>
+
+#include "SynEdit.h"
+#include "SynEditView.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr int MarkerMask =
+    (1 << TSynFaultMarks::ErrorMarker) | (1 << TSynFaultMarks::WarningMarker);
+// Room for a sign and a pixel on either side of it.
+constexpr int SignSize = 11;
+constexpr int MarginWidth = SignSize + 4;
+const QColor ErrorColor(0xD0, 0x20, 0x20);
+const QColor WarningColor(0xE0, 0x98, 0x00);
+
+// A red disc with a white cross for an error, an amber triangle with a "!" for a warning.
+QImage Sign(bool warning) {
+  QImage image(SignSize, SignSize, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  if (warning) {
+    p.setBrush(WarningColor);
+    p.drawPolygon(QPolygonF({{5.5, 0.0}, {11.0, 10.5}, {0.0, 10.5}}));
+    p.setPen(QPen(Qt::black, 1.4, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(5.5, 3.5), QPointF(5.5, 7.0));
+    p.drawLine(QPointF(5.5, 8.2), QPointF(5.5, 9.6));
+  } else {
+    p.setBrush(ErrorColor);
+    p.drawEllipse(QRectF(0.0, 0.0, SignSize, SignSize));
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3.3, 3.3), QPointF(7.7, 7.7));
+    p.drawLine(QPointF(7.7, 3.3), QPointF(3.3, 7.7));
+  }
+  return image;
+}
+
+long Bgr(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+}  // namespace
+
+TSynFaultMarks::TSynFaultMarks(TSynEdit* editor)
+    : QObject(editor), FEditor(editor), FView(editor->view()) {
+  defineLook();
+  FView->installEventFilter(this);
+  FView->viewport()->installEventFilter(this);
+  // Lines come and go: the lines of the marks are looked up again when next needed. The
+  // notice Scintilla sends before each edit is the one the view always asks for (the one
+  // after it, behind linesChanged, is kept from QScintilla's costly accessibility bridge).
+  connect(FView,
+          qOverload<int, int, const char*, int, int, int, int, int, int, int>(
+              &QsciScintillaBase::SCN_MODIFIED),
+          this, [this](int, int type, const char*, int, int, int, int, int, int, int) {
+            if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE))
+              FGroupLinesValid = false;
+          });
+  connect(FView, &QsciScintilla::cursorPositionChanged, this, &TSynFaultMarks::caretMoved);
+  // A new text takes every marker and indicator with the old one.
+  connect(FEditor, &TSynEdit::textReplaced, this, [this] {
+    FFaults.clear();
+    FGroups.clear();
+    FGroupLinesValid = false;
+    caretMoved();
+  });
+}
+
+void TSynFaultMarks::defineLook() {
+  // A symbol margin takes the line numbers' background: one gutter, marks and all.
+  FView->setMarginType(Margin, QsciScintilla::SymbolMargin);
+  FView->setMarginMarkerMask(Margin, MarkerMask);
+  FView->setMarginWidth(Margin, 0);
+  FView->markerDefine(Sign(false), ErrorMarker);
+  FView->markerDefine(Sign(true), WarningMarker);
+  for (const auto& [indicator, color] :
+       {std::pair{ErrorIndicator, ErrorColor}, std::pair{WarningIndicator, WarningColor}}) {
+    FView->SendScintilla(Sci::SCI_INDICSETSTYLE, indicator, long(Sci::INDIC_SQUIGGLEPIXMAP));
+    FView->SendScintilla(Sci::SCI_INDICSETFORE, indicator, Bgr(color));
+  }
+}
+
+void TSynFaultMarks::setMarginShown(bool shown) {
+  if (shown == FMarginShown) return;
+  FMarginShown = shown;
+  FView->setMarginWidth(Margin, shown ? MarginWidth : 0);
+}
+
+void TSynFaultMarks::setDiagnostics(const QList<TDiagnostic>& diagnostics) {
+  FView->SendScintilla(Sci::SCI_MARKERDELETEALL, long(ErrorMarker));
+  FView->SendScintilla(Sci::SCI_MARKERDELETEALL, long(WarningMarker));
+  const long length = FView->SendScintilla(Sci::SCI_GETLENGTH);
+  for (int indicator : {ErrorIndicator, WarningIndicator}) {
+    FView->SendScintilla(Sci::SCI_SETINDICATORCURRENT, long(indicator));
+    FView->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0L, length);
+  }
+  FFaults.clear();
+  FGroups.clear();
+  FGroupLinesValid = false;
+
+  const int lineCount = FView->physicalLineCount();
+  FFaults.reserve(diagnostics.size());
+  int currentIndicator = -1;
+  for (const TDiagnostic& d : diagnostics) {
+    const int line0 = d.Line - 1;
+    if (line0 < 0 || line0 >= lineCount) continue;
+    // Faults come ordered by line; those of one line share its margin mark.
+    const bool sameLine =
+        !FGroups.isEmpty() && FFaults[FGroups.last().FirstFault].Diagnostic.Line == d.Line;
+    if (!sameLine) FGroups.append({-1, int(FFaults.size()), 0});
+    TGroup& group = FGroups.last();
+    ++group.FaultCount;
+    FFaults.append({d, int(FGroups.size()) - 1});
+    if (d.Length > 0) {
+      const long start = FView->lineStart(line0);
+      const long end = FView->lineEndPos(line0);
+      const long from = std::min(end, start + d.Column - 1);
+      const long to = std::min(end, from + d.Length);
+      const int indicator = d.Warning ? WarningIndicator : ErrorIndicator;
+      if (indicator != currentIndicator) {
+        FView->SendScintilla(Sci::SCI_SETINDICATORCURRENT, long(indicator));
+        currentIndicator = indicator;
+      }
+      // The value names the fault, so a tooltip and F8 can tell adjacent underlines apart.
+      FView->SendScintilla(Sci::SCI_SETINDICATORVALUE, long(FFaults.size()));
+      if (to > from) FView->SendScintilla(Sci::SCI_INDICATORFILLRANGE, from, to - from);
+    }
+  }
+  for (TGroup& group : FGroups) {
+    bool error = false;
+    for (int i = group.FirstFault; i < group.FirstFault + group.FaultCount; ++i) {
+      error = error || !FFaults[i].Diagnostic.Warning;
+    }
+    const long line0 = FFaults[group.FirstFault].Diagnostic.Line - 1;
+    group.Handle = int(
+        FView->SendScintilla(Sci::SCI_MARKERADD, line0, long(error ? ErrorMarker : WarningMarker)));
+  }
+  caretMoved();
+}
+
+const QList<int>& TSynFaultMarks::groupLines() const {
+  if (FGroupLinesValid) return FGroupLines;
+  FGroupLinesValid = true;
+  FGroupLines.clear();
+  FGroupLines.reserve(FGroups.size());
+  // Marks keep their order while lines move. As long as no two have been pushed onto one
+  // line (by deleting the lines between them), the n-th marked line is the n-th group's.
+  long line = -1;
+  while (FGroupLines.size() <= FGroups.size()) {
+    line = FView->SendScintilla(Sci::SCI_MARKERNEXT, line + 1, long(MarkerMask));
+    if (line < 0) break;
+    FGroupLines.append(int(line));
+  }
+  if (FGroupLines.size() != FGroups.size()) {
+    FGroupLines.clear();
+    for (const TGroup& group : FGroups) {
+      FGroupLines.append(
+          int(FView->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE, long(group.Handle))));
+    }
+  }
+  return FGroupLines;
+}
+
+int TSynFaultMarks::faultAt(long position) const {
+  for (int indicator : {ErrorIndicator, WarningIndicator}) {
+    const long value = FView->SendScintilla(Sci::SCI_INDICATORVALUEAT, long(indicator), position);
+    if (value > 0 && value <= FFaults.size()) return int(value - 1);
+  }
+  return -1;
+}
+
+long TSynFaultMarks::underlineStart(int fault, int line0) const {
+  const long indicator = FFaults[fault].Diagnostic.Warning ? WarningIndicator : ErrorIndicator;
+  const long end = FView->lineEndPos(line0);
+  for (long pos = FView->lineStart(line0); pos < end;) {
+    if (FView->SendScintilla(Sci::SCI_INDICATORVALUEAT, indicator, pos) == fault + 1) return pos;
+    const long next = FView->SendScintilla(Sci::SCI_INDICATOREND, indicator, pos);
+    if (next <= pos) break;
+    pos = next;
+  }
+  return -1;
+}
+
+int TSynFaultMarks::columnOf(int fault, int line0) const {
+  const long start = FView->lineStart(line0);
+  const long underline = underlineStart(fault, line0);
+  if (underline >= 0) return int(underline - start + 1);
+  // No underline (left): where the fault was, held within the line as it is now.
+  const long length = FView->lineEndPos(line0) - start;
+  return int(std::min<long>(FFaults[fault].Diagnostic.Column, length + 1));
+}
+
+QList<TFaultPlace> TSynFaultMarks::places() const {
+  QList<TFaultPlace> out;
+  const QList<int>& lines = groupLines();
+  for (int i = 0; i < FFaults.size(); ++i) {
+    const int line0 = lines[FFaults[i].Group];
+    if (line0 >= 0) out.append({line0 + 1, columnOf(i, line0)});
+  }
+  return out;
+}
+
+QStringList TSynFaultMarks::messagesOnLine(int line) const {
+  QStringList out;
+  const QList<int>& lines = groupLines();
+  for (int g = 0; g < FGroups.size(); ++g) {
+    if (lines[g] != line - 1) continue;
+    for (int i = FGroups[g].FirstFault; i < FGroups[g].FirstFault + FGroups[g].FaultCount; ++i) {
+      out.append(FFaults[i].Diagnostic.Message);
+    }
+  }
+  return out;
+}
+
+QString TSynFaultMarks::messageAtPosition(long position) const {
+  const int fault = faultAt(position);
+  return fault >= 0 ? FFaults[fault].Diagnostic.Message : QString();
+}
+
+QString TSynFaultMarks::caretMessage() const {
+  if (FFaults.isEmpty()) return {};
+  const TBufferCoord caret = FEditor->caretXY();
+  const int line0 = caret.Line - 1;
+  if (!(FView->SendScintilla(Sci::SCI_MARKERGET, long(line0)) & MarkerMask)) return {};
+  QString message;
+  const QList<int>& lines = groupLines();
+  for (int g = 0; g < FGroups.size(); ++g) {
+    if (lines[g] != line0) continue;
+    for (int i = FGroups[g].FirstFault; i < FGroups[g].FirstFault + FGroups[g].FaultCount; ++i) {
+      if (message.isEmpty() || columnOf(i, line0) <= caret.Char)
+        message = FFaults[i].Diagnostic.Message;
+    }
+  }
+  return message;
+}
+
+bool TSynFaultMarks::gotoFault(bool forward) {
+  const TBufferCoord caret = FEditor->caretXY();
+  const std::optional<TFaultPlace> target = NextFault(places(), {caret.Line, caret.Char}, forward);
+  if (!target) return false;
+  FEditor->setCaretXY({target->Line, target->Column});
+  return true;
+}
+
+void TSynFaultMarks::caretMoved() {
+  const QString message = caretMessage();
+  if (message == FCaretMessage) return;
+  FCaretMessage = message;
+  emit caretMessageChanged(message);
+}
+
+bool TSynFaultMarks::showToolTip(const QHelpEvent* help) {
+  const QPoint at = help->pos();
+  long marginsEnd = 0;
+  long marginStart = 0;
+  for (int m = 0; m < 5; ++m) {
+    if (m == Margin) marginStart = marginsEnd;
+    marginsEnd += FView->SendScintilla(Sci::SCI_GETMARGINWIDTHN, long(m));
+  }
+  const long textStart = marginsEnd + FView->SendScintilla(Sci::SCI_GETMARGINLEFT);
+  QString text;
+  if (at.x() >= marginStart &&
+      at.x() < marginStart + FView->SendScintilla(Sci::SCI_GETMARGINWIDTHN, long(Margin))) {
+    // The line at this height, if the text reaches down here.
+    const long pos = FView->SendScintilla(Sci::SCI_POSITIONFROMPOINT, textStart, long(at.y()));
+    const int line0 = FView->lineOfPos(pos);
+    const long top =
+        FView->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, FView->lineStart(line0));
+    const long height = FView->SendScintilla(Sci::SCI_TEXTHEIGHT, long(line0));
+    if (at.y() >= top && at.y() < top + height)
+      text = messagesOnLine(line0 + 1).join(QLatin1Char('\n'));
+  } else if (at.x() >= textStart) {
+    const long pos =
+        FView->SendScintilla(Sci::SCI_CHARPOSITIONFROMPOINTCLOSE, long(at.x()), long(at.y()));
+    if (pos >= 0) text = messageAtPosition(pos);
+  }
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    return false;
+  }
+  // Messages are plain text: never let the tooltip read them as markup.
+  QString html = QStringLiteral("<p style='white-space:pre'>");
+  html += text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  html += QStringLiteral("</p>");
+  QToolTip::showText(help->globalPos(), html, FView->viewport());
+  return true;
+}
+
+bool TSynFaultMarks::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FView->viewport() && event->type() == QEvent::ToolTip) {
+    if (!showToolTip(static_cast<QHelpEvent*>(event))) event->ignore();
+    return true;
+  }
+  if (watched == FView &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_F8 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+      // The editor takes F8 and Shift+F8 as its own keys; no shortcut may have them.
+      event->accept();
+      if (event->type() == QEvent::KeyPress) gotoFault(mods == Qt::NoModifier);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}

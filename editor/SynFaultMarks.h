@@ -1,0 +1,92 @@
+#pragma once
+
+// The faults of a live check shown in the editor control: a mark in a narrow margin
+// between the line numbers and the text (an error or a warning sign), a wavy underline
+// under the faulty bytes, the message as a tooltip over either, and F8 / Shift+F8 to go
+// from fault to fault. Marks and underlines are QScintilla markers and indicators, so they
+// move with their text while the user edits, until the next check replaces them.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "Diagnostic.h"
+#include "FaultNavigation.h"
+
+class QHelpEvent;
+class TSynEdit;
+class TSynEditView;
+
+class TSynFaultMarks : public QObject {
+  Q_OBJECT
+
+public:
+  // QScintilla numbers this view reserves. Margins 0 and 1 hold the line numbers;
+  // markers 0-9 are the bookmarks and 24 the edited-line mark.
+  static constexpr int Margin = 2;
+  static constexpr int ErrorMarker = 11;
+  static constexpr int WarningMarker = 12;
+  static constexpr int ErrorIndicator = 10;
+  static constexpr int WarningIndicator = 11;
+
+  explicit TSynFaultMarks(TSynEdit* editor);
+
+  // The margin takes room only while faults can be shown, so plain text looks as it did.
+  void setMarginShown(bool shown);
+  bool marginShown() const { return FMarginShown; }
+
+  // Replaces every mark with those of `diagnostics` (lines as the text stands now).
+  void setDiagnostics(const QList<TDiagnostic>& diagnostics);
+  void clear() { setDiagnostics({}); }
+  qsizetype count() const { return FFaults.size(); }
+
+  // Where the faults are now, in document order (lines from 1).
+  QList<TFaultPlace> places() const;
+  // The messages of the faults on a line (from 1) as it is now.
+  QStringList messagesOnLine(int line) const;
+  // The message of the fault under a document position (in bytes), if any.
+  QString messageAtPosition(long position) const;
+  // The message the status bar shows for the caret: the fault on the caret's line that
+  // the caret stands in or after, else the line's first one; empty off faulty lines.
+  QString caretMessage() const;
+
+  // F8 and Shift+F8: the caret to the next or previous fault's column.
+  bool gotoFault(bool forward);
+
+signals:
+  // The caret moved onto a faulty line, off it, or the faults under it changed.
+  void caretMessageChanged(const QString& message);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  struct TFault {
+    TDiagnostic Diagnostic;
+    int Group = 0;  // index into FGroups
+  };
+  // The faults of one line share one margin mark (an error sign if any is an error).
+  struct TGroup {
+    int Handle = -1;
+    int FirstFault = 0;
+    int FaultCount = 0;
+  };
+
+  void defineLook();
+  const QList<int>& groupLines() const;  // current line (from 0) of each group, -1 if gone
+  int faultAt(long position) const;
+  long underlineStart(int fault, int line0) const;
+  int columnOf(int fault, int line0) const;
+  bool showToolTip(const QHelpEvent* help);
+  void caretMoved();
+
+  TSynEdit* FEditor;
+  TSynEditView* FView;
+  QList<TFault> FFaults;
+  QList<TGroup> FGroups;
+  mutable QList<int> FGroupLines;
+  mutable bool FGroupLinesValid = false;
+  bool FMarginShown = false;
+  QString FCaretMessage;
+};

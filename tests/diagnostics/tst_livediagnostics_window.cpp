@@ -1,0 +1,175 @@
+// Checks while typing in the main window: a client's verb file with faults gets marks on
+// exactly those lines, the marks follow edits and colouring, F8 visits them, and the
+// status bar names the fault under the caret or says that Check Syntax found nothing.
+#include "Libraries.h"
+#include "LiveCheck.h"
+#include "Main.h"
+#include "SynDiagnostics.h"
+#include "SynEdit.h"
+#include "SynEditView.h"
+#include "SynFaultMarks.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using Sci = QsciScintillaBase;
+
+namespace {
+
+// Two faults: an expression missing on line 3, an unknown function on line 5.
+const char* const TwoFaults = "@program #12:go this none this\n"
+                              "x = 1;\n"
+                              "y = ;\n"
+                              "z = 2;\n"
+                              "notify(player, tostr(nosuch(z)));\n"
+                              ".\n";
+
+QList<int> markedLines(TSynEditView* view)
+{
+    const long mask = (1L << TSynFaultMarks::ErrorMarker) | (1L << TSynFaultMarks::WarningMarker);
+    QList<int> lines;
+    for (long l = view->SendScintilla(Sci::SCI_MARKERNEXT, 0L, mask); l >= 0;
+         l = view->SendScintilla(Sci::SCI_MARKERNEXT, l + 1, mask))
+        lines.append(int(l) + 1);
+    return lines;
+}
+
+QString caret(const TfrmMain& w)
+{
+    const TBufferCoord c = w.editEditor->caretXY();
+    return QStringLiteral("%1:%2").arg(c.Line).arg(c.Char);
+}
+
+} // namespace
+
+class TestLiveDiagnosticsWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+    // The window on a new verb file, with its checks on `library` through the real helper.
+    std::unique_ptr<TfrmMain> open(const char* text, const QString& library)
+    {
+        const QString path = dir.filePath(QStringLiteral("verb.moo"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return nullptr;
+        file.write(text);
+        file.close();
+        auto w = std::make_unique<TfrmMain>(QStringList{path});
+        for (TValidatorClient* client : {w->Parser(), w->Diagnostics()->liveCheck()->client()})
+            client->setHelper(validatorHost());
+        w->Parser()->setLibrary(library);
+        w->Diagnostics()->setLibrary(library);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            return nullptr;
+        w->editEditor->setFocus();
+        return w;
+    }
+
+private slots:
+    void twoFaultsAreMarkedWhereTheyAreAndF8VisitsThem()
+    {
+        auto w = open(TwoFaults, parserLibrary());
+        QVERIFY(w);
+        TSynEditView* view = w->editEditor->view();
+        TSynFaultMarks* marks = w->Diagnostics()->marks();
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), (QList<int>{3, 5}), WaitMs);
+        QVERIFY(marks->marginShown());
+        QCOMPARE(marks->messagesOnLine(3),
+                 QStringList{"Regel 3: expressie verwacht, maar ';' gevonden"});
+        QCOMPARE(marks->messagesOnLine(5).size(), 1);
+        QVERIFY(marks->messagesOnLine(5).first().startsWith(
+            QStringLiteral("Regel 5: onbekende ingebouwde functie 'nosuch'")));
+
+        // F8 from the top: the first fault, the second, around to the first; Shift+F8 back.
+        w->editEditor->setCaretXY({1, 1});
+        QStringList visited;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(view, Qt::Key_F8);
+            visited.append(caret(*w));
+        }
+        QCOMPARE(visited, (QStringList{"3:5", "5:22", "3:5"}));
+        QTest::keyClick(view, Qt::Key_F8, Qt::ShiftModifier);
+        QCOMPARE(caret(*w), QStringLiteral("5:22"));
+        QCOMPARE(w->editEditor->lines().size(), 6); // the keys typed nothing
+
+        // On a faulty line the status bar names the fault; the caret panel stays.
+        QTRY_COMPARE(w->stbEditor->currentMessage(), marks->messagesOnLine(5).first());
+        QVERIFY(w->stbEditorPanel->isVisible());
+        w->editEditor->setCaretXY({4, 1});
+        QTRY_COMPARE(w->stbEditor->currentMessage(), QString());
+    }
+
+    void fixingAFaultTakesItsMarkAway()
+    {
+        auto w = open(TwoFaults, parserLibrary());
+        QVERIFY(w);
+        TSynEditView* view = w->editEditor->view();
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), (QList<int>{3, 5}), WaitMs);
+        w->editEditor->setCaretXY({3, 5});
+        QTest::keyClicks(view, "3");
+        // Until the check after the pause, the marks stay where they are.
+        QCOMPARE(markedLines(view), (QList<int>{3, 5}));
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), QList<int>{5}, WaitMs);
+        // A new line above the fault carries its mark down at once.
+        w->editEditor->setCaretXY({2, 1});
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(markedLines(view), QList<int>{6});
+    }
+
+    void colouringOffRemovesEveryMark()
+    {
+        auto w = open(TwoFaults, parserLibrary());
+        QVERIFY(w);
+        TSynEditView* view = w->editEditor->view();
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), (QList<int>{3, 5}), WaitMs);
+        w->mnuHighlight->trigger();
+        QCOMPARE(markedLines(view), QList<int>{});
+        QVERIFY(!w->Diagnostics()->marks()->marginShown());
+        // Edits while colouring is off check nothing.
+        w->editEditor->setCaretXY({4, 6});
+        QTest::keyClicks(view, "0");
+        QVERIFY(!w->Diagnostics()->liveCheck()->pending());
+        // Colouring on again checks again.
+        w->mnuHighlight->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), (QList<int>{3, 5}), WaitMs);
+    }
+
+    void theClientsHeaderLineGetsNoMark()
+    {
+        // This library knows nothing of the client's file and complains about its first
+        // line too; it has no second entry, so lines come from its "Regel N:" texts.
+        auto w = open("@program #12:go\nx = 1\ny = 2;\n", naiveLibrary());
+        QVERIFY(w);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(w->editEditor->view()), QList<int>{2}, WaitMs);
+        QCOMPARE(w->Diagnostics()->marks()->messagesOnLine(2),
+                 QStringList{"Regel 2: ';' ontbreekt"});
+    }
+
+    void checkSyntaxWithoutMessagesSaysSoInTheStatusBar()
+    {
+        auto w = open("@program #12:go\nreturn 1;\n.\n", parserLibrary());
+        QVERIFY(w);
+        QTRY_VERIFY_WITH_TIMEOUT(w->cmdCheckSyntax->isEnabled(), WaitMs);
+        w->cmdCheckSyntax->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(w->stbEditor->currentMessage(),
+                                  QStringLiteral("Geen fouten gevonden"), WaitMs);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(w->stbEditorPanel->isVisible());
+        // It goes after a few seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(w->stbEditor->currentMessage(), QString(),
+                                  TSynDiagnostics::NothingFoundMs + WaitMs);
+    }
+};
+
+QTEST_MAIN(TestLiveDiagnosticsWindow)
+#include "tst_livediagnostics_window.moc"
