@@ -9,11 +9,6 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-QByteArray trimmed(const QByteArray& line)
-{
-    return line.trimmed();
-}
-
 bool isWordByte(char c)
 {
     const auto u = static_cast<unsigned char>(c);
@@ -115,15 +110,15 @@ TVerbWrapper FindVerbWrapper(const QList<QByteArray>& lines)
 {
     TVerbWrapper w;
     if (!lines.isEmpty()) {
-        const QByteArray first = trimmed(lines.first());
+        const QByteArray first = lines.first().trimmed();
         if (first.size() >= 8 && first.left(8).toLower() == "@program"
             && (first.size() == 8 || isBlank(first[8])))
             w.Header = 1;
     }
     qsizetype last = lines.size();
-    while (last > 0 && trimmed(lines[last - 1]).isEmpty())
+    while (last > 0 && lines[last - 1].trimmed().isEmpty())
         --last;
-    if (last > w.Header && trimmed(lines[last - 1]) == ".")
+    if (last > w.Header && lines[last - 1].trimmed() == ".")
         w.Footer = static_cast<int>(last);
     return w;
 }
@@ -136,7 +131,7 @@ QList<TDiagnostic> MapDiagnostics(const QStringList& messages,
     const bool placed = places.size() == messages.size();
     // The last line of code: before the footer, and not a blank one at the end.
     int lastCode = wrapper.Footer > 0 ? wrapper.Footer - 1 : static_cast<int>(lines.size());
-    while (lastCode > wrapper.Header && trimmed(lines[lastCode - 1]).isEmpty())
+    while (lastCode > wrapper.Header && lines[lastCode - 1].trimmed().isEmpty())
         --lastCode;
 
     QList<TDiagnostic> out;
