@@ -204,43 +204,29 @@ void TMooEditAids::documentLoaded() {
   resetFolds();
 }
 
-namespace {
-// Line breaks in a text about to be inserted: CR LF counts once.
-int lineBreaks(const char* text, int length) {
-  int n = 0;
-  for (int i = 0; i < length; ++i) {
-    if (text[i] == '\n') ++n;
-    else if (text[i] == '\r' && (i + 1 >= length || text[i + 1] != '\n')) ++n;
-  }
-  return n;
-}
-}  // namespace
-
-void TMooEditAids::onModified(int position, int modificationType, const char* text, int length,
+void TMooEditAids::onModified(int position, int modificationType, const char*, int length,
                               int, int, int, int, int, int) {
   const bool inserting = modificationType & Sci::SC_MOD_BEFOREINSERT;
   if (!inserting && !(modificationType & Sci::SC_MOD_BEFOREDELETE)) return;
   // The edit announced before this one is complete by now.
   applyPendingEdit();
   const int first = FView->lineOfPos(position);
-  if (inserting) {
-    FPendingEdit = PendingEdit{first, 1, text ? 1 + lineBreaks(text, length) : -1};
-  } else {
-    FPendingEdit = PendingEdit{first, 1 + FView->lineOfPos(position + length) - first, 1};
-  }
+  const int oldLines = inserting ? 1 : 1 + FView->lineOfPos(position + length) - first;
+  FPendingEdit = PendingEdit{first, oldLines, FView->physicalLineCount()};
 }
 
 void TMooEditAids::applyPendingEdit() {
   if (!FPendingEdit) return;
   const PendingEdit edit = *FPendingEdit;
   FPendingEdit.reset();
-  if (edit.NewLines < 0) {
+  const int newLines = edit.OldLines + FView->physicalLineCount() - edit.LinesBefore;
+  if (newLines < 1) {
     resetFolds();
     return;
   }
   const ViewLines lines(FView);
   const mooaids::FoldModel::Changed changed =
-      FFolds->update(lines, edit.First, edit.OldLines, edit.NewLines);
+      FFolds->update(lines, edit.First, edit.OldLines, newLines);
   if (FFolds->lineCount() != FView->physicalLineCount()) {
     // Out of step (an edit that raised no event): start again from the text.
     resetFolds();

@@ -75,11 +75,13 @@ private:
   // The view learns of an edit from the notification Scintilla sends before it (the one
   // after it is kept from QScintilla's costly accessibility bridge while no assistive
   // tool listens), so the fold model takes an edit once it is done: at the next edit's
-  // notice, or before anything reads the levels. NewLines < 0: rescan the whole text.
+  // notice, or before anything reads the levels. The notice before an insertion does not
+  // carry the text, so how many lines the edit leaves is told by the document's line count
+  // before and after it.
   struct PendingEdit {
     int First;
     int OldLines;
-    int NewLines;
+    int LinesBefore;
   };
   std::optional<PendingEdit> FPendingEdit;
   // Where the block marks stand (document positions), so they can be cleared exactly.

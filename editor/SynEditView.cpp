@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <limits>
 
 #include "MooEditAids.h"
 #include "SynHighlighter.h"
@@ -413,6 +414,7 @@ void TSynEditView::loadText(QByteArray text) {
   if (FLexer) SendScintilla(SCI_COLOURISE, 0L, -1L);
   SendScintilla(SCI_GOTOPOS, 0L);
   updateGutterWidth();
+  presetScrollWidth();
   if (FAids) FAids->documentLoaded();
   FLoading = false;
 }
@@ -478,6 +480,34 @@ void TSynEditView::applyFonts() {
   FGutterDigits = 0;
   updateGutterWidth();
   SendScintilla(SCI_COLOURISE, 0L, -1L);
+}
+
+void TSynEditView::presetScrollWidth() {
+  // Scintilla widens the horizontal scroll range to the widest line it has painted, a
+  // moment after the paint: a first screen wider than the window would bring the scroll
+  // bar in only then, and the window would be laid out and painted a second time. The
+  // lines of the first screen set the range before anything is shown (the font is fixed
+  // pitch: columns times the width of one); wider lines further down widen it as before.
+  constexpr int FirstScreenLines = 200;
+  const int lines = std::min(physicalLineCount(), FirstScreenLines);
+  long columns = 0;
+  for (int l = 0; l < lines; ++l) {
+    columns = std::max(columns, query(SCI_GETCOLUMN, static_cast<unsigned long>(lineEndPos(l))));
+  }
+  // Widths come whole from Scintilla: a run of characters gives the fractional advance,
+  // and the widest style counts (bold and italic faces may round differently).
+  static const QByteArray run(64, 'W');
+  const int lastStyle = FLexer ? int(STYLE_DEFAULT) : 0;
+  long runWidth = 0;
+  for (int style = 0; style <= lastStyle; ++style) {
+    runWidth = std::max(runWidth, long(SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(style),
+                                                     run.constData())));
+  }
+  // Rounded up, and a pixel to spare: too wide by a pixel shows nothing, too narrow
+  // brings the second paint back.
+  const long width = std::min<long>((columns * (runWidth + 1) + run.size() - 1) / run.size() + 1,
+                                    std::numeric_limits<int>::max());
+  SendScintilla(SCI_SETSCROLLWIDTH, std::max(1L, width));
 }
 
 void TSynEditView::updateGutterWidth() {

@@ -118,6 +118,7 @@ private:
                   int annotationLinesAdded);
   void onScrollSliderMoved(int value);
   void updateGutterWidth();
+  void presetScrollWidth();
   void applyFonts();
   void insertTabBlanks();
   void removeTabBlanks();

@@ -118,6 +118,50 @@ TEST_F(MooAids, FoldLevelsFollowEditsAndLoads) {
   EXPECT_EQ(view()->mooAids()->foldModel().lineCount(), 4);
 }
 
+// The fold model follows each edit from the line counts around it, without scanning the
+// whole text again: after every kind of edit it must agree with a scan of the text as it
+// now stands.
+TEST_F(MooAids, FoldModelAgreesWithAFreshScanAfterEveryEdit) {
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  };
+  const std::vector<Step> steps = {
+      {"type an opener", [&] { edit.setCaretXY({1, 10}); Type("if (y) "); }},
+      {"new line", [&] { Press(Qt::Key_Return); }},
+      {"insert lines with block words",
+       [&] { edit.setCaretXY({1, 3}); edit.replaceSelection("while (1)\n  x;\nendwhile\n"); }},
+      {"insert CR LF lines", [&] { edit.setCaretXY({1, 5}); edit.replaceSelection("for x in (y)\r\n  z;\r\n"); }},
+      {"delete across lines", [&] {
+         edit.setCaretXY({3, 2});
+         edit.setSelectionEnd({2, 6});
+         edit.replaceSelection("");
+       }},
+      {"replace lines by one", [&] {
+         edit.setCaretXY({1, 1});
+         edit.setSelectionEnd({1, 4});
+         edit.replaceSelection("endif");
+       }},
+      {"backspace joins lines", [&] { edit.setCaretXY({1, 6}); Press(Qt::Key_Backspace); }},
+      {"undo", [&] { edit.undo(); }},
+      {"undo again", [&] { edit.undo(); }},
+      {"redo", [&] { edit.redo(); }},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    const mooaids::FoldModel& model = view()->mooAids()->foldModel();
+    const QByteArray text = edit.lines().join('\n');
+    mooaids::FoldModel fresh;
+    fresh.reset(std::string_view(text.constData(), size_t(text.size())));
+    ASSERT_EQ(model.lineCount(), view()->physicalLineCount()) << step.what;
+    ASSERT_EQ(model.lineCount(), fresh.lineCount()) << step.what;
+    for (int l = 0; l < fresh.lineCount(); ++l) {
+      EXPECT_EQ(model.level(l), fresh.level(l)) << step.what << ", line " << l + 1;
+      EXPECT_EQ(model.isHeader(l), fresh.isHeader(l)) << step.what << ", line " << l + 1;
+    }
+  }
+}
+
 TEST_F(MooAids, FoldedLinesStayInTheTextAndUnfoldWhereTheCaretLands) {
   send(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_CONTRACT);
   ASSERT_FALSE(visible(3));
