@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "ButtonImages.h"
@@ -275,9 +276,19 @@ void TfrmMain::FormCreate(const QStringList& args) {
       TRecoveryStore(),
       [this]() -> std::optional<TRecoverySnapshot> {
         if (!FModified) return std::nullopt;
-        return TRecoverySnapshot{FFileName, editEditor->text(LineBreakBytes(FLineBreakStyle))};
+        auto copy =
+            std::make_shared<const TSynEdit::TTextCopy>(editEditor->textCopy(FRecovery->takeRoom()));
+        return TRecoverySnapshot{FFileName, {}, [copy, lineBreak = LineBreakBytes(FLineBreakStyle)] {
+                                   return copy->text(lineBreak);
+                                 }};
       },
       this);
+  // A large text is copied into room made ready beforehand, off the window's thread.
+  FRecovery->setRoomSize([this]() -> qsizetype {
+    constexpr qsizetype Large = 1 << 20;
+    const qsizetype length = editEditor->storedLength();
+    return length < Large ? 0 : length + length / 8 + 65536;
+  });
   connect(editEditor, &TSynEdit::changed, FRecovery, &TRecoverySession::documentChanged);
   connect(editEditor, &TSynEdit::focusReceived, this, &TfrmMain::UpdateCaretStatus);
   connect(editEditor, &TSynEdit::mousePressed, this, &TfrmMain::UpdateCaretStatus);

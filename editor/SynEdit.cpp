@@ -90,29 +90,72 @@ QList<QByteArray> TSynEdit::lines() const {
   return result;
 }
 
-QByteArray TSynEdit::text(const QByteArray& lineBreak) const {
-  const int n = lineCount();
-  if (n == 0) return {};
-  const long length = FView->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-  const char* doc = reinterpret_cast<const char*>(
-      FView->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+namespace {
+
+// Lines of the stored text (`length` bytes, LF between lines), each followed by
+// `lineBreak`, the blanks at the end dropped from the lines `nextEdited` names.
+template <typename NextEdited>
+QByteArray JoinLines(const char* doc, long length, int lineCount, const QByteArray& lineBreak,
+                     NextEdited nextEdited) {
   QByteArray out;
-  out.reserve(length + qsizetype(n) * lineBreak.size());
-  int nextEdited = FView->nextEditedLine(0);
+  if (lineCount == 0) return out;
+  out.reserve(length + qsizetype(lineCount) * lineBreak.size());
+  int edited = nextEdited(0);
   long pos = 0;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < lineCount; ++i) {
     const char* lf = static_cast<const char*>(std::memchr(doc + pos, '\n', length - pos));
     long end = lf ? long(lf - doc) : length;
     const long next = end + 1;
-    if (i == nextEdited) {
+    if (i == edited) {
       while (end > pos && doc[end - 1] == ' ') --end;
-      nextEdited = FView->nextEditedLine(i + 1);
+      edited = nextEdited(i + 1);
     }
     out.append(doc + pos, end - pos);
     out.append(lineBreak);
     pos = next;
   }
   return out;
+}
+
+}  // namespace
+
+QByteArray TSynEdit::text(const QByteArray& lineBreak) const {
+  const long length = FView->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  const char* doc = reinterpret_cast<const char*>(
+      FView->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+  return JoinLines(doc, length, lineCount(), lineBreak,
+                   [this](int from) { return FView->nextEditedLine(from); });
+}
+
+qsizetype TSynEdit::storedLength() const {
+  return qsizetype(FView->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+}
+
+TSynEdit::TTextCopy TSynEdit::textCopy(QByteArray room) const {
+  TTextCopy copy;
+  copy.LineCount = lineCount();
+  if (copy.LineCount == 0) return copy;
+  const long length = FView->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  const char* doc = reinterpret_cast<const char*>(
+      FView->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+  if (room.capacity() >= length) {
+    room.resize(length);
+    std::memcpy(room.data(), doc, size_t(length));
+    copy.Buffer = std::move(room);
+  } else {
+    copy.Buffer = QByteArray(doc, length);
+  }
+  for (int l = FView->nextEditedLine(0); l >= 0; l = FView->nextEditedLine(l + 1))
+    copy.EditedLines.push_back(l);
+  return copy;
+}
+
+QByteArray TSynEdit::TTextCopy::text(const QByteArray& lineBreak) const {
+  return JoinLines(Buffer.constData(), long(Buffer.size()), LineCount, lineBreak,
+                   [this](int from) {
+                     const auto it = std::lower_bound(EditedLines.begin(), EditedLines.end(), from);
+                     return it == EditedLines.end() ? -1 : *it;
+                   });
 }
 
 void TSynEdit::setText(QByteArray lfText, int lineCount) {

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <vector>
+
 class QMenu;
 class TSynCustomHighlighter;
 class TSynEditView;
@@ -40,6 +42,19 @@ public:
   // All lines, each followed by `lineBreak` (the last one too): the file image, or the
   // text that the search window works on.
   QByteArray text(const QByteArray& lineBreak) const;
+  // The same text in two steps, for large documents: textCopy() copies the buffer in one
+  // block (cheap on the window's thread), and the copy's text() puts the lines together,
+  // on any thread, while the user goes on typing.
+  struct TTextCopy {
+    QByteArray Buffer;             // the stored text, lines separated by LF
+    std::vector<int> EditedLines;  // ascending: the lines whose end blanks are dropped
+    int LineCount = 0;
+    QByteArray text(const QByteArray& lineBreak) const;
+  };
+  // `room`, when large enough, takes the copy without a new allocation.
+  TTextCopy textCopy(QByteArray room = {}) const;
+  // Bytes stored (lines and the LFs between them).
+  qsizetype storedLength() const;
 
   // Replaces the whole document. `lfText` holds the lines joined by LF (no break after
   // the last); `lineCount` tells a document of one empty line from one without lines.

@@ -10,9 +10,7 @@ namespace mooaids {
 
 namespace {
 
-std::uint16_t clampCount(int n) {
-  return std::uint16_t(std::min(n, int(std::numeric_limits<std::uint16_t>::max())));
-}
+std::uint16_t clampCount(int n, int most) { return std::uint16_t(std::min(n, most)); }
 
 }  // namespace
 
@@ -27,11 +25,15 @@ FoldModel::LineBlocks FoldModel::summarise(std::string_view line) {
       case BlockRole::Middle: lowest = std::min(lowest, depth - 1); break;
     }
   });
-  return LineBlocks{clampCount(-lowest), clampCount(depth - lowest), words};
+  LineBlocks blocks;
+  blocks.drop = clampCount(-lowest, MaxCount);
+  blocks.rise = clampCount(depth - lowest, MaxCount) & MaxCount;
+  blocks.words = words;
+  return blocks;
 }
 
 int FoldModel::level(int line) const {
-  return std::max(0, start_[size_t(line)] - lines_[size_t(line)].drop);
+  return std::max(0, start_[size_t(line)] - int(lines_[size_t(line)].drop));
 }
 
 int FoldModel::foldEnd(int header) const {
@@ -83,12 +85,12 @@ void FoldModel::reset(std::string_view text) {
 int FoldModel::propagate(int line, int stable) {
   const int n = lineCount();
   int lastChanged = line - 1;
-  std::int32_t depth = line == 0 ? 0 : level(line - 1) + lines_[size_t(line - 1)].rise;
+  std::int32_t depth = line == 0 ? 0 : level(line - 1) + int(lines_[size_t(line - 1)].rise);
   for (int i = line; i < n; ++i) {
     if (i >= stable && start_[size_t(i)] == depth) break;
     if (start_[size_t(i)] != depth) lastChanged = i;
     start_[size_t(i)] = depth;
-    depth = std::max(0, depth - lines_[size_t(i)].drop) + lines_[size_t(i)].rise;
+    depth = std::max(0, depth - int(lines_[size_t(i)].drop)) + int(lines_[size_t(i)].rise);
   }
   return lastChanged;
 }

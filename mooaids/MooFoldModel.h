@@ -54,12 +54,15 @@ public:
   std::vector<int> foldHeadersAround(int line) const;
 
 private:
+  // Four bytes a line: a million-line verb dump keeps its summary small.
   struct LineBlocks {
     std::uint16_t drop = 0;
-    std::uint16_t rise = 0;
-    bool words = false;
+    std::uint16_t rise : 15 = 0;
+    std::uint16_t words : 1 = 0;
     friend bool operator==(const LineBlocks&, const LineBlocks&) = default;
   };
+  static_assert(sizeof(LineBlocks) == 4);
+  static constexpr int MaxCount = 0x7FFF;  // the most a line's drop or rise counts
   static LineBlocks summarise(std::string_view line);
   // Recomputes start depths from `line` on; stops at the first line from `stable` on
   // whose start depth stays the same. Answers the last line whose start depth changed.

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 
 #include "RecoveryStore.h"
@@ -20,6 +21,9 @@
 struct TRecoverySnapshot {
   QString DocumentPath;  // empty for an untitled document
   QByteArray Bytes;      // as Save would write them
+  // When set, makes the bytes instead, on the writing thread: a large document is only
+  // copied on the window's thread, and put together as Save would write it off it.
+  std::function<QByteArray()> Finish;
 };
 
 class TRecoverySession : public QObject {
@@ -49,8 +53,17 @@ public:
   const QString& copyFile() const { return FFile; }
   void setDelays(int quietMs, int latestMs);
 
+  // Room for the snapshot's copy of a large text. Touching fresh memory for the first time
+  // is slow (a page fault per page), so the room is made ready on the writing thread as
+  // soon as a change starts the wait, `size()` bytes; the snapshot function takes it with
+  // takeRoom() and copies the text into it. A size of 0 asks for no room.
+  void setRoomSize(std::function<qsizetype()> size);
+  // The room made ready, or an empty array while there is none (yet).
+  QByteArray takeRoom();
+
 private:
   void writeNow();
+  void dropRoom();
 
   TRecoveryStore FStore;
   TSnapshotFunction FSnapshot;
@@ -60,4 +73,7 @@ private:
   int FQuietMs = QuietMs;
   int FLatestMs = LatestMs;
   QThreadPool FDisk;  // one thread: tasks run one after the other, in order
+  std::function<qsizetype()> FRoomSize;
+  std::mutex FRoomLock;
+  QByteArray FRoom;  // made on the writing thread, taken on the window's
 };

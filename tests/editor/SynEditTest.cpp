@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
@@ -258,6 +260,38 @@ TEST_F(Editor, LinesRoundTripEveryByteAndEmptyDocuments) {
   edit.clearLines();
   EXPECT_EQ(edit.lineCount(), 0);
   EXPECT_EQ(edit.text("\r\n"), "");
+}
+
+// The recovery copy is taken in two steps (a block copy now, the lines put together
+// later on another thread): it must give exactly the bytes the text gave when it was
+// taken, whatever happens to the document after.
+TEST_F(Editor, TextCopyGivesTheTextAsItWasWhenTaken) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+  };
+  const QList<Case> cases = {
+      {"edited and unedited lines with end blanks", [&] {
+         edit.setLines({"keep  ", "edit", "", "tail \t "});
+         edit.setCaretXY({2, 5});
+         Type("  x  ");
+         QTest::keyClick(edit.view(), Qt::Key_Down);
+       }},
+      {"one empty line", [&] { edit.setText({}, 1); }},
+      {"no lines", [&] { edit.clearLines(); }},
+  };
+  for (const Case& c : cases) {
+    c.setUp();
+    const TSynEdit::TTextCopy copy = edit.textCopy();
+    QList<QByteArray> expected;
+    for (const QByteArray& lineBreak : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")})
+      expected.append(edit.text(lineBreak));
+    edit.setCaretXY({1, 1});
+    edit.replaceSelection("changed after\n");
+    int i = 0;
+    for (const QByteArray& lineBreak : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")})
+      EXPECT_EQ(copy.text(lineBreak), expected[i++]) << c.name;
+  }
 }
 
 TEST_F(Editor, SelectionAndReplaceWorkInLinesAndColumns) {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -221,6 +222,43 @@ TEST_F(Recovery, SessionWritesAfterChangesAndRemovesOnDiscard) {
   QCoreApplication::processEvents();
   session.waitForDisk();
   EXPECT_TRUE(store.copies().isEmpty());
+}
+
+// A large text's snapshot copies into room made ready on the writing thread; the bytes
+// are put together there too. The room is offered to exactly one snapshot, and what the
+// snapshot leaves is not kept.
+TEST_F(Recovery, SessionSnapshotUsesRoomMadeReadyAndFinishesOffTheWindowThread) {
+  constexpr qsizetype RoomSize = 3 << 20;
+  QList<qsizetype> roomsSeen;
+  TRecoverySession* self = nullptr;
+  TRecoverySession session(store, [&]() -> std::optional<TRecoverySnapshot> {
+    const QByteArray room = self->takeRoom();
+    roomsSeen.append(room.capacity());
+    const QThread* window = QThread::currentThread();
+    return TRecoverySnapshot{Path(QStringLiteral("v.moo")), {}, [window] {
+                               return QByteArray(QThread::currentThread() == window
+                                                     ? "made on the window's thread"
+                                                     : "made on the writing thread");
+                             }};
+  });
+  self = &session;
+  session.setRoomSize([] { return RoomSize; });
+  session.setDelays(60000, 200);
+
+  session.documentChanged();
+  session.waitForDisk();  // the room is ready before the copy is due
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !store.copies().isEmpty(); }, WaitMs));
+  session.waitForDisk();
+  EXPECT_EQ(TRecoveryStore::readText(session.copyFile()), QByteArray("made on the writing thread"));
+  ASSERT_EQ(roomsSeen.size(), 1);
+  EXPECT_GE(roomsSeen[0], RoomSize);
+  EXPECT_TRUE(session.takeRoom().isNull());
+
+  // A change made ready new room; discarding drops it.
+  session.documentChanged();
+  session.discard();
+  session.waitForDisk();
+  EXPECT_TRUE(session.takeRoom().isNull());
 }
 
 TEST_F(Recovery, SessionAdoptsACopyFoundAtStartUp) {
