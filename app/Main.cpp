@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@
 #include "RecoveryOffer.h"
 #include "RecoverySession.h"
 #include "SynEdit.h"
+#include "SynEditView.h"
 #include "SynDiagnostics.h"
 #include "SynEditPrint.h"
 #include "SynHighlighterLambdaMOO.h"
@@ -37,6 +39,8 @@ namespace {
 const QString AppTitle = QStringLiteral("Tolmar Editor");
 const QString CaptionPrefix = QStringLiteral("Tolmar Editor - ");
 const QString Untitled = QStringLiteral("Naamloos");
+// The validator helpers start at the latest this long after the window was made.
+constexpr int HelpersLatestMs = 1000;
 
 // Filters keep the Windows-style "*.*" in their visible text but match every file.
 const QStringList OpenFilters = {
@@ -262,10 +266,12 @@ void TfrmMain::FormCreate(const QStringList& args) {
     cmdCheckSyntax->setEnabled(state == TValidatorClient::TLibraryState::Loading ||
                                state == TValidatorClient::TLibraryState::Loaded);
   });
-  FParser->setLibrary(TValidatorClient::DefaultLibraryPath());
+  FParser->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
   cmdCheckSyntax->setEnabled(FParser->libraryState() != TValidatorClient::TLibraryState::Missing);
   FDiagnostics = new TSynDiagnostics(editEditor, stbEditor, this);
-  FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath());
+  FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
+  editEditor->view()->viewport()->installEventFilter(this);
+  QTimer::singleShot(HelpersLatestMs, this, &TfrmMain::StartValidatorHelpers);
   connect(FCheckSyntax, &TCheckSyntax::nothingFound, FDiagnostics,
           &TSynDiagnostics::showNothingFound);
 
@@ -299,6 +305,22 @@ void TfrmMain::FormCreate(const QStringList& args) {
     guarded([&] { LoadDocument(path); });
   }
   if (FFileName.isEmpty()) setWindowTitle(CaptionPrefix + Untitled);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && watched == editEditor->view()->viewport()) {
+    watched->removeEventFilter(this);
+    // Once this paint is on the screen.
+    QTimer::singleShot(0, this, &TfrmMain::StartValidatorHelpers);
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::StartValidatorHelpers() {
+  if (FHelpersStarted) return;
+  FHelpersStarted = true;
+  FParser->startHelperNow();
+  FDiagnostics->startHelper();
 }
 
 void TfrmMain::FormDestroy() {

@@ -119,8 +119,14 @@ protected:
   // Closing the window (close box, the window manager, "Afsluiten") first asks about
   // unsaved changes.
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The helpers that load the validator library start once the window has been painted
+  // for the first time (or a moment after it was made, if it is never painted), so that
+  // starting them does not hold up the window.
+  void StartValidatorHelpers();
+  bool FHelpersStarted = false;
   // The question about unsaved changes that New, Open and closing ask. True when the
   // command may go on: nothing to save, saved, or "No"; false after "Cancel" or a save
   // that did not happen.

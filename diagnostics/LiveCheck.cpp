@@ -18,13 +18,13 @@ void TLiveCheck::setSource(std::function<QList<QByteArray>()> lines,
     FSize = std::move(size);
 }
 
-void TLiveCheck::setLibrary(const QString& path)
+void TLiveCheck::setLibrary(const QString& path, bool startNow)
 {
     FLibraryPath = path;
     FClientStarted = false;
     if (FEnabled) {
         FClientStarted = true;
-        FClient->setLibrary(path);
+        FClient->setLibrary(path, startNow);
         documentChanged();
     }
 }

@@ -43,7 +43,7 @@ public:
     // bytes (asked on every edit, so it must be cheap).
     void setSource(std::function<QList<QByteArray>()> lines, std::function<qsizetype()> size);
     // The library's full path. Its helper is started the first time checks are enabled.
-    void setLibrary(const QString& path);
+    void setLibrary(const QString& path, bool startNow = true);
     TValidatorClient* client() const { return FClient; }
 
     void setPause(std::chrono::milliseconds pause) { FTimer.setInterval(pause); }

@@ -27,7 +27,11 @@ TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* 
   connect(FMarks, &TSynFaultMarks::caretMessageChanged, this, &TSynDiagnostics::showCaretMessage);
 }
 
-void TSynDiagnostics::setLibrary(const QString& path) { FLiveCheck->setLibrary(path); }
+void TSynDiagnostics::setLibrary(const QString& path, bool startNow) {
+  FLiveCheck->setLibrary(path, startNow);
+}
+
+void TSynDiagnostics::startHelper() { FLiveCheck->client()->startHelperNow(); }
 
 void TSynDiagnostics::setColouring(bool on) {
   FLiveCheck->setEnabled(on);

@@ -22,7 +22,9 @@ public:
   TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* parent);
 
   // The validator library (a full path); its helper starts once colouring is on.
-  void setLibrary(const QString& path);
+  // startNow false: the helper starts with startHelper() or with the first check.
+  void setLibrary(const QString& path, bool startNow = true);
+  void startHelper();
   // Checks and marks exist only while the text is coloured as MOO code.
   void setColouring(bool on);
   // The user asked for a check: the marks follow at once, whatever the document's size.

@@ -72,7 +72,7 @@ void TValidatorClient::setTimeout(std::chrono::milliseconds timeout)
     FTimeout = timeout;
 }
 
-void TValidatorClient::setLibrary(const QString& path)
+void TValidatorClient::setLibrary(const QString& path, bool startNow)
 {
     endHelper(FInFlight.has_value());
     failInFlight(TValidatorResult::TStatus::Crashed);
@@ -86,8 +86,15 @@ void TValidatorClient::setLibrary(const QString& path)
         return;
     }
     setState(TLibraryState::Loading, false);
-    startHelper();
+    if (startNow)
+        startHelper();
     sendNext();
+}
+
+void TValidatorClient::startHelperNow()
+{
+    if (!FHelper && FState == TLibraryState::Loading)
+        startHelper();
 }
 
 uint32_t TValidatorClient::validate(const QList<QByteArray>& lines)

@@ -95,7 +95,10 @@ public:
 
     // Chooses the library (a full path) and, if a file is there, starts a helper to load
     // it. A running helper for another library is ended; its request is answered Crashed.
-    void setLibrary(const QString& path);
+    void setLibrary(const QString& path, bool startNow = true);
+    // Starts the helper for a library set with startNow false; without this call it
+    // starts with the first request. The state stays Loading until it has answered.
+    void startHelperNow();
     TLibraryState libraryState() const { return FState; }
     bool hasEntry() const { return FHasEntry; }
     // Whether the loaded library also exports the optional second entry.
