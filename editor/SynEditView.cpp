@@ -82,10 +82,6 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
   QAccessible::installActivationObserver(this);
   SendScintilla(SCI_SETMODEVENTMASK, 0L);
   applyEventMask();
-  // Scintilla keeps the measured widths of short runs of one style and lays a line out
-  // from them. A long line of distinct tokens (a generated list literal) holds far more
-  // runs than the 1,024 it keeps by default, and would be measured anew on every key.
-  SendScintilla(SCI_SETPOSITIONCACHE, 65536L);
   SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
   SendScintilla(SCI_SETSCROLLWIDTH, 1L);
 
@@ -397,6 +393,7 @@ void TSynEditView::loadText(QByteArray text) {
   const qsizetype room = std::min<qsizetype>(text.size() / 16, 256 * 1024) + 65536;
   SendScintilla(SCI_ALLOCATE, long(text.size() + room));
   SendScintilla(SCI_APPENDTEXT, long(text.size()), text.constData());
+  const long length = long(text.size());
   text = QByteArray();
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
@@ -409,6 +406,12 @@ void TSynEditView::loadText(QByteArray text) {
   SendScintilla(SCI_MARKERADD, lastLine, long(EditedMarker));
   SendScintilla(SCI_MARKERDELETE, lastLine, long(EditedMarker));
   SendScintilla(SCI_SETSAVEPOINT);
+  // Scintilla keeps the measured widths of short runs of one style and lays a line out
+  // from them. A long line of distinct tokens (a generated list literal) holds far more
+  // runs than the 1,024 it keeps by default, and would be measured anew on every key. The
+  // larger table costs a megabyte, made at once: small verbs keep the default.
+  constexpr long LargeText = 256 * 1024;
+  SendScintilla(SCI_SETPOSITIONCACHE, length >= LargeText ? 65536L : 1024L);
   // Placing the caret lays its line out; coloured first, the line is laid out once, with
   // the widths of its coloured runs, instead of once more when it is painted.
   if (FLexer) SendScintilla(SCI_COLOURISE, 0L, -1L);
