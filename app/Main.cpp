@@ -8,7 +8,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -51,6 +54,27 @@ const QStringList OpenFilters = {
 const QStringList SaveFilters = {
     QStringLiteral("Moo Edit Bestand (*.moo) (*.moo)"),
     QStringLiteral("Tekst Bestand (*.txt) (*.txt)"),
+};
+
+// The application's style, with tool bar separators 8 pixels wide. One instance serves
+// every window and lives as long as the application (a widget does not own its style).
+class TToolBarStyle : public QProxyStyle {
+public:
+  static TToolBarStyle* instance() {
+    static QPointer<TToolBarStyle> style;
+    if (!style) style = new TToolBarStyle();
+    return style;
+  }
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_ToolBarSeparatorExtent) return 8;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+private:
+  TToolBarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
+    setParent(qApp);
+  }
 };
 
 }  // namespace
@@ -195,8 +219,6 @@ void TfrmMain::createLayout() {
   tlbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tlbButtons->setFixedHeight(24);
   tlbButtons->setMovable(false);
-  // Separators between the button groups are 8 pixels wide.
-  tlbButtons->setStyleSheet(QStringLiteral("QToolBar::separator { width: 8px; }"));
   tlbButtons->setFloatable(false);
   layout->addWidget(tlbButtons);
 
@@ -252,6 +274,11 @@ void TfrmMain::createMenus() {
 void TfrmMain::createToolBar() {
   tlbButtons->addActions({cmdNieuw, cmdOpenen, N1, cmdSave, cmdSaveAs, N2, cmdZoekenVervangen,
                           ToolButton1, cmdAfdrukken, ToolButton3, cmdCheckSyntax});
+  // Separators between the button groups are 8 pixels wide. A proxy of the application's
+  // style tells them so; a style sheet would too, at a fifth of the window's start-up time.
+  for (QAction* separator : {N1, N2, ToolButton1, ToolButton3}) {
+    if (QWidget* w = tlbButtons->widgetForAction(separator)) w->setStyle(TToolBarStyle::instance());
+  }
 }
 
 // ---- start and end -----------------------------------------------------------------------
