@@ -4,8 +4,10 @@
 //   jump   Ctrl+End in a 1,000,000-line verb dump until the window is repainted
 //   keys   a keystroke at its end: the edit, its bookkeeping and the repaint
 //   long   loading one 5 MB line until it is painted, and a keystroke in it
+//   copy   the recovery copy's step on the window thread at the end of the verb dump:
+//          into fresh memory, and into room made ready beforehand (as the editor does)
 //
-//   tolmar-editor-bench [jump|keys|long ...] [--lines N] [--line-bytes N] [--keys N]
+//   tolmar-editor-bench [jump|keys|long|copy ...] [--lines N] [--line-bytes N] [--keys N]
 //
 // Each step is reported in wall-clock time and in the CPU time of the program's thread;
 // the second depends far less on other load on the machine. Under
@@ -214,9 +216,11 @@ int main(int argc, char** argv) {
     else if (a == "--keys" && i + 1 < argc) keys = std::atoi(argv[++i]);
     else parts << QString::fromLatin1(a);
   }
-  if (parts.isEmpty()) parts = {QStringLiteral("jump"), QStringLiteral("keys"), QStringLiteral("long")};
+  if (parts.isEmpty())
+    parts = {QStringLiteral("jump"), QStringLiteral("keys"), QStringLiteral("long"), QStringLiteral("copy")};
 
-  if (parts.contains(QStringLiteral("jump")) || parts.contains(QStringLiteral("keys"))) {
+  if (parts.contains(QStringLiteral("jump")) || parts.contains(QStringLiteral("keys")) ||
+      parts.contains(QStringLiteral("copy"))) {
     const QByteArray dump = VerbDump(lines);
     std::printf("verb dump: %d lines, %.1f MB\n", lines, double(dump.size()) / 1e6);
     TEditor e;
@@ -235,6 +239,20 @@ int main(int argc, char** argv) {
       QTest::keyClick(e.view(), Qt::Key_End, Qt::ControlModifier);
       e.view()->viewport()->repaint();
       TypeKeys(e, "keystroke at the end", keys);
+    }
+    if (parts.contains(QStringLiteral("copy"))) {
+      QTest::keyClick(e.view(), Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClick(e.view(), Qt::Key_X);
+      std::vector<TTime> fresh, ready;
+      for (int i = 0; i < 5; ++i) {
+        fresh.push_back(e.timed("copy-fresh", [&e] { (void)e.Edit.textCopy(); }));
+        // Room touched page by page beforehand, as the recovery session's thread makes it.
+        QByteArray room(e.Edit.storedLength() + 65536, Qt::Uninitialized);
+        for (qsizetype p = 0; p < room.size(); p += 4096) room.data()[p] = 0;
+        ready.push_back(e.timed("copy-ready", [&] { (void)e.Edit.textCopy(std::move(room)); }));
+      }
+      Report("recovery copy, fresh memory", fresh);
+      Report("recovery copy, room ready", ready);
     }
     std::printf("%-34s %8ld MB\n", "peak memory so far", PeakRssMb());
   }
