@@ -101,7 +101,10 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
   for (int n = 0; n < BookmarkMarkerCount; ++n) markerDefine(Invisible, n);
   markerDefine(Invisible, EditedMarker);
 
-  applyFonts();
+  // The fonts are applied when first needed: before the first paint, or earlier when the
+  // window sets its own font or colouring (loading a face it then replaces costs start-up
+  // time for nothing).
+  FFontsPending = true;
   updateGutterWidth();
 
   connect(this, qOverload<int, int, const char*, int, int, int, int, int, int, int>(
@@ -460,7 +463,12 @@ void TSynEditView::setBaseFont(const QFont& font) {
   applyFonts();
 }
 
+void TSynEditView::ensureFonts() {
+  if (FFontsPending) applyFonts();
+}
+
 void TSynEditView::applyFonts() {
+  FFontsPending = false;
   const QColor text = palette().color(QPalette::WindowText);
   const QColor paper = palette().color(QPalette::Base);
   if (FLexer) {
@@ -491,6 +499,7 @@ void TSynEditView::presetScrollWidth() {
   // bar in only then, and the window would be laid out and painted a second time. The
   // lines of the first screen set the range before anything is shown (the font is fixed
   // pitch: columns times the width of one); wider lines further down widen it as before.
+  ensureFonts();
   constexpr int FirstScreenLines = 200;
   const int lines = std::min(physicalLineCount(), FirstScreenLines);
   long columns = 0;
@@ -534,6 +543,7 @@ bool TSynEditView::claimedByWindowAction(QKeyCombination key) const {
 }
 
 bool TSynEditView::event(QEvent* e) {
+  if (e->type() == QEvent::Polish) ensureFonts();
   if (e->type() == QEvent::ShortcutOverride) {
     // Every key is the editor's unless a menu item has exactly this combination. Qt's own
     // matching also tries other forms of a key where the platform's keyboard map offers

@@ -120,6 +120,7 @@ private:
   void updateGutterWidth();
   void presetScrollWidth();
   void applyFonts();
+  void ensureFonts();
   void insertTabBlanks();
   void removeTabBlanks();
   void blockIndent(bool indent);
@@ -142,6 +143,7 @@ private:
   bool FChangePending = false;
   QFont FFont;
   int FGutterDigits = 0;
+  bool FFontsPending = false;
   // The column of each bookmark; its line is carried by the marker of the same number.
   long FBookmarkColumns[10] = {};
   // Lines changed since the last trim (-1: none).
