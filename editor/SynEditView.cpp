@@ -390,11 +390,15 @@ void TSynEditView::loadText(QByteArray text) {
   SendScintilla(SCI_SETMODEVENTMASK, 0L);
   SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
   SendScintilla(SCI_CLEARALL);
-  // Room for the text and for typing after it, reserved at once: the buffer is not grown
-  // (and copied) step by step while the text goes in, and the first keystrokes after the
-  // load do not copy the whole document into a larger one.
-  const qsizetype room = std::min<qsizetype>(text.size() / 16, 256 * 1024) + 65536;
-  SendScintilla(SCI_ALLOCATE, long(text.size() + room));
+  // Room for a large text and for typing after it, reserved at once: the buffer is not
+  // grown (and copied) step by step while the text goes in, and the first keystrokes after
+  // the load do not copy the whole document into a larger one. A small text grows as
+  // Scintilla sees fit; fresh room would only cost its start-up time.
+  constexpr qsizetype LargeForRoom = 1 << 20;
+  if (text.size() >= LargeForRoom) {
+    const qsizetype room = std::min<qsizetype>(text.size() / 16, 256 * 1024) + 65536;
+    SendScintilla(SCI_ALLOCATE, long(text.size() + room));
+  }
   SendScintilla(SCI_APPENDTEXT, long(text.size()), text.constData());
   const long length = long(text.size());
   text = QByteArray();
