@@ -1,5 +1,6 @@
 #include "ButtonImages.h"
 
+#include <QIconEngine>
 #include <QImage>
 #include <QLineF>
 #include <QLinearGradient>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <limits>
 
 // Every picture is drawn on a 16x16 grid and scaled for larger sizes. Outlines
 // are 1 unit wide and run through pixel centres (n + 0.5) so that they stay crisp
@@ -443,6 +445,72 @@ QIcon makeIcon(DrawFunction draw, std::initializer_list<int> sizes)
     return icon;
 }
 
+// A picture drawn when it is first asked for, at the smallest size only while nothing
+// larger is asked for: the window starts without drawing what it does not show yet (the
+// menus' pictures, the larger sizes a high-density screen would use). Every request goes
+// to a plain icon holding the sizes drawn, which holds the same pixmaps the picture would
+// have had drawn at once for every size it is asked for, so it looks the same.
+class TPictureEngine final : public QIconEngine
+{
+public:
+    TPictureEngine(DrawFunction draw, std::initializer_list<int> sizes)
+        : FDraw(draw), FSizes(sizes)
+    {
+    }
+    QIconEngine* clone() const override { return new TPictureEngine(*this); }
+    QString key() const override { return QStringLiteral("TPictureEngine"); }
+    bool isNull() override { return false; }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        drawFor(qMax(rect.width(), rect.height()) * scale);
+        FIcon.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawFor(qMax(size.width(), size.height()));
+        return FIcon.pixmap(size, 1.0, mode, state);
+    }
+    // `size` in device pixels, as QIcon asks for it.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        drawFor(qMax(size.width(), size.height()));
+        return FIcon.pixmap(QSize(qRound(size.width() / scale), qRound(size.height() / scale)),
+                            scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawFor(qMax(size.width(), size.height()));
+        return FIcon.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        drawFor(std::numeric_limits<int>::max());
+        return FIcon.availableSizes(mode, state);
+    }
+
+private:
+    // The sizes a request of `pixels` (device pixels) chooses from: the smallest alone
+    // when it is enough, else all of them.
+    void drawFor(qreal pixels)
+    {
+        const int upTo = pixels <= FSizes.first() ? FSizes.first() : FSizes.last();
+        for (int size : FSizes) {
+            if (size > upTo || FDrawn.contains(size))
+                continue;
+            FIcon.addPixmap(QPixmap::fromImage(render(FDraw, size)));
+            FDrawn.append(size);
+        }
+    }
+
+    DrawFunction FDraw;
+    QList<int> FSizes; // ascending
+    QList<int> FDrawn;
+    QIcon FIcon;
+};
+
 constexpr std::array<DrawFunction, ButtonImageCount> kButtonPictures{
     drawOpenen,   drawOpslaan,   drawOpslaanAls, drawZoeken,     drawAfdrukken, drawControleerSyntax,
     drawNieuw,    drawAfsluiten, drawKnippen,    drawKopieeren,  drawPlakken,
@@ -450,11 +518,13 @@ constexpr std::array<DrawFunction, ButtonImageCount> kButtonPictures{
 
 } // namespace
 
-QIcon ButtonImage(int index)
+QIcon ButtonImage(int index, bool drawLater)
 {
     if (index < 0 || index >= ButtonImageCount)
         return QIcon();
-    return makeIcon(kButtonPictures[index], {16, 32});
+    if (!drawLater)
+        return makeIcon(kButtonPictures[index], {16, 32});
+    return QIcon(new TPictureEngine(kButtonPictures[index], {16, 32}));
 }
 
 QIcon ApplicationIcon()

@@ -25,7 +25,8 @@ enum ButtonImageIndex : int {
 
 // The picture at `index` of imgLstButtons; a null icon when index is out of range.
 // The disabled (greyed) look is derived from it by QIcon.
-QIcon ButtonImage(int index);
+// The picture as an icon, drawn when it is first shown (drawLater), or at once.
+QIcon ButtonImage(int index, bool drawLater = true);
 
 // The main window's icon (16, 32 and 48 px): a code sheet with a lambda badge.
 QIcon ApplicationIcon();

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ButtonImages.h"
 #include "Main.h"
 #include "ModalAnswer.h"
 #include "SynEdit.h"
@@ -63,6 +64,30 @@ protected:
 };
 
 }  // namespace
+
+// The pictures are drawn when first shown, and only at the sizes asked for so far; what
+// any size, screen density or state shows must be what the picture drawn at once shows.
+TEST(ButtonImages, DrawnWhenShownLookAsDrawnAtOnce) {
+  for (int index = 0; index < ButtonImageCount; ++index) {
+    const QIcon now = ButtonImage(index, false);
+    // A fresh picture for each request, so that no smaller request draws sizes first.
+    for (const int size : {16, 12, 20, 32, 48}) {
+      for (const qreal scale : {1.0, 2.0}) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+          const QIcon later = ButtonImage(index, true);
+          const QImage expected = now.pixmap(QSize(size, size), scale, mode).toImage();
+          EXPECT_EQ(later.pixmap(QSize(size, size), scale, mode).toImage(), expected)
+              << "picture " << index << ", " << size << " px at " << scale << "x, mode " << mode;
+        }
+      }
+    }
+    // One picture asked for a small size, then a larger one.
+    const QIcon later = ButtonImage(index, true);
+    (void)later.pixmap(QSize(16, 16), 1.0);
+    EXPECT_EQ(later.pixmap(QSize(24, 24), 1.0).toImage(), now.pixmap(QSize(24, 24), 1.0).toImage());
+    EXPECT_EQ(later.availableSizes(), now.availableSizes());
+  }
+}
 
 TEST_F(MainWindow, StartupJoinsArgumentsAndOpensOnlyExistingFiles) {
   QDir(dir.path()).mkpath(QStringLiteral("My Verbs"));
