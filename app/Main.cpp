@@ -42,7 +42,9 @@ namespace {
 const QString AppTitle = QStringLiteral("Tolmar Editor");
 const QString CaptionPrefix = QStringLiteral("Tolmar Editor - ");
 const QString Untitled = QStringLiteral("Naamloos");
-// The validator helpers start at the latest this long after the window was made.
+// The validator helpers start this long after the window's first paint, and at the latest
+// this long after the window was made. A check asked for earlier starts its helper at once.
+constexpr int HelpersAfterPaintMs = 300;
 constexpr int HelpersLatestMs = 1000;
 
 // Filters keep the Windows-style "*.*" in their visible text but match every file.
@@ -337,8 +339,9 @@ void TfrmMain::FormCreate(const QStringList& args) {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Paint && watched == editEditor->view()->viewport()) {
     watched->removeEventFilter(this);
-    // Once this paint is on the screen.
-    QTimer::singleShot(0, this, &TfrmMain::StartValidatorHelpers);
+    // Once the window is on the screen and the display server has drawn it: a helper
+    // loading its libraries on the other processor would slow that down.
+    QTimer::singleShot(HelpersAfterPaintMs, this, &TfrmMain::StartValidatorHelpers);
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -122,8 +122,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  // The helpers that load the validator library start once the window has been painted
-  // for the first time (or a moment after it was made, if it is never painted), so that
+  // The helpers that load the validator library start a moment after the window has been
+  // painted for the first time (or after it was made, if it is never painted), so that
   // starting them does not hold up the window.
   void StartValidatorHelpers();
   bool FHelpersStarted = false;
