@@ -24,8 +24,8 @@ enum ButtonImageIndex : int {
 };
 
 // The picture at `index` of imgLstButtons; a null icon when index is out of range.
-// The disabled (greyed) look is derived from it by QIcon.
-// The picture as an icon, drawn when it is first shown (drawLater), or at once.
+// The disabled (greyed) look is derived from it by QIcon. With drawLater the picture is
+// drawn when first shown, at the sizes asked for; without, at once at every size.
 QIcon ButtonImage(int index, bool drawLater = true);
 
 // The main window's icon (16, 32 and 48 px): a code sheet with a lambda badge.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "MooLineScan.h"
 
@@ -27,7 +26,7 @@ FoldModel::LineBlocks FoldModel::summarise(std::string_view line) {
   });
   LineBlocks blocks;
   blocks.drop = clampCount(-lowest, MaxCount);
-  blocks.rise = clampCount(depth - lowest, MaxCount) & MaxCount;
+  blocks.rise = clampCount(depth - lowest, MaxCount);
   blocks.words = words;
   return blocks;
 }

@@ -22,8 +22,9 @@
 // - Consumers that must not overtake one another (a one-off check and checks while typing)
 //   should each use a client of their own: each has its own helper.
 //
-// The library's state is learnt from the helper: setLibrary() starts one at once to load
-// the library, and libraryStateChanged() reports the outcome (Loading until then).
+// The library's state is learnt from the helper: setLibrary() starts one to load the
+// library (at once, or with startHelperNow() or the first request when asked to wait),
+// and libraryStateChanged() reports the outcome (Loading until then).
 
 #include <QByteArray>
 #include <QList>
