@@ -67,9 +67,16 @@ if [ ! -d qtbase ]; then
   patch -d qtbase -p1 < "$here/qtbase-no-direct2d.patch"
 fi
 svgver=$(dpkg-query -W -f='${Version}' qt6-svg-dev 2>/dev/null || echo "")
-if [ ! -d qtsvg ]; then
-  rm -rf src-svg && mkdir src-svg && (cd src-svg && apt-get source -qq --download-only "qt6-svg${svgver:+=$svgver}")
-  dpkg-source -q -x src-svg/qt6-svg_*.dsc qtsvg
+# Qt SVG is optional: the archive does not always carry its source. Without it the Windows
+# build draws its pictures from images rendered on the build machine.
+if [ ! -d qtsvg ] && [ ! -f qtsvg.unavailable ]; then
+  rm -rf src-svg && mkdir src-svg
+  if (cd src-svg && apt-get source -qq --download-only "qt6-svg${svgver:+=$svgver}"); then
+    dpkg-source -q -x src-svg/qt6-svg_*.dsc qtsvg
+  else
+    echo "Qt SVG source not available; the SDK is built without it"
+    touch qtsvg.unavailable
+  fi
 fi
 if [ ! -d qsci ]; then
   rm -rf src-qsci && mkdir src-qsci && (cd src-qsci && apt-get source -qq --download-only qscintilla2)
@@ -99,12 +106,14 @@ fi
 "${nice_cmd[@]}" ninja -C build-qt -j"$JOBS"
 cmake --install build-qt >/dev/null
 
-# Qt SVG (the tool bar's pictures), built against the Windows qtbase just installed.
+# Qt SVG, built against the Windows qtbase just installed.
+if [ -d qtsvg ]; then
 "${nice_cmd[@]}" cmake -G Ninja -S qtsvg -B build-svg \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" "${host[@]}" \
   -DCMAKE_BUILD_TYPE=Release -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF
 "${nice_cmd[@]}" ninja -C build-svg -j"$JOBS"
 cmake --install build-svg >/dev/null
+fi
 
 # QScintilla, from the source list of its qmake project.
 mkdir -p qsci-cmake
