@@ -91,6 +91,19 @@ void placeUnderline(TDiagnostic& d, const QByteArray& text, int column, int leng
     d.Length = end - (column - 1);
 }
 
+// The message of a fault that lies past the last line of code, which is marked at the end
+// of that line: the library's line stays in it (it is the server's), and words say that
+// the code ends there, so "Regel 5" beside a mark on line 4 reads sensibly.
+QString endOfCodeMessage(const QString& message, int lastCode)
+{
+    int line = 0;
+    const qsizetype prefix = linePrefix(message, line);
+    const QString where = QStringLiteral("het einde van de code, na regel %1").arg(lastCode);
+    if (prefix == 0)
+        return QStringLiteral("Bij %1: %2").arg(where, message);
+    return QStringLiteral("Regel %1 (%2): %3").arg(line).arg(where, message.sliced(prefix));
+}
+
 } // namespace
 
 int LineNamedInMessage(QStringView message)
@@ -158,6 +171,7 @@ QList<TDiagnostic> MapDiagnostics(const QStringList& messages,
             // is the end of the code.
             if (lastCode <= wrapper.Header)
                 continue;
+            d.Message = endOfCodeMessage(message, lastCode);
             d.Line = lastCode;
             column = static_cast<int>(lines[lastCode - 1].size()) + 1;
             length = 0;

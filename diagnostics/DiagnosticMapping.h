@@ -33,7 +33,8 @@ TVerbWrapper FindVerbWrapper(const QList<QByteArray>& lines);
 // - A message without a line, or whose line lies before the code or on the verb file's
 //   header, gets no mark.
 // - A message on the footer, or after the last line (the end of the code), is marked at
-//   the end of the last line of code.
+//   the end of the last line of code; its text then says, after the line it names, that
+//   the code ends there ("Regel 5 (het einde van de code, na regel 4): ...").
 // - The underline covers the library's column and length (cut at the line's end), the
 //   word at the column when the library gives no length, and the line's text from its
 //   first non-blank byte when it gives no column.

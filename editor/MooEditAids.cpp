@@ -197,8 +197,7 @@ void TMooEditAids::resetFolds() {
 void TMooEditAids::documentLoaded() {
   FPendingEdit.reset();
   clearMarks();
-  FView->SendScintilla(Sci::SCI_CALLTIPCANCEL);
-  FTipParen = -1;
+  endCallTip();
   // A new text starts with nothing folded.
   showAllLines();
   resetFolds();
@@ -375,41 +374,67 @@ void TMooEditAids::onCharAdded(int ch) {
   if (ch == '(') showCallTip();
 }
 
+bool TMooEditAids::startsInComment(int line) {
+  applyPendingEdit();
+  return line < FFolds->lineCount() && FFolds->startsInComment(line);
+}
+
 void TMooEditAids::showCallTip() {
   const long caret = FView->caretPos();
   const int line = FView->lineOfPos(caret);
   const long lineStart = FView->lineStart(line);
   const int column = int(caret - lineStart);
   const mooaids::CallContext context =
-      mooaids::callContextAt(ViewLines(FView).line(line), column);
+      mooaids::callContextAt(ViewLines(FView).line(line), column, startsInComment(line));
   // Only the "(" just typed opens a tip: not one inside a string, nor an older call's.
   if (!context.function || context.paren != column - 1) return;
+  FTipCalls.push_back(lineStart + context.paren);
+  showCallTipFor(lineStart, context);
+}
+
+void TMooEditAids::showCallTipFor(long lineStart, const mooaids::CallContext& context) {
   const mooaids::CallTip tip = mooaids::callTip(*context.function, context.argument);
   FView->SendScintilla(Sci::SCI_CALLTIPSHOW, lineStart + context.nameStart,
                        ToDocumentBytes(tip.text).constData());
   FView->SendScintilla(Sci::SCI_CALLTIPSETHLT, tip.highlightStart, long(tip.highlightEnd));
-  FTipParen = lineStart + context.paren;
+  FTipShown = lineStart + context.paren;
   FTipArgument = context.argument;
+  FTipUnderList = false;
+}
+
+void TMooEditAids::endCallTip() {
+  FView->SendScintilla(Sci::SCI_CALLTIPCANCEL);
+  FTipCalls.clear();
+  FTipShown = -1;
+  FTipUnderList = false;
 }
 
 void TMooEditAids::followCallTip() {
-  if (FTipParen < 0) return;
-  if (!FView->SendScintilla(Sci::SCI_CALLTIPACTIVE)) {
-    FTipParen = -1;
+  if (FTipCalls.empty()) return;
+  if (FView->SendScintilla(Sci::SCI_AUTOCACTIVE)) return;  // back when the list is gone
+  if (!FTipUnderList && !FView->SendScintilla(Sci::SCI_CALLTIPACTIVE)) {
+    // Closed by the view (a key that leaves the call, a click): the tip stays away.
+    endCallTip();
     return;
   }
   const long caret = FView->caretPos();
   const int line = FView->lineOfPos(caret);
   const long lineStart = FView->lineStart(line);
-  const mooaids::CallContext context =
-      mooaids::callContextAt(ViewLines(FView).line(line), int(caret - lineStart));
-  if (!context.function || lineStart + context.paren != FTipParen) {
-    // The caret left the call: its ")" was typed, or it moved away.
-    FView->SendScintilla(Sci::SCI_CALLTIPCANCEL);
-    FTipParen = -1;
+  const mooaids::CallContext context = mooaids::callContextAt(
+      ViewLines(FView).line(line), int(caret - lineStart), startsInComment(line));
+  const auto call = context.function
+                        ? std::find(FTipCalls.begin(), FTipCalls.end(), lineStart + context.paren)
+                        : FTipCalls.end();
+  if (call == FTipCalls.end()) {
+    // The caret left the calls: the outer ")" was typed, or it moved away.
+    endCallTip();
     return;
   }
-  if (context.argument != FTipArgument) {
+  // Calls after this one have been closed.
+  FTipCalls.erase(call + 1, FTipCalls.end());
+  if (FTipUnderList || FTipShown != *call) {
+    showCallTipFor(lineStart, context);
+  } else if (context.argument != FTipArgument) {
     const mooaids::CallTip tip = mooaids::callTip(*context.function, context.argument);
     FView->SendScintilla(Sci::SCI_CALLTIPSETHLT, tip.highlightStart, long(tip.highlightEnd));
     FTipArgument = context.argument;
@@ -444,6 +469,8 @@ void TMooEditAids::complete() {
   const std::vector<std::string> candidates = mooaids::completionCandidates(
       prefix, mooaids::documentWords(BufferLines(FView), line, start, end));
   if (candidates.empty()) return;
+  // Showing the list closes the tip; it comes back once a word is chosen.
+  if (!FTipCalls.empty() && FView->SendScintilla(Sci::SCI_CALLTIPACTIVE)) FTipUnderList = true;
   if (candidates.size() == 1) {
     FView->SendScintilla(Sci::SCI_SETSELECTION, lineStart + start, caret);
     FView->SendScintilla(Sci::SCI_REPLACESEL, 0UL, candidates.front().c_str());
@@ -480,11 +507,11 @@ bool TMooEditAids::eventFilter(QObject* watched, QEvent* event) {
   if (key->key() == Qt::Key_Escape) {
     if (list) {
       FView->SendScintilla(Sci::SCI_AUTOCCANCEL);
+      followCallTip();
       return true;
     }
     if (FView->SendScintilla(Sci::SCI_CALLTIPACTIVE)) {
-      FView->SendScintilla(Sci::SCI_CALLTIPCANCEL);
-      FTipParen = -1;
+      endCallTip();
       return true;
     }
     return false;

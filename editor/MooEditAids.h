@@ -21,6 +21,7 @@ class TSynEditView;
 
 namespace mooaids {
 class FoldModel;
+struct CallContext;
 }
 
 class TMooEditAids : public QObject {
@@ -69,6 +70,9 @@ private:
   void clearMarks();
   void followCallTip();
   void showCallTip();
+  void showCallTipFor(long lineStart, const mooaids::CallContext& context);
+  void endCallTip();
+  bool startsInComment(int line);
 
   TSynEditView* FView;
   std::unique_ptr<mooaids::FoldModel> FFolds;
@@ -90,7 +94,12 @@ private:
     long length;
   };
   std::vector<Mark> FMarks;
-  // The "(" of the call whose tip is open (document position), -1 without a tip.
-  long FTipParen = -1;
+  // The "(" of each call whose tip was opened while typing on (document positions),
+  // outermost first: when a nested call is closed, the caret is back in the call before
+  // it, and that call's tip comes back. Empty: no tip wanted.
+  std::vector<long> FTipCalls;
+  long FTipShown = -1;  // the "(" of the call whose tip is on screen
   int FTipArgument = -1;
+  // The completion list took the tip's place; it comes back when the list is gone.
+  bool FTipUnderList = false;
 };

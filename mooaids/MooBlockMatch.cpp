@@ -8,13 +8,33 @@ namespace mooaids {
 
 namespace {
 
+// Whether lines start inside a comment: from the fold model when it describes the
+// document, else read once from the document's start.
+class CommentStates {
+public:
+  CommentStates(const LineSource& source, const FoldModel* folds)
+      : folds_(folds && folds->lineCount() == source.lineCount() ? folds : nullptr) {
+    if (!folds_) states_ = commentStates(source, source.lineCount());
+  }
+  const FoldModel* folds() const { return folds_; }
+  bool at(int line) const {
+    return folds_ ? folds_->startsInComment(line) : bool(states_[size_t(line)]);
+  }
+
+private:
+  const FoldModel* folds_;
+  std::vector<bool> states_;
+};
+
 // Walks the block words of the document one by one, forwards or backwards, from a
-// given word (not included), with the caller's count of blocks entered on the way.
+// given word (not included), with the caller's count of fold levels entered on the way
+// (see blockLevels).
 class WordWalker {
 public:
-  WordWalker(const LineSource& source, const FoldModel* folds, BlockWordPlace from, bool forward)
-      : source_(source), folds_(folds), forward_(forward), line_(from.line) {
-    if (folds_ && folds_->lineCount() != source_.lineCount()) folds_ = nullptr;
+  WordWalker(const LineSource& source, const CommentStates& comments, BlockWordPlace from,
+             bool forward)
+      : source_(source), comments_(comments), folds_(comments.folds()), forward_(forward),
+        line_(from.line) {
     load(line_);
     // Position just beyond the starting word in the walking direction.
     auto it = std::find_if(words_.begin(), words_.end(),
@@ -66,12 +86,13 @@ private:
 
   void load(int line) {
     words_.clear();
-    scanBlockWords(source_.line(line), [&](const BlockWordHit& hit) {
+    scanCodeBlockWords(source_.line(line), comments_.at(line), [&](const BlockWordHit& hit) {
       words_.push_back(BlockWordPlace{line, hit.start, hit.length, hit.word});
     });
   }
 
   const LineSource& source_;
+  const CommentStates& comments_;
   const FoldModel* folds_;
   bool forward_;
   int line_;
@@ -81,10 +102,11 @@ private:
 
 }  // namespace
 
-BlockWordPlace blockWordAt(const LineSource& source, int line, int column) {
+namespace {
+
+BlockWordPlace wordAt(const LineSource& source, int line, int column, bool inComment) {
   BlockWordPlace found;
-  if (line < 0 || line >= source.lineCount()) return found;
-  scanBlockWords(source.line(line), [&](const BlockWordHit& hit) {
+  scanCodeBlockWords(source.line(line), inComment, [&](const BlockWordHit& hit) {
     // A word the caret stands in wins over one it only touches from the right.
     if (column >= hit.start && column <= hit.start + hit.length &&
         (found.word == BlockWord::None || column < hit.start + hit.length))
@@ -93,9 +115,21 @@ BlockWordPlace blockWordAt(const LineSource& source, int line, int column) {
   return found;
 }
 
+}  // namespace
+
+BlockWordPlace blockWordAt(const LineSource& source, int line, int column, const FoldModel* folds) {
+  if (line < 0 || line >= source.lineCount()) return {};
+  const bool inComment = folds && folds->lineCount() == source.lineCount()
+                             ? folds->startsInComment(line)
+                             : line > 0 && commentStates(source, line + 1)[size_t(line)];
+  return wordAt(source, line, column, inComment);
+}
+
 BlockMatch matchBlock(const LineSource& source, int line, int column, const FoldModel* skip) {
   BlockMatch result;
-  const BlockWordPlace at = blockWordAt(source, line, column);
+  if (line < 0 || line >= source.lineCount()) return result;
+  const CommentStates comments(source, skip);
+  const BlockWordPlace at = wordAt(source, line, column, comments.at(line));
   if (at.word == BlockWord::None) return result;
   const BlockWord family = blockFamily(at.word);
 
@@ -104,15 +138,15 @@ BlockMatch matchBlock(const LineSource& source, int line, int column, const Fold
   BlockWordPlace opener = at;
   bool opened = blockRole(at.word) == BlockRole::Open;
   if (!opened) {
-    WordWalker back(source, skip, at, false);
+    WordWalker back(source, comments, at, false);
     int nested = 0;
     BlockWordPlace w;
     while (back.next(w, nested)) {
       const BlockRole role = blockRole(w.word);
       if (role == BlockRole::Close) {
-        ++nested;
+        nested += blockLevels(w.word);
       } else if (role == BlockRole::Open && nested > 0) {
-        --nested;
+        nested = std::max(0, nested - blockLevels(w.word));
       } else if (nested == 0) {
         // A word of another block at this level: ours has no opener.
         if (blockFamily(w.word) != family) break;
@@ -130,15 +164,15 @@ BlockMatch matchBlock(const LineSource& source, int line, int column, const Fold
   std::vector<BlockWordPlace> after;
   bool closed = blockRole(at.word) == BlockRole::Close;
   if (!closed) {
-    WordWalker ahead(source, skip, at, true);
+    WordWalker ahead(source, comments, at, true);
     int nested = 0;
     BlockWordPlace w;
     while (ahead.next(w, nested)) {
       const BlockRole role = blockRole(w.word);
       if (role == BlockRole::Open) {
-        ++nested;
+        nested += blockLevels(w.word);
       } else if (role == BlockRole::Close && nested > 0) {
-        --nested;
+        nested = std::max(0, nested - blockLevels(w.word));
       } else if (nested == 0) {
         // A closer of another block at this level ends an enclosing block: ours stays open.
         if (blockFamily(w.word) != family) {

@@ -3,7 +3,7 @@
 // Matching block words: for the block word at a place in the document, the words of the
 // same block (if, its elseif and else arms and its endif; try, except, finally, endtry;
 // for/endfor, while/endwhile, fork/endfork), found by walking the block words around it
-// with the nesting counted.
+// with the nesting counted; words in comments do not count.
 
 #include <vector>
 
@@ -31,11 +31,15 @@ struct BlockMatch {
 };
 
 // The block word that `column` (0-based byte index) touches on `line`: the caret stands
-// inside the word or directly before or after it. None when there is none.
-BlockWordPlace blockWordAt(const LineSource& source, int line, int column);
+// inside the word or directly before or after it. None when there is none, or when the
+// word lies in a comment. `folds`, when given, tells where comments run; else the lines
+// before `line` are read for it.
+BlockWordPlace blockWordAt(const LineSource& source, int line, int column,
+                           const FoldModel* folds = nullptr);
 
-// The block of the word at (line, column). `folds`, when given, must describe `source`;
-// the walk then passes over whole nested blocks and lines without block words unread.
+// The block of the word at (line, column); words in comments are no block words.
+// `folds`, when given, must describe `source`; the walk then passes over whole nested
+// blocks and lines without block words unread.
 BlockMatch matchBlock(const LineSource& source, int line, int column,
                       const FoldModel* folds = nullptr);
 

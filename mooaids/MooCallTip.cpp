@@ -21,7 +21,7 @@ char closerOf(char opener) { return opener == '(' ? ')' : opener == '[' ? ']' : 
 
 }  // namespace
 
-CallContext callContextAt(std::string_view line, int caret) {
+CallContext callContextAt(std::string_view line, int caret, bool inComment) {
   if (caret < 0) return {};
   if (size_t(caret) < line.size()) line = line.substr(0, size_t(caret));
   std::vector<Frame> frames;
@@ -30,11 +30,13 @@ CallContext callContextAt(std::string_view line, int caret) {
   bool wordPending = false;
   bool afterDot = false;  // the word followed a "." (a property name, not a function)
   bool dotPending = false;
-  LineTokenizer tokens(line);
+  LineTokenizer tokens(line, inComment);
   Token t;
   while (tokens.next(t)) {
     const char c = line[size_t(t.start)];
-    const bool blank = t.kind == TokenKind::Other && static_cast<unsigned char>(c) <= 32;
+    // A comment stands between tokens as blanks do.
+    const bool blank = t.kind == TokenKind::Comment ||
+                       (t.kind == TokenKind::Other && static_cast<unsigned char>(c) <= 32);
     if (blank) continue;
     if (t.kind == TokenKind::Word) {
       word = t;
@@ -68,6 +70,8 @@ CallContext callContextAt(std::string_view line, int caret) {
         break;
     }
   }
+  // A caret inside a comment is in no call.
+  if (tokens.endsInComment()) return {};
   for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
     if (it->bracket == '(' && it->function)
       return CallContext{it->function, it->nameStart, it->paren, it->argument};

@@ -18,10 +18,12 @@ struct CallContext {
 };
 
 // The innermost built-in call around byte `caret` of `line` (text before the caret only;
-// a call reaches no further than its line). Strings and nested brackets are skipped, so a
-// "(" or "," inside a string or a list does not count; the name must be a plain word
-// (not `:verb(`, `$prop(` or `obj.name(`), blanks between name and "(" allowed.
-CallContext callContextAt(std::string_view line, int caret);
+// a call reaches no further than its line). Strings, comments and nested brackets are
+// skipped, so a "(" or "," inside a string, a comment or a list does not count; the name
+// must be a plain word (not `:verb(`, `$prop(` or `obj.name(`), blanks or comments between
+// name and "(" allowed. `inComment`: the line starts inside a comment; a caret inside one
+// is in no call.
+CallContext callContextAt(std::string_view line, int caret, bool inComment = false);
 
 struct CallTip {
   std::string text;        // "name(arguments)" and, on a second line, the description

@@ -16,9 +16,9 @@ namespace mooaids {
 // Answers its start; the prefix is line[start, caret).
 int wordStartBefore(std::string_view line, int caret);
 
-// The words of the document outside strings (names after ":", "$" and "." included),
-// each once, except the one occurrence that spans [skipStart, skipEnd) on line `skipLine`
-// (the word being typed, which is no candidate for itself).
+// The words of the document outside strings and comments (names after ":", "$" and "."
+// included), each once, except the one occurrence that spans [skipStart, skipEnd) on line
+// `skipLine` (the word being typed, which is no candidate for itself).
 std::vector<std::string> documentWords(const LineSource& source, int skipLine, int skipStart,
                                        int skipEnd);
 

@@ -13,19 +13,24 @@ std::uint16_t clampCount(int n, int most) { return std::uint16_t(std::min(n, mos
 
 }  // namespace
 
-FoldModel::LineBlocks FoldModel::summarise(std::string_view line) {
+FoldModel::LineBlocks FoldModel::summarise(std::string_view line, bool inComment) {
   int depth = 0, lowest = 0;
   bool words = false;
-  scanBlockWords(line, [&](const BlockWordHit& hit) {
+  const bool commentAfter = scanCodeBlockWords(line, inComment, [&](const BlockWordHit& hit) {
     words = true;
     switch (blockRole(hit.word)) {
-      case BlockRole::Open: ++depth; break;
-      case BlockRole::Close: lowest = std::min(lowest, --depth); break;
+      case BlockRole::Open: depth += blockLevels(hit.word); break;
+      case BlockRole::Close:
+        depth -= blockLevels(hit.word);
+        lowest = std::min(lowest, depth);
+        break;
+      // An arm's line lies one level below the arm's body.
       case BlockRole::Middle: lowest = std::min(lowest, depth - 1); break;
     }
   });
   LineBlocks blocks;
   blocks.drop = clampCount(-lowest, MaxCount);
+  blocks.commentAfter = commentAfter;
   blocks.rise = clampCount(depth - lowest, MaxCount);
   blocks.words = words;
   return blocks;
@@ -63,17 +68,23 @@ void FoldModel::reset(const LineSource& source) {
   const int n = source.lineCount();
   lines_.resize(size_t(n));
   start_.assign(size_t(n), 0);
-  for (int i = 0; i < n; ++i) lines_[size_t(i)] = summarise(source.line(i));
+  bool inComment = false;
+  for (int i = 0; i < n; ++i) {
+    lines_[size_t(i)] = summarise(source.line(i), inComment);
+    inComment = lines_[size_t(i)].commentAfter;
+  }
   propagate(0, n);
 }
 
 void FoldModel::reset(std::string_view text) {
   lines_.clear();
   size_t pos = 0;
+  bool inComment = false;
   while (true) {
     const auto* lf = static_cast<const char*>(std::memchr(text.data() + pos, '\n', text.size() - pos));
     const size_t end = lf ? size_t(lf - text.data()) : text.size();
-    lines_.push_back(summarise(text.substr(pos, end - pos)));
+    lines_.push_back(summarise(text.substr(pos, end - pos), inComment));
+    inComment = lines_.back().commentAfter;
     if (!lf) break;
     pos = end + 1;
   }
@@ -99,6 +110,8 @@ FoldModel::Changed FoldModel::update(const LineSource& source, int first, int re
   first = std::clamp(first, 0, lineCount());
   removed = std::clamp(removed, 0, lineCount() - first);
   bool summaryChanged = removed != added;
+  // Whether the line after the edit started inside a comment before it.
+  bool oldEntry = first + removed > 0 && lines_[size_t(first + removed - 1)].commentAfter;
   if (added < removed) {
     lines_.erase(lines_.begin() + first + added, lines_.begin() + first + removed);
     start_.erase(start_.begin() + first + added, start_.begin() + first + removed);
@@ -107,15 +120,25 @@ FoldModel::Changed FoldModel::update(const LineSource& source, int first, int re
     // A new line's start depth is unknown: a value no depth takes forces its computation.
     start_.insert(start_.begin() + first + removed, size_t(added - removed), -1);
   }
-  for (int i = first; i < first + added; ++i) {
-    const LineBlocks now = summarise(source.line(i));
+  int end = first + added;  // the lines [first, end) are summed up afresh
+  for (int i = first; i < end; ++i) {
+    const LineBlocks now = summarise(source.line(i), startsInComment(i));
     if (!(now == lines_[size_t(i)])) summaryChanged = true;
     lines_[size_t(i)] = now;
   }
+  // A comment opened or closed by the edit: the lines after it are read again until one
+  // starts as it did before.
+  while (end < lineCount() && startsInComment(end) != oldEntry) {
+    oldEntry = lines_[size_t(end)].commentAfter;
+    const LineBlocks now = summarise(source.line(end), startsInComment(end));
+    if (!(now == lines_[size_t(end)])) summaryChanged = true;
+    lines_[size_t(end)] = now;
+    ++end;
+  }
   if (!summaryChanged) return {};
   // The edited lines' own levels may change even where no start depth does.
-  const int lastStart = propagate(first, first + added);
-  return Changed{first, std::max(lastStart, first + added - 1)};
+  const int lastStart = propagate(first, end);
+  return Changed{first, std::max(lastStart, end - 1)};
 }
 
 }  // namespace mooaids

@@ -1,18 +1,22 @@
 #pragma once
 
 // Fold levels of a MOO document from its block words alone (if ... endif, for ... endfor,
-// while, fork, try ... except/finally ... endtry), whatever the indentation.
+// while, fork, try ... except/finally ... endtry), whatever the indentation; words in
+// comments do not count (see MooLineScan.h).
 //
 // Each line is summed up by what its block words do, read left to right: how far the
-// depth dips below its start (`drop`) and how far it then climbs (`rise`); elseif, else,
-// except and finally close one part of a block and open the next. The depth never goes
-// below zero, so a stray closer is ignored rather than pulling the rest of the document
-// out of its blocks, and a block never closed runs to the end. A line's level is the
-// lowest depth it reaches; it heads a fold when it ends deeper than that.
+// depth dips below its start (`drop`) and how far it then climbs (`rise`). for, while and
+// fork open one level. if and try open two: the fold of the if (or try) holds the whole
+// block up to its endif, and each elseif, else, except and finally arm folds on its own
+// within it, one level below the block's line; endif and endtry close both. The depth
+// never goes below zero, so a stray closer is ignored rather than pulling the rest of the
+// document out of its blocks, and a block never closed runs to the end. A line's level is
+// the lowest depth it reaches; it heads a fold when it ends deeper than that.
 //
-// After an edit only the changed lines are scanned again; the levels of later lines are
-// recomputed only while their starting depth differs from before, which for an edit that
-// changes no block word means not at all.
+// After an edit only the changed lines are scanned again, and the lines after them while
+// they start inside a comment where they did not before, or the other way round; the
+// levels of later lines are recomputed only while their starting depth differs from
+// before, which for an edit that changes no block word means not at all.
 
 #include <cstdint>
 #include <string_view>
@@ -48,6 +52,10 @@ public:
   // A block opens on the line and stays open after it.
   bool isHeader(int line) const { return lines_[size_t(line)].rise > 0; }
   bool hasBlockWords(int line) const { return lines_[size_t(line)].words; }
+  // The line starts inside a comment.
+  bool startsInComment(int line) const {
+    return line > 0 && lines_[size_t(line - 1)].commentAfter;
+  }
   // The last line of the fold that `header` heads: the lines after it that lie deeper.
   int foldEnd(int header) const;
   // The headers whose folds hold `line`, outermost first.
@@ -56,14 +64,15 @@ public:
 private:
   // Four bytes a line: a million-line verb dump keeps its summary small.
   struct LineBlocks {
-    std::uint16_t drop = 0;
+    std::uint16_t drop : 15 = 0;
+    std::uint16_t commentAfter : 1 = 0;  // the line ends inside a comment
     std::uint16_t rise : 15 = 0;
     std::uint16_t words : 1 = 0;
     friend bool operator==(const LineBlocks&, const LineBlocks&) = default;
   };
   static_assert(sizeof(LineBlocks) == 4);
   static constexpr int MaxCount = 0x7FFF;  // the most a line's drop or rise counts
-  static LineBlocks summarise(std::string_view line);
+  static LineBlocks summarise(std::string_view line, bool inComment);
   // Recomputes start depths from `line` on; stops at the first line from `stable` on
   // whose start depth stays the same. Answers the last line whose start depth changed.
   int propagate(int line, int stable);

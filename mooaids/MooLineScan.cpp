@@ -1,5 +1,6 @@
 #include "MooLineScan.h"
 
+#include <algorithm>
 #include <array>
 
 namespace mooaids {
@@ -34,7 +35,60 @@ int skipString(std::string_view line, int pos) {
   }
 }
 
+int findComment(std::string_view line, int pos) {
+  // The server's reading: a quote opens a string that a quote or the line end closes, a
+  // backslash in it takes the next character; outside strings every byte stands alone.
+  const int n = int(line.size());
+  const char* s = line.data();
+  while (pos < n) {
+    const char c = s[pos];
+    if (c == '/') {
+      if (pos + 1 < n && s[pos + 1] == '*') return pos;
+      ++pos;
+    } else if (c == '"') {
+      ++pos;
+      while (pos < n && s[pos] != '"') pos += s[pos] == '\\' ? 2 : 1;
+      ++pos;
+    } else {
+      ++pos;
+    }
+  }
+  return -1;
+}
+
+int skipComment(std::string_view line, int pos) {
+  const int n = int(line.size());
+  while (pos < n) {
+    const auto* star = static_cast<const char*>(std::memchr(line.data() + pos, '*', size_t(n - pos)));
+    if (!star) return -1;
+    const int at = int(star - line.data());
+    if (at + 1 < n && line[size_t(at + 1)] == '/') return at + 2;
+    // The star takes the character after it, a star too: "**/" closes nothing.
+    pos = at + 2;
+  }
+  return -1;
+}
+
+std::string_view upToNul(std::string_view line) {
+  const auto* nul = static_cast<const char*>(std::memchr(line.data(), 0, line.size()));
+  return nul ? line.substr(0, size_t(nul - line.data())) : line;
+}
+
 }  // namespace detail
+
+bool endsInComment(std::string_view line, bool inComment) {
+  return forEachCodeStretch(line, inComment, [](int, int) {});
+}
+
+std::vector<bool> commentStates(const LineSource& source, int count) {
+  std::vector<bool> states(size_t(std::max(count, 0)));
+  bool in = false;
+  for (int i = 0; i < count; ++i) {
+    states[size_t(i)] = in;
+    in = endsInComment(source.line(i), in);
+  }
+  return states;
+}
 
 BlockWord blockFamily(BlockWord word) {
   switch (word) {
@@ -62,6 +116,11 @@ BlockRole blockRole(BlockWord word) {
   }
 }
 
+int blockLevels(BlockWord word) {
+  const BlockWord family = blockFamily(word);
+  return family == BlockWord::If || family == BlockWord::Try ? 2 : 1;
+}
+
 BlockWord blockWordOf(std::string_view word) {
   if (word.size() < 2 || word.size() > 8) return BlockWord::None;
   for (char c : word)
@@ -70,10 +129,31 @@ BlockWord blockWordOf(std::string_view word) {
                              int(word.size()));
 }
 
+LineTokenizer::LineTokenizer(std::string_view line, bool inComment)
+    : line_(detail::upToNul(line)), inComment_(inComment) {
+  codeEnd_ = inComment_ ? 0 : detail::findComment(line_, 0);
+  if (codeEnd_ < 0) codeEnd_ = int(line_.size());
+}
+
 bool LineTokenizer::next(Token& token) {
-  const int n = int(line_.size());
-  const auto* s = reinterpret_cast<const unsigned char*>(line_.data());
-  if (pos_ >= n || s[pos_] == 0) return false;
+  if (pos_ >= int(line_.size())) return false;
+  if (pos_ == codeEnd_) {
+    // A comment: to its "*/", or to the line end when it runs on.
+    const int start = pos_;
+    const int end = detail::skipComment(line_, inComment_ ? pos_ : pos_ + 2);
+    inComment_ = end < 0;
+    pos_ = inComment_ ? int(line_.size()) : end;
+    if (!inComment_) {
+      codeEnd_ = detail::findComment(line_, pos_);
+      if (codeEnd_ < 0) codeEnd_ = int(line_.size());
+    }
+    token = Token{start, pos_ - start, TokenKind::Comment};
+    return true;
+  }
+  // The code before the next comment is cut the highlighter's way.
+  const int n = codeEnd_;
+  const std::string_view code = line_.substr(0, size_t(n));
+  const auto* s = reinterpret_cast<const unsigned char*>(code.data());
   const int start = pos_;
   TokenKind kind = TokenKind::Other;
   switch (detail::kChars.of[s[pos_]]) {
@@ -88,7 +168,7 @@ bool LineTokenizer::next(Token& token) {
       break;
     case detail::CharClass::Quote:
       kind = TokenKind::String;
-      pos_ = detail::skipString(line_, pos_ + 1);
+      pos_ = detail::skipString(code, pos_ + 1);
       break;
     case detail::CharClass::Backslash:
       ++pos_;

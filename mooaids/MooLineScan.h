@@ -4,12 +4,22 @@
 // same identifier characters, strings with their backslash escapes, `$name` and `:name`
 // references, a backslash outside a string taking the character after it, and a NUL
 // ending the line. Only what the aids need is reported: words, strings and single
-// characters. Every line starts afresh; nothing carries over from the line before.
+// characters.
+//
+// Comments are cut out first, the way the server's lexer reads them (the colouring does
+// not know them): "/*" outside a string opens one, and inside it a star takes the
+// character after it along, so only a "*/" whose star is not taken by a star before it
+// closes the comment ("*/" and "***/" do, "**/" does not). A comment may run over many
+// lines, so this is the one state that carries from a line to the next; a line break
+// inside a comment ends a star's claim. The rest of the line is cut the highlighter's way.
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
+
+#include "LineSource.h"
 
 namespace mooaids {
 
@@ -18,6 +28,7 @@ enum class TokenKind : std::uint8_t {
   Verb,      // ":" and the identifier characters after it
   Property,  // "$" and the identifier characters after it
   String,    // from the opening quote through the closing one, or to the line end
+  Comment,   // a comment's part on the line, "/*" and "*/" included
   Other,     // anything else: one character, or a run of blanks
 };
 
@@ -27,16 +38,20 @@ struct Token {
   TokenKind kind = TokenKind::Other;
 };
 
-// Reads the tokens of one line in order.
+// Reads the tokens of one line in order; `inComment`: the line starts inside a comment.
 class LineTokenizer {
 public:
-  explicit LineTokenizer(std::string_view line) : line_(line) {}
+  explicit LineTokenizer(std::string_view line, bool inComment = false);
   // The next token; false at the end of the line.
   bool next(Token& token);
+  // The line ends inside a comment (known once the tokens are all read).
+  bool endsInComment() const { return inComment_; }
 
 private:
-  std::string_view line_;
+  std::string_view line_;  // up to a NUL, which ends the line
   int pos_ = 0;
+  int codeEnd_ = 0;  // where the code read now stops: the next comment or the line end
+  bool inComment_ = false;
 };
 
 // The words that open, continue and close MOO blocks.
@@ -55,6 +70,10 @@ enum class BlockRole : std::uint8_t { Open, Middle, Close };
 BlockWord blockFamily(BlockWord word);
 BlockRole blockRole(BlockWord word);
 
+// How many fold levels a block of the word's family opens: two for if and try (the whole
+// block, and within it each of its arms), one for the others.
+int blockLevels(BlockWord word);
+
 // The block word a word is (case ignored), or None.
 BlockWord blockWordOf(std::string_view word);
 
@@ -65,9 +84,26 @@ struct BlockWordHit {
 };
 
 // Calls `hit(BlockWordHit)` for each block word of the line, left to right. Words inside
-// strings and after "$" or ":" are not block words. A fast pass that looks at nothing else.
+// strings and after "$" or ":" are not block words. A fast pass that looks at nothing else
+// (comments included: see scanCodeBlockWords).
 template <class Hit>
 void scanBlockWords(std::string_view line, Hit&& hit);
+
+// Calls `code(start, end)` for each stretch of the line outside comments, left to right;
+// `inComment`: the line starts inside a comment. Answers whether it ends inside one.
+template <class Code>
+bool forEachCodeStretch(std::string_view line, bool inComment, Code&& code);
+
+// Whether a line that starts inside a comment (or not) ends inside one.
+bool endsInComment(std::string_view line, bool inComment);
+
+// scanBlockWords on the code of the line, passing over its comments; answers whether the
+// line ends inside a comment.
+template <class Hit>
+bool scanCodeBlockWords(std::string_view line, bool inComment, Hit&& hit);
+
+// Whether each line of `source`, up to line `count` (exclusive), starts inside a comment.
+std::vector<bool> commentStates(const LineSource& source, int count);
 
 // ---- implementation of the template --------------------------------------------------
 
@@ -107,6 +143,15 @@ inline constexpr CharTables kChars = makeCharTables();
 
 // The end of a string whose body starts at `pos` (just after the opening quote).
 int skipString(std::string_view line, int pos);
+
+// Where the next comment opens from `pos` on (the "/" of "/*" outside a string, read as
+// the server reads strings), or -1. `line` ends at its first NUL.
+int findComment(std::string_view line, int pos);
+// Just past the "*/" that closes a comment whose body goes on at `pos`, or -1 when the
+// comment runs past the end of the line.
+int skipComment(std::string_view line, int pos);
+// The line up to its first NUL, which ends it for the server and the highlighter alike.
+std::string_view upToNul(std::string_view line);
 
 // Up to eight bytes of a word, each with bit 5 set: letters become lower case, and "_"
 // becomes a byte no block word holds, so one comparison tests a whole word.
@@ -193,6 +238,41 @@ void scanBlockWords(std::string_view line, Hit&& hit) {
         return;
     }
   }
+}
+
+template <class Code>
+bool forEachCodeStretch(std::string_view line, bool inComment, Code&& code) {
+  // Most lines hold no "/" at all: all code, or all comment.
+  if (!inComment && !std::memchr(line.data(), '/', line.size())) {
+    if (!line.empty()) code(0, int(line.size()));
+    return false;
+  }
+  line = detail::upToNul(line);
+  int pos = 0;
+  if (inComment) {
+    pos = detail::skipComment(line, 0);
+    if (pos < 0) return true;
+  }
+  while (true) {
+    const int open = detail::findComment(line, pos);
+    if (open < 0) {
+      if (pos < int(line.size())) code(pos, int(line.size()));
+      return false;
+    }
+    if (open > pos) code(pos, open);
+    pos = detail::skipComment(line, open + 2);
+    if (pos < 0) return true;
+  }
+}
+
+template <class Hit>
+bool scanCodeBlockWords(std::string_view line, bool inComment, Hit&& hit) {
+  return forEachCodeStretch(line, inComment, [&](int start, int end) {
+    scanBlockWords(line.substr(size_t(start), size_t(end - start)), [&](BlockWordHit h) {
+      h.start += start;
+      hit(h);
+    });
+  });
 }
 
 }  // namespace mooaids

@@ -18,7 +18,7 @@ constexpr BuiltinFunction own(std::string_view name, std::string_view descriptio
 
 // Sorted by name, lower case. Names, argument lists and counts follow the LambdaMOO 1.8.3
 // server's function registrations and the LambdaMOO programmer's manual.
-constexpr std::array<BuiltinFunction, 143> kBuiltins = {{
+constexpr std::array<BuiltinFunction, 141> kBuiltins = {{
     {"abs", "x", 1, 1, "Absolute waarde van een getal."},
     {"acos", "x", 1, 1, "Arccosinus van een float, in radialen."},
     {"add_property", "object, prop-name, value, info", 4, 4,
@@ -73,8 +73,6 @@ constexpr std::array<BuiltinFunction, 143> kBuiltins = {{
      "Gooit de nog niet gelezen invoer van een verbinding weg."},
     {"force_input", "conn, line [, at-front]", 2, 3,
      "Zet een regel in de invoer van een verbinding alsof hij getypt werd."},
-    {"ftime", "...", 0, -1,
-     "Niet van de server van 1.8.3, maar in bestaande databases aangeroepen."},
     {"function_info", "[name]", 0, 1,
      "{naam, min, max, typen} van een ingebouwde functie, of van alle."},
     own("groupwise_equiv", "Functie van deze MOO: vergelijkt groepen."),
@@ -133,8 +131,6 @@ constexpr std::array<BuiltinFunction, 143> kBuiltins = {{
     {"raise", "code [, message [, value]]", 1, 3, "Werpt een fout op."},
     {"random", "[mod]", 0, 1, "Willekeurig geheel getal van 1 tot mod."},
     {"read", "[conn [, non-blocking]]", 0, 2, "Leest een regel invoer van een verbinding."},
-    {"read_http", "request-or-response [, conn]", 1, 2,
-     "Leest een HTTP-verzoek of -antwoord van een verbinding."},
     {"recycle", "object", 1, 1, "Vernietigt een object."},
     {"renumber", "object", 1, 1, "Geeft een object het laagste vrije objectnummer."},
     {"reset_max_object", "", 0, 0, "Zet max_object() op het hoogste bestaande object."},

@@ -26,9 +26,9 @@ struct BuiltinFunction {
 };
 
 // Every built-in function, sorted by name: the 128 functions of the LambdaMOO 1.8.3
-// server, the functions this MOO adds (ansi and group functions, isa, us_time), pass(),
-// which the compiler treats as a call, and ftime(), which real databases call and which
-// the server keeps compiling when it loads them.
+// server (pass() among them) and the 13 functions this MOO adds (ansi and group
+// functions, isa, us_time), which the highlighter colours as built-ins too. Nothing else:
+// a call of any other name is refused on upload, as the server refuses it.
 std::span<const BuiltinFunction> builtinFunctions();
 
 // The function called NAME (case-insensitive), or null.

@@ -4,10 +4,24 @@
 
 namespace mooparser {
 
+namespace {
+
+bool isWarningText(const std::string& text) { return text.rfind("waarschuwing:", 0) == 0; }
+
+} // namespace
+
 void MooDiagnostics::add(int32_t line, std::string text, uint32_t column, uint32_t length)
 {
     if (column == 0)
         length = 0;
+    if (isWarningText(text)) {
+        // Warnings come in the order of the text: the first ones are all that can be shown.
+        if (warnings_ >= kMaxMessages)
+            return;
+        ++warnings_;
+    } else {
+        ++errors_;
+    }
     entries_.push_back(Entry{line, column, length, std::move(text)});
 }
 
@@ -21,19 +35,31 @@ std::vector<std::string> MooDiagnostics::finish() const
 
 std::vector<MooMessage> MooDiagnostics::finishPlaced() const
 {
+    auto isWarning = [](const Entry& e) { return isWarningText(e.text); };
     std::vector<Entry> sorted = entries_;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Entry& a, const Entry& b) { return a.line < b.line; });
+    // Errors first: warnings (one for every comment, say) take only the slots that the
+    // errors leave, so the server's verdict always gets through.
+    std::size_t errors = 0;
+    for (const Entry& e : sorted)
+        errors += isWarning(e) ? 0 : 1;
+    std::size_t warningsLeft = kMaxMessages - std::min(errors, kMaxMessages);
     std::vector<MooMessage> out;
     for (const Entry& e : sorted) {
         if (out.size() == kMaxMessages)
             break;
+        if (isWarning(e)) {
+            if (warningsLeft == 0)
+                continue;
+            --warningsLeft;
+        }
         MooMessage m;
         m.text = "Regel " + std::to_string(e.line) + ": " + e.text;
         m.line = e.line;
         m.column = e.column;
         m.length = e.length;
-        m.warning = e.text.rfind("waarschuwing:", 0) == 0;
+        m.warning = isWarning(e);
         out.push_back(std::move(m));
     }
     return out;

@@ -27,13 +27,16 @@ public:
 
     void add(int32_t line, std::string text, uint32_t column = 0, uint32_t length = 0);
     std::size_t count() const { return entries_.size(); }
-    // Enough has been found: later messages cannot make the first ten. A few
-    // spare entries cover a check that is stamped with the line of the token
-    // before the one the lexer has just read.
-    bool full() const { return entries_.size() >= kMaxMessages + 4; }
+    // Enough errors have been found: later messages cannot make the first ten.
+    // A few spare entries cover a check that is stamped with the line of the
+    // token before the one the lexer has just read. Warnings do not count: they
+    // give way to errors (see finish).
+    bool full() const { return errors_ >= kMaxMessages + 4; }
 
     // The messages ordered by line (ties keep the order in which they were
-    // found), at most kMaxMessages, each as "Regel N: text".
+    // found), at most kMaxMessages, each as "Regel N: text". Errors come
+    // before warnings: a warning is among them only while the errors leave
+    // room.
     std::vector<std::string> finish() const;
     // The same messages with their places.
     std::vector<MooMessage> finishPlaced() const;
@@ -46,6 +49,8 @@ private:
         std::string text;
     };
     std::vector<Entry> entries_;
+    std::size_t errors_ = 0;
+    std::size_t warnings_ = 0;
 };
 
 } // namespace mooparser

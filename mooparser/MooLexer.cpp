@@ -66,6 +66,19 @@ Tok keywordKind(std::string_view word)
     return (it != kKeywords.end() && it->word == key) ? it->kind : Tok::Ident;
 }
 
+// A token after which a "-" subtracts rather than negates.
+bool endsOperand(Tok kind)
+{
+    switch (kind) {
+    case Tok::Int: case Tok::Float: case Tok::Str: case Tok::Obj: case Tok::ErrorLit:
+    case Tok::Ident: case Tok::RParen: case Tok::RBracket: case Tok::RBrace:
+    case Tok::Quote: case Tok::Dollar:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Length of the UTF-8 sequence at s[at] when it is a well-formed one, else 1,
 // so that a message can quote a whole character in either encoding.
 uint32_t characterLength(std::string_view s, uint32_t at)
@@ -114,6 +127,9 @@ Token MooLexer::make(Tok kind, uint32_t begin, uint32_t end)
     t.lineStart = lastTokenLine_ != static_cast<int64_t>(line_);
     lastTokenLine_ = line_;
     column_ = end;
+    kindTwoBack_ = kindBeforeLast_;
+    kindBeforeLast_ = lastKind_;
+    lastKind_ = kind;
     return t;
 }
 
@@ -125,7 +141,15 @@ Token MooLexer::next()
                 inComment_ = false;
                 int32_t at;
                 lineNumberOf(commentLine_, at);
-                diagnostics_.add(at, "commentaar '/*' wordt nergens afgesloten met '*/'");
+                std::string text = "commentaar '/*' wordt nergens afgesloten met '*/'";
+                if (falseCloseLength_ > 0) {
+                    int32_t falseAt;
+                    lineNumberOf(falseCloseLine_, falseAt);
+                    text += " ('" + std::string(falseCloseLength_ - 1, '*') + "/' op regel " +
+                            std::to_string(falseAt) +
+                            " sluit het niet af: een even aantal sterren voor de '/' telt niet als '*/')";
+                }
+                diagnostics_.add(at, text, commentColumn_ + 1, 2);
             }
             Token t;
             t.kind = Tok::Eof;
@@ -141,13 +165,33 @@ Token MooLexer::next()
         std::string_view s = lines_[line_];
         const uint32_t size = static_cast<uint32_t>(s.size());
         if (inComment_) {
+            // The body starts after the "/*" on the comment's first line, at the
+            // start of every later one (a line break ends a star's claim).
+            const uint32_t body = line_ == commentLine_ ? commentColumn_ + 2 : 0;
             uint32_t i = column_;
+            bool closed = false;
             while (i < size) {
-                unsigned char c = static_cast<unsigned char>(s[i]);
+                const unsigned char c = static_cast<unsigned char>(s[i]);
                 if (c == kEndOfText)
                     break;
-                if (c == '*' && i + 1 < size && s[i + 1] == '/')
-                    break;
+                if (c == '*') {
+                    if (i + 1 < size && s[i + 1] == '/') {
+                        closed = true;
+                        break;
+                    }
+                    // The star takes the next character along; the end of the
+                    // text is still the end of the text.
+                    i += (i + 1 < size && static_cast<unsigned char>(s[i + 1]) != kEndOfText) ? 2 : 1;
+                    continue;
+                }
+                if (c == '/' && i > body && s[i - 1] == '*' && falseCloseLength_ == 0) {
+                    uint32_t run = i - 1;
+                    while (run > body && s[run - 1] == '*')
+                        --run;
+                    falseCloseLine_ = line_;
+                    falseCloseColumn_ = run;
+                    falseCloseLength_ = i + 1 - run;
+                }
                 ++i;
             }
             if (i >= size) {
@@ -155,14 +199,14 @@ Token MooLexer::next()
                 column_ = 0;
                 continue;
             }
-            if (static_cast<unsigned char>(s[i]) == kEndOfText) {
+            if (!closed) {
                 inComment_ = false; // the server stops in the comment; one message is enough
                 column_ = i;
                 reportEndOfText();
                 continue;
             }
-            inComment_ = false;
             column_ = i + 2;
+            endComment();
             continue;
         }
         while (column_ < size && isSpace(static_cast<unsigned char>(s[column_])))
@@ -179,6 +223,8 @@ Token MooLexer::next()
         if (c == '/' && c2 == '*') {
             inComment_ = true;
             commentLine_ = line_;
+            commentColumn_ = start;
+            falseCloseLength_ = 0;
             column_ = start + 2;
             continue;
         }
@@ -195,6 +241,8 @@ Token MooLexer::next()
         if (isDigit(c) || (c == '.' && isDigit(c2))) {
             Token t = make(Tok::Int, start, start);
             lexNumber(t);
+            if (t.kind == Tok::Int)
+                checkIntegerRange(t);
             return t;
         }
         if (c == '"') {
@@ -392,6 +440,67 @@ void MooLexer::lexObject(Token& t)
                          "ongeldig objectnummer '" + std::string(s.substr(t.column, t.length)) +
                              "': na '#' horen cijfers, eventueel na een '-'",
                          t.column + 1, t.length);
+}
+
+void MooLexer::endComment()
+{
+    inComment_ = false;
+    int32_t at;
+    lineNumberOf(commentLine_, at);
+    const std::string_view first = lines_[commentLine_];
+    if (falseCloseLength_ > 0) {
+        // "/* note **/ x = 1; /* other */": the server reads on to the next
+        // "*/", and the code between is lost.
+        int32_t falseAt;
+        lineNumberOf(falseCloseLine_, falseAt);
+        int32_t closeAt;
+        lineNumberOf(line_, closeAt);
+        diagnostics_.add(falseAt,
+                         "waarschuwing: '" + std::string(falseCloseLength_ - 1, '*') +
+                             "/' sluit het commentaar niet af (een even aantal sterren voor de "
+                             "'/' telt niet als '*/'); wat erna komt tot de '*/' op regel " +
+                             std::to_string(closeAt) + " is ook commentaar, code incluis",
+                         falseCloseColumn_ + 1, falseCloseLength_);
+        return;
+    }
+    // The server drops comments when it compiles; the next listing lacks them.
+    const uint32_t end = line_ == commentLine_ ? column_ : static_cast<uint32_t>(first.size());
+    diagnostics_.add(at,
+                     "waarschuwing: commentaar tussen '/*' en '*/' bewaart de server niet: bij "
+                     "de volgende @list is het weg (een tekenreeks als opdracht, \"...\";, "
+                     "blijft wel staan)",
+                     commentColumn_ + 1, end - commentColumn_);
+}
+
+void MooLexer::checkIntegerRange(const Token& t)
+{
+    // The server adds up the digits in a 32-bit integer and lets it wrap; a minus
+    // directly before the number is folded into it afterwards. The value is kept
+    // exactly only within the 32-bit range, where -2147483648 fits too.
+    const bool negative = kindBeforeLast_ == Tok::Minus && !endsOperand(kindTwoBack_);
+    const std::string_view digits = lines_[t.lineIndex].substr(t.column, t.length);
+    uint64_t value = 0;
+    bool huge = false;
+    for (char d : digits) {
+        huge = huge || value > (UINT64_MAX - 9) / 10;
+        // Past 64 bits the low 32 still come out as the server's.
+        value = value * 10 + static_cast<uint64_t>(d - '0');
+    }
+    const uint64_t limit = negative ? 2147483648u : 2147483647u;
+    if (!huge && value <= limit)
+        return;
+    uint32_t wrapped = static_cast<uint32_t>(value);
+    if (negative)
+        wrapped = 0u - wrapped;
+    const int64_t stored = static_cast<int32_t>(wrapped);
+    diagnostics_.add(t.line,
+                     negative ? "waarschuwing: getal -" + std::string(digits) +
+                                    " is kleiner dan -2147483648; de server bewaart het als " +
+                                    std::to_string(stored)
+                              : "waarschuwing: getal " + std::string(digits) +
+                                    " is groter dan 2147483647; de server bewaart het als " +
+                                    std::to_string(stored),
+                     t.column + 1, t.length);
 }
 
 void MooLexer::reportEndOfText()

@@ -15,6 +15,12 @@ class MooDiagnostics;
 // comments carry state from one line to the next. Lexical faults (malformed
 // numbers, missing quotes, an unterminated comment) are reported as they are
 // met and the token is still delivered, so that parsing goes on.
+//
+// Inside a comment the server's lexer lets a star take the character after
+// it along, so "*/" closes a comment only when its star is not taken by a
+// star before it: "**/" does not close one, "***/" does. Such a "*/" that
+// closes nothing is remembered, to explain the comment that swallows code or
+// never ends.
 class MooLexer {
 public:
     MooLexer(std::span<const std::string_view> lines, int32_t firstLineNumber,
@@ -28,6 +34,8 @@ private:
     void lexNumber(Token& token);
     void lexString(Token& token);
     void lexObject(Token& token);
+    void checkIntegerRange(const Token& token);
+    void endComment();
     void reportEndOfText();
     void lineNumberOf(uint32_t lineIndex, int32_t& out) const;
 
@@ -40,6 +48,16 @@ private:
     int64_t lastTokenLine_ = -1;
     bool inComment_ = false;
     uint32_t commentLine_ = 0;
+    uint32_t commentColumn_ = 0;
+    // The first "*/" inside the open comment that did not close it: its line
+    // index and the column and length of its stars and slash; length 0: none.
+    uint32_t falseCloseLine_ = 0;
+    uint32_t falseCloseColumn_ = 0;
+    uint32_t falseCloseLength_ = 0;
+    // The kinds of the last three tokens, to tell a minus that negates a number.
+    Tok lastKind_ = Tok::Eof;
+    Tok kindBeforeLast_ = Tok::Eof;
+    Tok kindTwoBack_ = Tok::Eof;
     bool ended_ = false;
 };
 

@@ -64,6 +64,8 @@ const TKeyCase KeyCases[] = {
   // The MOO aids: Ctrl+Space completes; a call tip opens at each "(" after a built-in,
   // and Enter, Tab and Escape typed while it shows do what they always do.
   {.Name = "CtrlSpaceCompletesAUniquePrefix", .Keys = "ctrl+End Return 'endwh' ctrl+space ctrl+s", .Saved = "x = 1;\nendwhile\n", .Before = "x = 1;\n"},
+  // A word in a comment is no candidate: the prefix stays unique.
+  {.Name = "CtrlSpaceSkipsCommentWords", .Keys = "ctrl+End Return 'endwh' ctrl+space ctrl+s", .Saved = "/* endwhilst */\nx = 1;\nendwhile\n", .Before = "/* endwhilst */\nx = 1;\n"},
   {.Name = "EnterAndTabWithACallTipOpen", .Keys = "ctrl+End Return '  y = notify(' Return 'player,' Return 'z = tostr(' Tab '1);' ctrl+s", .Saved = "x = 1;\n  y = notify(\n  player,\n  z = tostr(  1);\n", .Before = "x = 1;\n"},
   {.Name = "EscapeWithACallTipOpenTypesNothing", .Keys = "End ' y = abs(' Escape '1);' ctrl+s", .Saved = "x = 1; y = abs(1);\n", .Before = "x = 1;\n"},
   // Faults of a client's verb file (lines 3 and 5) are marked a moment after it opens.

@@ -118,6 +118,36 @@ private slots:
             QCOMPARE(d.Message, message);
     }
 
+    void endOfCodeSaysSoBesideItsMark_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        const QString endif = QStringLiteral("'endif' verwacht, maar einde van de code bereikt");
+        QTest::newRow("the line after the last")
+            << QByteArray("if (x)\n  y;\nz = 1;") << "Regel 4: " + endif
+            << "Regel 4 (het einde van de code, na regel 3): " + endif;
+        QTest::newRow("blank lines and the footer after the code")
+            << QByteArray("@program #1:go\nif (x)\n\n.") << "Regel 4: " + endif
+            << "Regel 4 (het einde van de code, na regel 2): " + endif;
+        QTest::newRow("a line within the code is left as it is")
+            << QByteArray("if (x)\n  y;") << "Regel 2: " + endif << "Regel 2: " + endif;
+    }
+
+    void endOfCodeSaysSoBesideItsMark()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        const QList<QByteArray> lines = text.split('\n');
+        const int line = LineNamedInMessage(message);
+        for (const QList<TPlace>& places : {QList<TPlace>{}, QList<TPlace>{{line, 0, 0, 0}}}) {
+            const QList<TDiagnostic> faults = MapDiagnostics({message}, places, lines);
+            QCOMPARE(faults.size(), 1);
+            QCOMPARE(faults[0].Message, shown);
+        }
+    }
+
     void verbWrapper_data()
     {
         QTest::addColumn<QByteArray>("text");

@@ -67,6 +67,8 @@ protected:
     return send(Sci::SCI_INDICATORVALUEAT, indicator, view()->lineStart(line1 - 1) + column1 - 1);
   }
   bool tipShown() { return send(Sci::SCI_CALLTIPACTIVE); }
+  // The tip on screen was opened with the caret where it is now.
+  bool tipShownAtCaret() { return send(Sci::SCI_CALLTIPPOSSTART) == view()->caretPos(); }
   bool listShown() { return send(Sci::SCI_AUTOCACTIVE); }
 
   TSynLambdaMOOSyn moo;
@@ -100,14 +102,17 @@ TEST_F(MooAids, OnlyWithMooColouring) {
 
 TEST_F(MooAids, FoldLevelsFollowEditsAndLoads) {
   EXPECT_TRUE(level(1) & Sci::SC_FOLDLEVELHEADERFLAG);
-  EXPECT_EQ(level(3) & Sci::SC_FOLDLEVELNUMBERMASK, Sci::SC_FOLDLEVELBASE + 2);
+  // An if takes two levels: its fold holds the whole block, each arm folds within it.
+  EXPECT_EQ(level(3) & Sci::SC_FOLDLEVELNUMBERMASK, Sci::SC_FOLDLEVELBASE + 3);
+  EXPECT_TRUE(level(5) & Sci::SC_FOLDLEVELHEADERFLAG);
+  EXPECT_EQ(level(5) & Sci::SC_FOLDLEVELNUMBERMASK, Sci::SC_FOLDLEVELBASE + 1);
   EXPECT_FALSE(level(10) & Sci::SC_FOLDLEVELHEADERFLAG);
   // Typing an opener makes a header; the lines after it go one deeper.
   edit.setCaretXY({10, 3});
   Type("if (x) ");
   EXPECT_TRUE(level(10) & Sci::SC_FOLDLEVELHEADERFLAG);
   Press(Qt::Key_Return);
-  EXPECT_EQ(level(11) & Sci::SC_FOLDLEVELNUMBERMASK, Sci::SC_FOLDLEVELBASE + 2);
+  EXPECT_EQ(level(11) & Sci::SC_FOLDLEVELNUMBERMASK, Sci::SC_FOLDLEVELBASE + 3);
   // A new text replaces the levels, nothing folded.
   send(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_CONTRACT);
   edit.setLines({"x;", "fork (0)", "  y;", "endfork"});
@@ -146,6 +151,9 @@ TEST_F(MooAids, FoldModelAgreesWithAFreshScanAfterEveryEdit) {
       {"undo", [&] { edit.undo(); }},
       {"undo again", [&] { edit.undo(); }},
       {"redo", [&] { edit.redo(); }},
+      {"open a comment", [&] { edit.setCaretXY({2, 1}); Type("/* "); }},
+      {"close it a few lines on", [&] { edit.setCaretXY({4, 1}); Type("*/ "); }},
+      {"a star more: it closes nothing", [&] { edit.setCaretXY({4, 1}); Type("*"); }},
   };
   for (const Step& step : steps) {
     step.run();
@@ -158,6 +166,7 @@ TEST_F(MooAids, FoldModelAgreesWithAFreshScanAfterEveryEdit) {
     for (int l = 0; l < fresh.lineCount(); ++l) {
       EXPECT_EQ(model.level(l), fresh.level(l)) << step.what << ", line " << l + 1;
       EXPECT_EQ(model.isHeader(l), fresh.isHeader(l)) << step.what << ", line " << l + 1;
+      EXPECT_EQ(model.startsInComment(l), fresh.startsInComment(l)) << step.what << ", line " << l + 1;
     }
   }
 }
@@ -187,14 +196,42 @@ TEST_F(MooAids, ClickingTheFoldMarginFoldsAndUnfolds) {
   int x = 0;
   for (int m = 0; m < TMooEditAids::FoldMargin; ++m) x += int(send(Sci::SCI_GETMARGINWIDTHN, m));
   x += int(send(Sci::SCI_GETMARGINWIDTHN, TMooEditAids::FoldMargin)) / 2;
-  const int y = int(send(Sci::SCI_POINTYFROMPOSITION, 0, view()->lineStart(1))) +
-                int(send(Sci::SCI_TEXTHEIGHT, 1)) / 2;
+  auto yOf = [&](int line1) {
+    return int(send(Sci::SCI_POINTYFROMPOSITION, 0, view()->lineStart(line1 - 1))) +
+           int(send(Sci::SCI_TEXTHEIGHT, 1)) / 2;
+  };
+  const int y = yOf(2);
   QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, QPoint(x, y));
   EXPECT_TRUE(WaitFor([&] { return !visible(3); }));
   EXPECT_TRUE(visible(2));
   EXPECT_TRUE(visible(4));
   QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, QPoint(x, y));
   EXPECT_TRUE(WaitFor([&] { return visible(3); }));
+  // The box on "if" folds the whole block, else arm and all, up to its endif.
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, QPoint(x, yOf(1)));
+  EXPECT_TRUE(WaitFor([&] { return !visible(2); }));
+  for (int l = 2; l <= 6; ++l) EXPECT_FALSE(visible(l)) << l;
+  EXPECT_TRUE(visible(7));
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, QPoint(x, yOf(1)));
+  EXPECT_TRUE(WaitFor([&] { return visible(6); }));
+  for (int l = 2; l <= 6; ++l) EXPECT_TRUE(visible(l)) << l;
+}
+
+TEST_F(MooAids, CommentedOutBlocksNeitherFoldNorMark) {
+  edit.setLines({"x = 1;", "/* for y in (x)", "  return y;", "*/", "return x;"});
+  for (int l = 1; l <= 5; ++l) {
+    EXPECT_FALSE(level(l) & Sci::SC_FOLDLEVELHEADERFLAG) << l;
+    EXPECT_EQ(level(l) & Sci::SC_FOLDLEVELNUMBERMASK, Sci::SC_FOLDLEVELBASE) << l;
+  }
+  edit.setCaretXY({2, 5});
+  QApplication::processEvents();
+  EXPECT_FALSE(marked(TMooEditAids::UnmatchedIndicator, 2, 4));
+  // Closing the comment earlier brings the for back, and its missing endfor shows.
+  edit.setCaretXY({2, 3});
+  Type("*/");
+  EXPECT_TRUE(level(2) & Sci::SC_FOLDLEVELHEADERFLAG);
+  edit.setCaretXY({2, 7});
+  EXPECT_TRUE(WaitFor([&] { return marked(TMooEditAids::UnmatchedIndicator, 2, 6); }));
 }
 
 TEST_F(MooAids, BlockWordsOfTheCaretsBlockAreMarked) {
@@ -222,12 +259,15 @@ TEST_F(MooAids, CallTipOpensAtTheParenAndClosesAtItsEnd) {
   Type("1, index(\"(\", ");
   EXPECT_TRUE(tipShown());  // now the tip of index()
   Type("y)");
-  EXPECT_TRUE(WaitFor([&] { return !tipShown(); }));  // index() closed: its tip goes
+  // index() closed: the caret is back in tostr()'s arguments, and so is its tip.
+  EXPECT_TRUE(WaitFor([&] { return tipShown() && tipShownAtCaret(); }));
+  Type(")");
+  EXPECT_TRUE(WaitFor([&] { return !tipShown(); }));  // tostr() closed too
   Type("; length(");
   ASSERT_TRUE(tipShown());
   Press(Qt::Key_Escape);
   EXPECT_FALSE(tipShown());
-  EXPECT_EQ(edit.line(9), "  suspend(1); x = tostr(1, index(\"(\", y); length(");
+  EXPECT_EQ(edit.line(9), "  suspend(1); x = tostr(1, index(\"(\", y)); length(");
   // A "(" in a string, after a verb name or after an unknown name opens nothing.
   Type("\"notify(");
   EXPECT_FALSE(tipShown());
@@ -235,6 +275,35 @@ TEST_F(MooAids, CallTipOpensAtTheParenAndClosesAtItsEnd) {
   Type("player:notify(");
   EXPECT_FALSE(tipShown());
   Type("foo(");
+  EXPECT_FALSE(tipShown());
+  // Nor does one in a comment.
+  edit.setLines({"/*", ""});
+  edit.setCaretXY({2, 1});
+  Type("notify(");
+  EXPECT_FALSE(tipShown());
+}
+
+TEST_F(MooAids, CallTipComesBackAfterANestedCallAndACompletion) {
+  edit.setLines({"players = 1;", ""});
+  edit.setCaretXY({2, 1});
+  Type("notify(player, tostr(1, 2)");
+  EXPECT_TRUE(WaitFor([&] { return tipShown() && tipShownAtCaret(); }));
+  Type(", ");
+  EXPECT_TRUE(tipShown());
+  // The completion list takes the tip's place; the chosen word brings it back.
+  Type("pla");
+  Press(Qt::Key_Space, Qt::ControlModifier);
+  ASSERT_TRUE(listShown());
+  Press(Qt::Key_Return);
+  EXPECT_FALSE(listShown());
+  EXPECT_EQ(edit.line(1), "notify(player, tostr(1, 2), player");
+  EXPECT_TRUE(WaitFor([&] { return tipShown(); }));
+  // Escape sends the tip away for good: closing a nested call does not bring it back.
+  Type(" + length(");
+  ASSERT_TRUE(tipShown());
+  Press(Qt::Key_Escape);
+  Type("x)");
+  QApplication::processEvents();
   EXPECT_FALSE(tipShown());
 }
 

@@ -86,6 +86,10 @@ TEST(BlockMatch, IncompleteBlocksAndPlacesWithoutABlockWord) {
       {"the word in a string is no block word", "x = \"if\";", 0, 5, {}, false},
       {"plain word", "iffy = 1;", 0, 1, {}, false},
       {"property named like a keyword", "x = $if;", 0, 6, {}, false},
+      {"a commented-out for is no block word", "x;\n/*\nfor x in (l)\n*/", 2, 1, {}, false},
+      {"closers in comments do not count", "if (a)\n/* endif */\nendif", 0, 0, {"0:0", "2:0"}, true},
+      {"an even run of stars closes no comment", "for x in (l)\n/* **/ endfor\n*/", 0, 0, {"0:0"},
+       false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -129,13 +133,13 @@ TEST(BlockMatch, PassingOverNestedBlocksGivesTheSameAnswers) {
       "    else\n"
       "  endfor\n"
       "endif endif\n"
-      "try\n"
-      "  if (g)\n");
+      "try /* endtry\n"
+      " if */ if (g)\n");
   mooaids::FoldModel folds;
   folds.reset(lines);
   int asked = 0;
   for (int l = 0; l < lines.lineCount(); ++l) {
-    mooaids::scanBlockWords(lines.line(l), [&](const mooaids::BlockWordHit& hit) {
+    mooaids::scanCodeBlockWords(lines.line(l), folds.startsInComment(l), [&](const mooaids::BlockWordHit& hit) {
       SCOPED_TRACE(std::to_string(l) + ":" + std::to_string(hit.start));
       const mooaids::BlockMatch plain = mooaids::matchBlock(lines, l, hit.start);
       const mooaids::BlockMatch skipping = mooaids::matchBlock(lines, l, hit.start, &folds);
@@ -145,6 +149,10 @@ TEST(BlockMatch, PassingOverNestedBlocksGivesTheSameAnswers) {
     });
   }
   EXPECT_EQ(asked, 27);
+  // Without the fold levels the comments are found by reading from the top.
+  EXPECT_EQ(mooaids::blockWordAt(lines, 19, 1).word, mooaids::BlockWord::None);
+  EXPECT_EQ(mooaids::blockWordAt(lines, 19, 7).word, mooaids::BlockWord::If);
+  EXPECT_EQ(mooaids::blockWordAt(lines, 19, 1, &folds).word, mooaids::BlockWord::None);
 }
 
 }  // namespace

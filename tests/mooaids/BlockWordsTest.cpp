@@ -75,6 +75,45 @@ TEST(BlockWords, AgreeWithTheHighlightersReservedWords) {
   EXPECT_GT(count, 5);
 }
 
+TEST(Comments, EndWhereTheServerEndsThem) {
+  struct Row {
+    const char* name;
+    std::string line;
+    bool inComment;
+    const char* code;  // the code stretches, joined by "|"
+    bool endsInComment;
+  };
+  const Row rows[] = {
+      {"no comment", "x = 1;", false, "x = 1;", false},
+      {"comment in the middle", "a /* b */ c", false, "a | c", false},
+      {"two stars do not close, the next */ does", "a /* b **/ c */ d", false, "a | d", false},
+      {"three stars close", "a /* b ***/ c", false, "a | c", false},
+      {"four do not", "a /* ****/ c", false, "a ", true},
+      {"/****/ has three after the opening star", "a /****/ c", false, "a | c", false},
+      {"the opening star is no closing one", "a /*/ b", false, "a ", true},
+      {"runs on", "a /* b", false, "a ", true},
+      {"closes on a later line", "b */ c", true, " c", false},
+      {"a star at a line end takes the line break", "*", true, "", true},
+      {"no comment in a string", "x = \"/* \\\" */\" /* y */", false, "x = \"/* \\\" */\" ", false},
+      {"a string runs to the line end", "x = \"/* y", false, "x = \"/* y", false},
+      {"two slashes, then a comment", "a //* b */", false, "a /", false},
+      {"a NUL ends the line", std::string("a \0 /* b", 8), false, "a ", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::string code;
+    const bool ends = mooaids::forEachCodeStretch(r.line, r.inComment, [&](int start, int end) {
+      if (!code.empty()) code += "|";
+      code += r.line.substr(size_t(start), size_t(end - start));
+    });
+    // The NUL row cuts at the NUL, whatever follows.
+    if (code.size() && code.back() == '\0') code.pop_back();
+    EXPECT_EQ(code, r.code);
+    EXPECT_EQ(ends, r.endsInComment);
+    EXPECT_EQ(mooaids::endsInComment(r.line, r.inComment), r.endsInComment);
+  }
+}
+
 TEST(BlockWords, FamiliesAndRoles) {
   using mooaids::BlockRole;
   using mooaids::BlockWord;

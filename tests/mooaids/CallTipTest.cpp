@@ -51,11 +51,24 @@ TEST(CallTip, ContextFollowsTheArgumentBeingTyped) {
       {"keyword with parentheses", "if (length(x) > |", ""},
       {"stray ) closes nothing", "length(x)) + index(s, |", "index:1"},
       {"not in a call", "x = 1 + |", ""},
+      {"( and , in a comment do not count", "notify(player, /* tostr(1, */ |", "notify:1"},
+      {"comment between name and (", "notify /* to whom */ (|", "notify:0"},
+      {"caret in a comment", "notify(player, /* a |", ""},
+      {"an even run of stars closes no comment", "notify(/* a **/ |", ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(ContextAt(r.text), r.expected);
   }
+}
+
+TEST(CallTip, ALineThatStartsInAComment) {
+  const std::string line = "still comment ( */ tostr(1, ";
+  const mooaids::CallContext c = mooaids::callContextAt(line, int(line.size()), true);
+  ASSERT_NE(c.function, nullptr);
+  EXPECT_EQ(c.function->name, "tostr");
+  EXPECT_EQ(c.argument, 1);
+  EXPECT_EQ(mooaids::callContextAt("tostr(1, ", 9, true).function, nullptr);
 }
 
 TEST(CallTip, TextMarksTheCurrentArgument) {

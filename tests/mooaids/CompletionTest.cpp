@@ -20,11 +20,12 @@ TEST(Completion, CandidatesFromEverySource) {
       "myCounter = 0;\n"
       "for thing in (player:contents_list())\n"
       "  notify(player, \"myString is no word here\");\n"
-      "  Player.notified = 1;\n"
+      "  Player.notified = 1; /* myComment\n"
+      "  myWordInAComment */\n"
       "endfor\n"
       "my");
   // The "my" being typed on the last line is no candidate for itself.
-  const V words = mooaids::documentWords(doc, 5, 0, 2);
+  const V words = mooaids::documentWords(doc, 6, 0, 2);
   struct Row {
     const char* prefix;
     V expected;
@@ -33,7 +34,7 @@ TEST(Completion, CandidatesFromEverySource) {
       {"noti", {"notified", "notify", "notify_ansi"}},
       {"endw", {"endwhile"}},
       {"e_pe", {"E_PERM"}},
-      {"my", {"myCounter"}},
+      {"my", {"myCounter"}},  // not the words of strings and comments
       {"contents", {"contents_list"}},
       {"PLAY", {"player", "players"}},  // "Player" in the document is the same word
       {"str", {"STR", "strcmp", "string_hash", "strip_ansi", "strsub"}},

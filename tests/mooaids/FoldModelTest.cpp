@@ -36,23 +36,32 @@ TEST(FoldModel, LevelsFollowTheBlockWords) {
   };
   const Row rows[] = {
       {"no blocks", "x = 1;\nreturn x;", {"0", "0"}},
-      {"if with arms",
+      {"if folds to its endif, each arm within it",
        "if (a)\n  x;\nelseif (b)\n  y;\nelse\n  z;\nendif\nw;",
-       {"0h", "1", "0h", "1", "0h", "1", "0", "0"}},
+       {"0h", "2", "1h", "2", "1h", "2", "0", "0"}},
       {"indentation does not matter",
        "for x in (l)\nwhile (1)\nfork (0)\ny;\nendfork\nendwhile\nendfor",
        {"0h", "1h", "2h", "3", "2", "1", "0"}},
       {"try with except and finally",
        "try\n  x;\nexcept e (ANY)\n  y;\nendtry\ntry\nfinally\nendtry",
-       {"0h", "1", "0h", "1", "0", "0h", "0h", "0"}},
+       {"0h", "2", "1h", "2", "0", "0h", "1h", "0"}},
       {"one-line block folds nothing", "if (a) x; endif\ny;", {"0", "0"}},
       {"closer and opener on one line", "if (a)\nx;\nendif if (b)\ny;\nendif",
-       {"0h", "1", "0h", "1", "0"}},
-      {"case and strings", "IF (\"endif\")\n  x;\nEndIf", {"0h", "1", "0"}},
-      {"endif without if is ignored", "endif\nif (a)\n  x;\nendif", {"0", "0h", "1", "0"}},
+       {"0h", "2", "0h", "2", "0"}},
+      {"case and strings", "IF (\"endif\")\n  x;\nEndIf", {"0h", "2", "0"}},
+      {"endif without if is ignored", "endif\nif (a)\n  x;\nendif", {"0", "0h", "2", "0"}},
       {"stray closers deep inside", "while (1)\nendfor\nendif\nx;\nendwhile\ny;",
        {"0h", "0", "0", "0", "0", "0"}},
-      {"block never closed runs to the end", "if (a)\n  for x in (l)\n    y;", {"0h", "1h", "2"}},
+      {"block never closed runs to the end", "if (a)\n  for x in (l)\n    y;", {"0h", "2h", "3"}},
+      {"a commented-out block folds nothing", "x = 1;\n/* for x in (l)\n  y;\n*/\nreturn;",
+       {"0", "0", "0", "0", "0"}},
+      {"block words in comments do not count",
+       "/* if (a) */ while (1) /* endwhile\nendwhile */\n  x;\nendwhile",
+       {"0h", "1", "1", "0"}},
+      {"an even run of stars closes no comment", "/* x **/ if (a)\n  y;\n*/ for x in (l)\nendfor",
+       {"0", "0", "0h", "0"}},
+      {"an odd run does", "/* x ***/ if (a)\n  y;\nendif", {"0h", "2", "0"}},
+      {"no comment in a string", "x = \"/*\";\nif (a)\nendif", {"0", "0h", "0"}},
       {"empty document", "", {"0"}},
   };
   for (const Row& r : rows) {
@@ -97,6 +106,9 @@ TEST(FoldModel, UpdatesAgreeWithAFreshScan) {
       {"line split and joined", {{0, 1, {"if", " (a)"}}, {0, 2, {"if (a)"}}}},
       {"everything replaced", {{0, 11, {"while (1)", "endwhile"}}}},
       {"edit at the end", {{10, 1, {"endtry", "if (q)"}}}},
+      {"a comment opened and closed", {{1, 1, {"  /* x;"}}, {6, 1, {"  w; */"}}, {1, 1, {"  x;"}}}},
+      {"a comment opened to the end", {{0, 0, {"/*"}}, {0, 1, {}}}},
+      {"a closing star doubled", {{0, 0, {"/* x */"}}, {0, 1, {"/* x **/"}}}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -155,11 +167,12 @@ TEST(FoldModel, FoldExtentsAndTheHeadersAroundALine) {
       "w;");           // 8
   mooaids::FoldModel model;
   model.reset(lines);
-  EXPECT_EQ(model.foldEnd(0), 4);
+  // The if folds the whole block, its else arm within it.
+  EXPECT_EQ(model.foldEnd(0), 6);
   EXPECT_EQ(model.foldEnd(2), 3);
   EXPECT_EQ(model.foldEnd(5), 6);
   EXPECT_EQ(model.foldHeadersAround(3), (std::vector<int>{0, 2}));
-  EXPECT_EQ(model.foldHeadersAround(6), (std::vector<int>{5}));
+  EXPECT_EQ(model.foldHeadersAround(6), (std::vector<int>{0, 5}));
   EXPECT_EQ(model.foldHeadersAround(8), (std::vector<int>{}));
   // A block never closed folds to the end.
   const TestLines open("for x in (l)\n  y;\n  z;");
@@ -169,7 +182,7 @@ TEST(FoldModel, FoldExtentsAndTheHeadersAroundALine) {
 
 TEST(FoldModel, AWholeTextScansLikeItsLines) {
   for (const char* text : {"", "\n", "if (a)\n  x;\nendif\n", "while (1)\n\"endwhile\nfork (0)",
-                           "endif\n\nelse\n"}) {
+                           "endif\n\nelse\n", "/* if (a)\n*/ for x in (l)\nendfor"}) {
     SCOPED_TRACE(text);
     mooaids::FoldModel byLines, whole;
     byLines.reset(TestLines(text));

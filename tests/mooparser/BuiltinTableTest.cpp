@@ -40,7 +40,8 @@ TEST(BuiltinTable, EveryFunctionTheValidatorKnowsHasASignatureAndViceVersa)
         EXPECT_TRUE(variables.count(word));
         EXPECT_FALSE(validatorKnows(word));
     }
-    for (const char* other : {"foo", "notif", "tostring", "endif_x"})
+    // Functions of other servers, which a 1.8.3 server does not know.
+    for (const char* other : {"foo", "notif", "tostring", "endif_x", "read_http", "ftime"})
         EXPECT_FALSE(validatorKnows(other)) << other;
 }
 
@@ -58,10 +59,10 @@ TEST(BuiltinTable, EntriesAreFitForCallTips)
         EXPECT_TRUE(f.maxArgs == -1 || f.maxArgs >= f.minArgs);
         withOwnArguments += f.arguments == "...";
     }
-    // The LambdaMOO 1.8.3 server's 128, pass, ftime and this MOO's 13 own functions;
-    // the manual gives no arguments for the last 14.
-    EXPECT_EQ(mooparser::builtinFunctions().size(), 143u);
-    EXPECT_EQ(withOwnArguments, 14);
+    // The LambdaMOO 1.8.3 server's 128 and this MOO's 13 own functions; the manual gives
+    // no arguments for the last 13.
+    EXPECT_EQ(mooparser::builtinFunctions().size(), 141u);
+    EXPECT_EQ(withOwnArguments, 13);
     EXPECT_EQ(mooparser::findBuiltin("NoTiFy"), mooparser::findBuiltin("notify"));
     EXPECT_EQ(mooparser::findBuiltin("notif"), nullptr);
     // The suggestions come from the same table.

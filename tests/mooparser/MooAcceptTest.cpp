@@ -23,7 +23,7 @@ TEST_P(Accepts, WithoutMessage)
 
 const AcceptCase kStatements[] = {
     {"EmptyProgram", ""},
-    {"OnlyBlankLinesAndComment", "\n   \n/* nothing */\n"},
+    {"OnlyBlankLines", "\n   \n\n"},
     {"ExpressionAndEmptyStatements", "x = 1;\n;;\n  ;"},
     {"ReturnForms", "return;\nreturn x + 1;"},
     {"IfElseifElse",
@@ -79,10 +79,10 @@ const AcceptCase kExpressions[] = {
      "(x) = 7;\nparent(x).p = 8;"},
     {"ScatterForms",
      "{a, ?b, ?c = 5, @d} = args;\n{a, b} = {c, d} = args;\n{@rest} = args;\n{?only} = args;"},
+    {"IntegersWithin32Bits", "x = 2147483647;\ny = -2147483648;\nz = x - 2147483647;"},
     {"BuiltinsAnyCase", "LENGTH(x);\nToStr(1);\ncall_function(\"strsubb\", 1);"},
     {"ThisMooExtensionsAndPass",
-     "x = strip_ansi(y);\nis_group(g);\nisa(x, y);\nus_time();\npass(@args);\nftime();"},
-    {"CommentsAcrossLines", "/* one\n   two */ x = 1; /* three */\ny = /* inline */ 2;"},
+     "x = strip_ansi(y);\nis_group(g);\nisa(x, y);\nus_time();\npass(@args);"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, Accepts, ::testing::ValuesIn(kStatements),

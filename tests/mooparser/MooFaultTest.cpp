@@ -57,12 +57,46 @@ const FaultCase kLexical[] = {
     {"ByteFFEndsTheText", "x = 1;\ny = \xff 2;\nz = ;", {{2, "0xFF"}}},
 };
 
+// The server drops comments, and inside one a star takes the character after it along,
+// so only an odd run of stars before the slash ends it.
+const FaultCase kComments[] = {
+    {"CommentIsDroppedStringIsKept", "x = 1; /* note */\n\"kept\";",
+     {{1, "waarschuwing: commentaar tussen '/*' en '*/' bewaart de server niet: bij de volgende "
+          "@list is het weg (een tekenreeks als opdracht, \"...\";, blijft wel staan)"}}},
+    {"OnlyACommentIsAProgram", "\n  \n/* nothing */\n", {{3, "waarschuwing: commentaar"}}},
+    {"CommentsAcrossLines", "/* one\n   two */ x = 1; /* three */\ny = /* inline */ 2;",
+     {{1, "waarschuwing: commentaar"}, {2, "waarschuwing: commentaar"}, {3, "waarschuwing: commentaar"}}},
+    {"EvenStarsEndNoComment", "/* a **/ x = 1;",
+     {{1, "commentaar '/*' wordt nergens afgesloten met '*/' ('**/' op regel 1 sluit het niet af: "
+          "een even aantal sterren voor de '/' telt niet als '*/')"}}},
+    {"CodeSwallowedByAComment", "/* note **/ x = 1;\n/* other */ return x;",
+     {{1, "waarschuwing: '**/' sluit het commentaar niet af (een even aantal sterren voor de '/' "
+          "telt niet als '*/'); wat erna komt tot de '*/' op regel 2 is ook commentaar, code incluis"}}},
+    {"OddStarsEndIt", "/* a ***/ x = 1;\n/****/", {{1, "waarschuwing: commentaar"}, {2, "waarschuwing: commentaar"}}},
+    {"TheOpeningStarClosesNothing", "/*/ x = 1;", {{1, "'/*' wordt nergens afgesloten met '*/'"}}},
+};
+
+// The server adds up an integer's digits in 32 bits and lets them wrap.
+const FaultCase kIntegers[] = {
+    {"BeyondThirtyTwoBits",
+     "x = 123456789012;\ny = 2147483648;\nz = 123456789012345678901234;",
+     {{1, "waarschuwing: getal 123456789012 is groter dan 2147483647; de server bewaart het als -1097262572"},
+      {2, "de server bewaart het als -2147483648"},
+      {3, "de server bewaart het als 1821814770"}}},
+    {"NegatedByAMinus", "x = -4294967297;\ny = - 2147483649;\nreturn -2147483648;",
+     {{1, "waarschuwing: getal -4294967297 is kleiner dan -2147483648; de server bewaart het als -1"},
+      {2, "getal -2147483649 is kleiner dan -2147483648; de server bewaart het als 2147483647"}}},
+    {"ASubtractionIsNoNegation", "x = y -2147483648;\nz = length(y)[2] - 2147483648;",
+     {{1, "getal 2147483648 is groter"}, {2, "getal 2147483648 is groter"}}},
+};
+
 const FaultCase kLineNumbers[] = {
     {"EndOfTextIsTheLineAfterTheLast", "if (x)\n  y;\nz = 1;",
      {{4, "'endif' verwacht voor de 'if' van regel 1, maar einde van de code bereikt"}}},
     {"MissingSemicolonShowsOnTheNextToken", "x = 1\ny = 2;",
      {{2, "';' verwacht, maar 'y' gevonden (ontbreekt er een ';' aan het einde van regel 1?)"}}},
-    {"AfterMultiLineComment", "/* a\nb\nc */ x = ;", {{3, "expressie verwacht, maar ';' gevonden"}}},
+    {"AfterMultiLineComment", "/* a\nb\nc */ x = ;",
+     {{1, "waarschuwing: commentaar"}, {3, "expressie verwacht, maar ';' gevonden"}}},
     {"AfterOpenString", "x = \"abc\ny = 1;\nz = ;", {{1, "aanhalingsteken"}, {3, "expressie verwacht"}}},
     {"BuiltinNameAtTheClosingParenthesis", "x = strsubb(a,\n  b);", {{2, "onbekende ingebouwde functie 'strsubb'"}}},
     {"AssignmentTargetAfterTheRightHandSide", "length(x) = 1\n;", {{2, "links van '='"}}},
@@ -145,6 +179,10 @@ const FaultCase kRecovery[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lexical, Reports, ::testing::ValuesIn(kLexical),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Comments, Reports, ::testing::ValuesIn(kComments),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Integers, Reports, ::testing::ValuesIn(kIntegers),
+                         [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(LineNumbers, Reports, ::testing::ValuesIn(kLineNumbers),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Syntax, Reports, ::testing::ValuesIn(kSyntax),
@@ -163,6 +201,22 @@ TEST(Limits, AtMostTenMessagesTheFirstTen)
     ASSERT_EQ(got.size(), 10u);
     EXPECT_EQ(got.front().rfind("Regel 1: ", 0), 0u);
     EXPECT_EQ(got.back().rfind("Regel 19: ", 0), 0u);
+}
+
+TEST(Limits, WarningsGiveWayToErrors)
+{
+    // Many comments before the faults: every error is found and shown, and warnings
+    // fill only the slots left.
+    std::string code;
+    for (int i = 0; i < 30; ++i)
+        code += "/* note */\n";
+    code += "x = ;\ny = ;\n";
+    const std::vector<std::string> got = validate(code);
+    ASSERT_EQ(got.size(), 10u);
+    EXPECT_EQ(got[0].rfind("Regel 1: waarschuwing:", 0), 0u);
+    EXPECT_EQ(got[7].rfind("Regel 8: waarschuwing:", 0), 0u);
+    EXPECT_EQ(got[8].rfind("Regel 31: expressie verwacht", 0), 0u);
+    EXPECT_EQ(got[9].rfind("Regel 32: expressie verwacht", 0), 0u);
 }
 
 TEST(Limits, TooManyScatterTargets)
