@@ -17,21 +17,32 @@ mode=${1:-}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 licence=GPL-3.0-or-later
 
-# The comment form for a file, or nothing for a file that is not a source file.
+# Sets form to the comment form for a file, or to nothing for a file that is not a source
+# file. No subshells: the check runs over the whole tree in a test.
 comment_for() {
   local name=${1##*/}
   name=${name%.in}
+  form=
   case $name in
-    *.c | *.cc | *.cpp | *.h | *.hpp) echo '// %s' ;;
-    CMakeLists.txt | *.cmake | *.sh | *.py | *.nsi | *.nsh | *.desktop) echo '# %s' ;;
-    *.xml | *.ui | *.qrc) echo '<!-- %s -->' ;;
-    *.[1-8]) echo '.\" %s' ;;
+    *.c | *.cc | *.cpp | *.h | *.hpp) form='// %s' ;;
+    CMakeLists.txt | *.cmake | *.sh | *.py | *.nsi | *.nsh | *.desktop) form='# %s' ;;
+    *.xml | *.ui | *.qrc) form='<!-- %s -->' ;;
+    *.[1-8]) form='.\" %s' ;;
     *)
-      if [ -x "$1" ] && [ "$(head -c 2 "$1")" = '#!' ]; then echo '# %s'; fi ;;
+      if [ -x "$1" ]; then
+        local first=
+        read -r -n 2 first <"$1" || true
+        [ "$first" = '#!' ] && form='# %s'
+      fi ;;
   esac
+  return 0
 }
 
-has_line() { head -n 5 "$1" | grep -q 'SPDX-License-Identifier:'; }
+has_line() {
+  local head
+  mapfile -t -n 5 head <"$1"
+  [[ "${head[*]}" == *SPDX-License-Identifier:* ]]
+}
 
 add_line() {
   local file=$1 line=$2 tmp
@@ -57,7 +68,7 @@ esac
 
 missing=0
 while IFS= read -r -d '' file; do
-  form=$(comment_for "$file")
+  comment_for "$file"
   [ -n "$form" ] || continue
   has_line "$file" && continue
   rel=${file#"$root"/}
