@@ -14,15 +14,15 @@
 #include <algorithm>
 #include <limits>
 
-#include "MooEditAids.h"
+#include "SynEditFeature.h"
 #include "SynHighlighter.h"
 #include "SynLexerAdapter.h"
 
 namespace {
 
-// Marker that flags a line changed by editing. Markers 0-9 are the bookmarks.
-constexpr int EditedMarker = 24;
-constexpr int BookmarkMarkerCount = 10;
+// Marker that flags a line changed by editing, and the bookmarks' markers.
+constexpr int EditedMarker = TSynEditClaims::EditedMarker;
+constexpr int BookmarkMarkerCount = TSynEditClaims::BookmarkMarkerCount;
 
 // Token of the undo-history entry that marks a step of trimmed blanks.
 constexpr long TrimUndoToken = 0x7472696d;
@@ -126,6 +126,10 @@ TSynEditView::~TSynEditView() {
   if (FHighlighter) FHighlighter->RemoveChangeHook(FHookId);
 }
 
+void TSynEditView::attachFeature(TSynEditFeature* feature) { FFeatures.push_back(feature); }
+
+void TSynEditView::detachFeature(TSynEditFeature* feature) { std::erase(FFeatures, feature); }
+
 // ---- positions ---------------------------------------------------------------------------
 
 long TSynEditView::query(unsigned int message, unsigned long wParam, long lParam) const {
@@ -199,6 +203,8 @@ void TSynEditView::onModified(int position, int modificationType, const char*, i
   FPendingMarks = TPendingEdit{position, modificationType & SC_MOD_BEFOREINSERT ? length : 0,
                                bool(modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))};
   FChangePending = true;
+  for (TSynEditFeature* f : FFeatures)
+    f->editAnnounced(position, length, modificationType & SC_MOD_BEFOREINSERT);
 }
 
 void TSynEditView::settleMarks() {
@@ -228,6 +234,7 @@ void TSynEditView::settleEdit() {
   if (!FChangePending) return;
   FChangePending = false;
   updateGutterWidth();
+  for (TSynEditFeature* f : FFeatures) f->editSettled();
   emit userChanged();
 }
 
@@ -425,7 +432,7 @@ void TSynEditView::loadText(QByteArray text) {
   SendScintilla(SCI_GOTOPOS, 0L);
   updateGutterWidth();
   presetScrollWidth();
-  if (FAids) FAids->documentLoaded();
+  for (TSynEditFeature* f : FFeatures) f->textLoaded();
   FLoading = false;
 }
 
@@ -456,10 +463,6 @@ void TSynEditView::setHighlighter(TSynCustomHighlighter* highlighter) {
     SendScintilla(SCI_SETCHARSDEFAULT);
   }
   applyFonts();
-  // The MOO aids go with MOO colouring.
-  FAids.reset();
-  if (FHighlighter && FHighlighter->LanguageName() == "LambdaMOO")
-    FAids = std::make_unique<TMooEditAids>(this);
 }
 
 void TSynEditView::setBaseFont(const QFont& font) {
@@ -547,6 +550,12 @@ bool TSynEditView::claimedByWindowAction(QKeyCombination key) const {
 }
 
 bool TSynEditView::event(QEvent* e) {
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+    // The features see a key before the bindings; one that takes it ends its way here.
+    for (TSynEditFeature* f : FFeatures) {
+      if (f->keyFilter(static_cast<QKeyEvent*>(e))) return true;
+    }
+  }
   if (e->type() == QEvent::Polish) ensureFonts();
   if (e->type() == QEvent::ShortcutOverride) {
     // Every key is the editor's unless a menu item has exactly this combination. Qt's own
