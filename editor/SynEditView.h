@@ -1,7 +1,8 @@
 #pragma once
 
 // The QScintilla widget inside TSynEdit: 8-bit document, our own key-binding table, the
-// tab and trailing-blank rules, and the events the main window listens to.
+// tab and trailing-blank rules, the events the main window listens to, and the features
+// attached to it (SynEditFeature.h). Its jobs are split over SynEditView*.cpp, one each.
 
 #include <Qsci/qsciscintilla.h>
 
