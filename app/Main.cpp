@@ -23,6 +23,7 @@
 #include "ButtonImages.h"
 #include "CheckSyntax.h"
 #include "DiskWatch.h"
+#include "MooEditAids.h"
 #include "PrintDocument.h"
 #include "RecoveryOffer.h"
 #include "RecoverySession.h"
@@ -366,6 +367,8 @@ void TfrmMain::FormDestroy() {
   delete FParser;
   FParser = nullptr;
   editEditor->setHighlighter(nullptr);
+  delete FMooAids;
+  FMooAids = nullptr;
   delete FHighlighter;
   FHighlighter = nullptr;
 }
@@ -392,6 +395,13 @@ void TfrmMain::setColouring(bool on) {
   // would have had before is never loaded.
   editEditor->setFontName(on ? QStringLiteral("Courier New") : QStringLiteral("Courier"));
   editEditor->setHighlighter(on ? FHighlighter : nullptr);
+  // The MOO features go with MOO colouring.
+  if (on && !FMooAids) {
+    FMooAids = new TMooEditAids(editEditor->view());
+  } else if (!on) {
+    delete FMooAids;
+    FMooAids = nullptr;
+  }
   FDiagnostics->setColouring(on);
 }
 

@@ -23,6 +23,7 @@ class TCheckSyntax;
 class TDiskWatch;
 class TRecoverySession;
 struct TRecoveryCopy;
+class TMooEditAids;
 class TSynDiagnostics;
 class TSynLambdaMOOSyn;
 class TValidatorClient;
@@ -154,6 +155,8 @@ private:
   TDiskWatch* FDiskWatch = nullptr;
   TRecoverySession* FRecovery = nullptr;
   TSynDiagnostics* FDiagnostics = nullptr;
+  // The MOO editing aids, attached to the editor while colouring is on.
+  TMooEditAids* FMooAids = nullptr;
   TLineBreakStyle FLineBreakStyle = TLineBreakStyle::CRLF;
 };
 

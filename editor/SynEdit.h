@@ -103,7 +103,8 @@ public:
   // The scrolling hint text while the vertical scroll bar is dragged ("" otherwise).
   QString scrollHint() const;
 
-  // The QScintilla view, for tests and the key-binding table only.
+  // The QScintilla view, for tests, the key-binding table and the features that attach
+  // to it (SynEditFeature.h) only.
   TSynEditView* view() const;
 
 signals:

@@ -1,19 +1,20 @@
 #pragma once
 
 // The QScintilla widget inside TSynEdit: 8-bit document, our own key-binding table, the
-// tab and trailing-blank rules, and the events the main window listens to.
+// tab and trailing-blank rules, the events the main window listens to, and the features
+// attached to it (SynEditFeature.h). Its jobs are split over SynEditView*.cpp, one each.
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QAccessible>
 
-#include <memory>
 #include <optional>
+#include <vector>
 
 #include "KeyBindings.h"
 
 class QMenu;
-class TMooEditAids;
+class TSynEditFeature;
 class TSynLexerAdapter;
 class TSynCustomHighlighter;
 
@@ -64,8 +65,9 @@ public:
   void setPopupMenu(QMenu* menu) { FPopup = menu; }
   void setHighlighter(TSynCustomHighlighter* highlighter);
   TSynCustomHighlighter* highlighter() const { return FHighlighter; }
-  // The MOO editing aids, present while a LambdaMOO highlighter colours the text.
-  TMooEditAids* mooAids() const { return FAids.get(); }
+  // Features on top of the control (see TSynEditFeature, which calls these).
+  void attachFeature(TSynEditFeature* feature);
+  void detachFeature(TSynEditFeature* feature);
   void setBaseFont(const QFont& font);
   // Replaces the whole text as the program (not the user) does: no change event, no edit
   // marks, no undo history.
@@ -152,5 +154,6 @@ private:
   // Set when an undo or redo step turns out to be a trim.
   bool FStepWasTrim = false;
   int FSelectionMode = SC_SEL_STREAM;
-  std::unique_ptr<TMooEditAids> FAids;
+  // In the order they attached; they hear the edits and see the keys in that order.
+  std::vector<TSynEditFeature*> FFeatures;
 };

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include "DocumentFile.h"
+#include "MooEditAids.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
 #include "SynHighlighterLambdaMOO.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
   TSynEdit edit;
   edit.resize(800, 600);
   edit.setHighlighter(&highlighter);
+  // Attached with the colouring, as the window does.
+  TMooEditAids aids(edit.view());
   edit.show();
 
   t.restart();

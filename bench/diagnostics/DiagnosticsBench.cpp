@@ -19,10 +19,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "GeneratedVerb.h"
 #include "LiveCheck.h"
+#include "MooEditAids.h"
 #include "SynDiagnostics.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
@@ -99,6 +101,8 @@ struct Window {
   Window() : diagnostics(&editor, nullptr, nullptr) {
     editor.resize(900, 700);
     editor.setHighlighter(&highlighter);
+    // Attached with the colouring, as the window does.
+    aids = std::make_unique<TMooEditAids>(editor.view());
     editor.setFontName(QStringLiteral("Courier New"));
     editor.setLines(BenchVerb());
     TValidatorClient* client = diagnostics.liveCheck()->client();
@@ -112,6 +116,7 @@ struct Window {
   TSynLambdaMOOSyn highlighter;
   TSynEdit editor;
   TSynDiagnostics diagnostics;
+  std::unique_ptr<TMooEditAids> aids;
 };
 
 void Keys(int rounds) {

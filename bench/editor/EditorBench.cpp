@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <time.h>
@@ -40,6 +41,7 @@
 #define TOLMAR_COLLECT_END(name)
 #endif
 
+#include "MooEditAids.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
 #include "SynHighlighterLambdaMOO.h"
@@ -153,10 +155,13 @@ long PeakRssMb() {
 struct TEditor {
   TSynLambdaMOOSyn Highlighter;
   TSynEdit Edit;
+  std::unique_ptr<TMooEditAids> Aids;
 
   TEditor() {
     Edit.resize(900, 600);
     Edit.setHighlighter(&Highlighter);
+    // Attached with the colouring, as the window does.
+    Aids = std::make_unique<TMooEditAids>(Edit.view());
     Edit.setFontName(QStringLiteral("Courier New"));
     Edit.show();
     QApplication::processEvents();

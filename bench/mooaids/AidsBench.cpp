@@ -17,10 +17,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "GeneratedVerb.h"
+#include "MooEditAids.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
 #include "SynHighlighterLambdaMOO.h"
@@ -50,6 +52,7 @@ struct Editor {
     edit.show();
     if (aids) {
       edit.setHighlighter(&moo);
+      attached = std::make_unique<TMooEditAids>(edit.view());
     } else {
       TSynEditView* view = edit.view();
       auto* lexer = new TSynLexerAdapter(&moo, view);
@@ -62,6 +65,7 @@ struct Editor {
   void paint() { edit.view()->viewport()->repaint(); }
   TSynLambdaMOOSyn moo;
   TSynEdit edit;
+  std::unique_ptr<TMooEditAids> attached;
 };
 
 void Report(const char* what, double today, double aids, const char* unit) {

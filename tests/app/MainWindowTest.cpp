@@ -20,6 +20,7 @@
 #include "Main.h"
 #include "ModalAnswer.h"
 #include "SynEdit.h"
+#include "SynEditFeature.h"
 #include "SynEditView.h"
 
 namespace {
@@ -152,6 +153,10 @@ TEST_F(MainWindow, ColouringFollowsTheExactMooExtension) {
     TfrmMain w({Path(c.file)});
     EXPECT_EQ(w.editEditor->highlighter() != nullptr, c.coloured);
     EXPECT_EQ(w.mnuHighlight->isChecked(), c.coloured);
+    // The MOO aids' fold margin comes with the colouring.
+    EXPECT_EQ(w.editEditor->view()->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN,
+                                                  TSynEditClaims::FoldMargin) > 0,
+              c.coloured);
     EXPECT_EQ(w.editEditor->editorFont().family(),
               c.coloured ? QStringLiteral("Courier New") : QStringLiteral("Courier"));
     EXPECT_EQ(w.editEditor->editorFont().pointSize(), 10);

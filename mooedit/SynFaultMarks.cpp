@@ -52,28 +52,19 @@ long Bgr(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16)
 }  // namespace
 
 TSynFaultMarks::TSynFaultMarks(TSynEdit* editor)
-    : QObject(editor), FEditor(editor), FView(editor->view()) {
+    : QObject(editor), TSynEditFeature(editor->view()), FEditor(editor), FView(editor->view()) {
   defineLook();
-  FView->installEventFilter(this);
   FView->viewport()->installEventFilter(this);
-  // Lines come and go: the lines of the marks are looked up again when next needed. The
-  // notice Scintilla sends before each edit is the one the view always asks for (the one
-  // after it, behind linesChanged, is kept from QScintilla's costly accessibility bridge).
-  connect(FView,
-          qOverload<int, int, const char*, int, int, int, int, int, int, int>(
-              &QsciScintillaBase::SCN_MODIFIED),
-          this, [this](int, int type, const char*, int, int, int, int, int, int, int) {
-            if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE))
-              FGroupLinesValid = false;
-          });
   connect(FView, &QsciScintilla::cursorPositionChanged, this, &TSynFaultMarks::caretMoved);
-  // A new text takes every marker and indicator with the old one.
-  connect(FEditor, &TSynEdit::textReplaced, this, [this] {
-    FFaults.clear();
-    FGroups.clear();
-    FGroupLinesValid = false;
-    caretMoved();
-  });
+}
+
+void TSynFaultMarks::editAnnounced(long, long, bool) { FGroupLinesValid = false; }
+
+void TSynFaultMarks::textLoaded() {
+  FFaults.clear();
+  FGroups.clear();
+  FGroupLinesValid = false;
+  caretMoved();
 }
 
 void TSynFaultMarks::defineLook() {
@@ -301,16 +292,14 @@ bool TSynFaultMarks::eventFilter(QObject* watched, QEvent* event) {
     if (!showToolTip(static_cast<QHelpEvent*>(event))) event->ignore();
     return true;
   }
-  if (watched == FView &&
-      (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    if (key->key() == Qt::Key_F8 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
-      // The editor takes F8 and Shift+F8 as its own keys; no shortcut may have them.
-      event->accept();
-      if (event->type() == QEvent::KeyPress) gotoFault(mods == Qt::NoModifier);
-      return true;
-    }
-  }
   return QObject::eventFilter(watched, event);
+}
+
+bool TSynFaultMarks::keyFilter(QKeyEvent* key) {
+  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+  if (key->key() != Qt::Key_F8 || (mods != Qt::NoModifier && mods != Qt::ShiftModifier))
+    return false;
+  key->accept();
+  if (key->type() == QEvent::KeyPress) gotoFault(mods == Qt::NoModifier);
+  return true;
 }

@@ -5,16 +5,18 @@
 // functions, and completion on Ctrl+Space. Thin glue: the logic is in mooaids/, this
 // class reads the view's text, calls it, and shows the answers through QScintilla.
 //
-// It exists only while colouring is on; deleting it takes every aid away again (margin
-// hidden, every line shown, no marks, no tip). It only watches the view: keys reach it
-// through an event filter, which takes Ctrl+Space always and Escape and Tab only while a
-// tip or a completion list is open; every other key goes on to the view untouched.
+// The window attaches it while colouring is on; deleting it takes every aid away again
+// (margin hidden, every line shown, no marks, no tip). It only watches the view: it takes
+// Ctrl+Space always and Escape and Tab only while a tip or a completion list is open;
+// every other key goes on to the view untouched.
 
 #include <QObject>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "SynEditFeature.h"
 
 class QKeyEvent;
 class TSynEditView;
@@ -24,14 +26,12 @@ class FoldModel;
 struct CallContext;
 }
 
-class TMooEditAids : public QObject {
+class TMooEditAids : public QObject, private TSynEditFeature {
   Q_OBJECT
 public:
   explicit TMooEditAids(TSynEditView* view);
   ~TMooEditAids() override;
 
-  // The view's whole text was replaced without modification events.
-  void documentLoaded();
   // Completes the word before the caret: one candidate is inserted, several are listed.
   void complete();
 
@@ -40,18 +40,17 @@ public:
     return *FFolds;
   }
 
-  // Indicators of the block-word marks; markers 25-31 are QScintilla's fold markers.
-  static constexpr int MatchIndicator = 8;
-  static constexpr int UnmatchedIndicator = 9;
-  static constexpr int FoldMargin = 3;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Indicators of the block-word marks and the fold margin; its markers are QScintilla's
+  // fold markers.
+  static constexpr int MatchIndicator = TSynEditClaims::BlockMatchIndicator;
+  static constexpr int UnmatchedIndicator = TSynEditClaims::BlockUnmatchedIndicator;
+  static constexpr int FoldMargin = TSynEditClaims::FoldMargin;
 
 private:
-  void onModified(int position, int modificationType, const char* text, int length,
-                  int linesAdded, int line, int foldNow, int foldPrev, int token,
-                  int annotationLinesAdded);
+  void editAnnounced(long position, long length, bool inserting) override;
+  // The view's whole text was replaced without modification events.
+  void textLoaded() override;
+  bool keyFilter(QKeyEvent* key) override;
   void applyPendingEdit();
   void onUpdateUi(int updated);
   void onCharAdded(int ch);

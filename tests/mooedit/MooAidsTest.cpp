@@ -1,4 +1,4 @@
-// The MOO editing aids in the editor control: present only with MOO colouring, folding
+// The MOO editing aids on the editor control: gone without a trace once detached, folding
 // that never hides a line from the document's text, block-word marks, call tips that
 // leave every key its own meaning, and completion on Ctrl+Space.
 
@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 #include "MooEditAids.h"
 #include "MooFoldModel.h"
@@ -50,9 +51,17 @@ protected:
     edit.show();
     QApplication::setActiveWindow(&edit);
     edit.setFocus();
-    edit.setHighlighter(&moo);
+    colour(&moo);
     edit.setLines(Verb);
   }
+  // Colouring switched as the window switches it: the aids are attached with MOO colouring
+  // and detached without it.
+  void colour(TSynCustomHighlighter* highlighter) {
+    edit.setHighlighter(highlighter);
+    if (!highlighter) aids.reset();
+    else if (!aids) aids = std::make_unique<TMooEditAids>(view());
+  }
+  TMooEditAids* mooAids() { return aids.get(); }
   long send(unsigned int message, unsigned long w = 0, long l = 0) {
     return view()->SendScintilla(message, w, l);
   }
@@ -73,16 +82,17 @@ protected:
 
   TSynLambdaMOOSyn moo;
   TSynEdit edit;
+  std::unique_ptr<TMooEditAids> aids;
 };
 
-TEST_F(MooAids, OnlyWithMooColouring) {
-  ASSERT_NE(view()->mooAids(), nullptr);
+TEST_F(MooAids, GoneOnceDetached) {
+  ASSERT_NE(mooAids(), nullptr);
   EXPECT_GT(send(Sci::SCI_GETMARGINWIDTHN, TMooEditAids::FoldMargin), 0);
   send(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_CONTRACT);
   ASSERT_FALSE(visible(2));
 
-  edit.setHighlighter(nullptr);
-  EXPECT_EQ(view()->mooAids(), nullptr);
+  colour(nullptr);
+  EXPECT_EQ(mooAids(), nullptr);
   EXPECT_EQ(send(Sci::SCI_GETMARGINWIDTHN, TMooEditAids::FoldMargin), 0);
   for (int l = 1; l <= Verb.size(); ++l) {
     EXPECT_TRUE(visible(l)) << l;
@@ -120,7 +130,7 @@ TEST_F(MooAids, FoldLevelsFollowEditsAndLoads) {
   EXPECT_TRUE(level(2) & Sci::SC_FOLDLEVELHEADERFLAG);
   EXPECT_EQ(level(3) & Sci::SC_FOLDLEVELNUMBERMASK, Sci::SC_FOLDLEVELBASE + 1);
   for (int l = 1; l <= 4; ++l) EXPECT_TRUE(visible(l)) << l;
-  EXPECT_EQ(view()->mooAids()->foldModel().lineCount(), 4);
+  EXPECT_EQ(mooAids()->foldModel().lineCount(), 4);
 }
 
 // The fold model follows each edit from the line counts around it, without scanning the
@@ -157,7 +167,7 @@ TEST_F(MooAids, FoldModelAgreesWithAFreshScanAfterEveryEdit) {
   };
   for (const Step& step : steps) {
     step.run();
-    const mooaids::FoldModel& model = view()->mooAids()->foldModel();
+    const mooaids::FoldModel& model = mooAids()->foldModel();
     const QByteArray text = edit.lines().join('\n');
     mooaids::FoldModel fresh;
     fresh.reset(std::string_view(text.constData(), size_t(text.size())));
@@ -320,7 +330,7 @@ TEST_F(MooAids, KeysWhileATipShowsDoWhatTheyAlwaysDo) {
       {"", Qt::Key_Escape},              {"v = abs(", Qt::Key_Home}, {"q", Qt::Key_Return},
   };
   auto run = [&](TSynCustomHighlighter* highlighter, bool expectTips) {
-    edit.setHighlighter(highlighter);
+    colour(highlighter);
     edit.setLines({"if (a)", "endif"});
     edit.setCaretXY({1, 7});
     Press(Qt::Key_Return);
@@ -374,3 +384,10 @@ TEST_F(MooAids, CtrlSpaceCompletes) {
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

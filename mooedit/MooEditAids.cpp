@@ -78,8 +78,9 @@ QByteArray ToDocumentBytes(const std::string& utf8) {
 
 }  // namespace
 
-TMooEditAids::TMooEditAids(TSynEditView* view) : QObject(nullptr), FView(view),
-                                                  FFolds(std::make_unique<mooaids::FoldModel>()) {
+TMooEditAids::TMooEditAids(TSynEditView* view)
+    : QObject(nullptr), TSynEditFeature(view), FView(view),
+      FFolds(std::make_unique<mooaids::FoldModel>()) {
   // Fold margin: beside the line numbers, after the margin kept for fault marks.
   FView->SendScintilla(Sci::SCI_SETMARGINTYPEN, FoldMargin, long(Sci::SC_MARGIN_SYMBOL));
   FView->SendScintilla(Sci::SCI_SETMARGINMASKN, FoldMargin, long(Sci::SC_MASK_FOLDERS));
@@ -125,20 +126,15 @@ TMooEditAids::TMooEditAids(TSynEditView* view) : QObject(nullptr), FView(view),
   }
   FView->SendScintilla(Sci::SCI_CALLTIPSETFOREHLT, QColor(0, 0, 128));
 
-  connect(FView, qOverload<int, int, const char*, int, int, int, int, int, int, int>(
-                     &QsciScintillaBase::SCN_MODIFIED),
-          this, &TMooEditAids::onModified);
   connect(FView, &QsciScintillaBase::SCN_UPDATEUI, this, &TMooEditAids::onUpdateUi);
   connect(FView, &QsciScintillaBase::SCN_CHARADDED, this, &TMooEditAids::onCharAdded);
   connect(FView, &QsciScintillaBase::SCN_MARGINCLICK, this, &TMooEditAids::onMarginClicked);
   connect(FView, &QsciScintillaBase::SCN_NEEDSHOWN, this, &TMooEditAids::onNeedShown);
   connect(FView, &QsciScintillaBase::SCN_PAINTED, this, &TMooEditAids::pushVisibleLevels);
-  FView->installEventFilter(this);
   resetFolds();
 }
 
 TMooEditAids::~TMooEditAids() {
-  FView->removeEventFilter(this);
   clearMarks();
   FView->SendScintilla(Sci::SCI_CALLTIPCANCEL);
   FView->SendScintilla(Sci::SCI_AUTOCCANCEL);
@@ -194,7 +190,7 @@ void TMooEditAids::resetFolds() {
   pushVisibleLevels();
 }
 
-void TMooEditAids::documentLoaded() {
+void TMooEditAids::textLoaded() {
   FPendingEdit.reset();
   clearMarks();
   endCallTip();
@@ -203,10 +199,7 @@ void TMooEditAids::documentLoaded() {
   resetFolds();
 }
 
-void TMooEditAids::onModified(int position, int modificationType, const char*, int length,
-                              int, int, int, int, int, int) {
-  const bool inserting = modificationType & Sci::SC_MOD_BEFOREINSERT;
-  if (!inserting && !(modificationType & Sci::SC_MOD_BEFOREDELETE)) return;
+void TMooEditAids::editAnnounced(long position, long length, bool inserting) {
   // The edit announced before this one is complete by now.
   applyPendingEdit();
   const int first = FView->lineOfPos(position);
@@ -494,9 +487,8 @@ void TMooEditAids::complete() {
 
 // ---- keys ---------------------------------------------------------------------------------
 
-bool TMooEditAids::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != FView || event->type() != QEvent::KeyPress) return false;
-  const auto* key = static_cast<QKeyEvent*>(event);
+bool TMooEditAids::keyFilter(QKeyEvent* key) {
+  if (key->type() != QEvent::KeyPress) return false;
   const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
   if (key->key() == Qt::Key_Space && mods == Qt::ControlModifier) {
     complete();

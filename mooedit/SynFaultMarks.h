@@ -13,22 +13,22 @@
 
 #include "Diagnostic.h"
 #include "FaultNavigation.h"
+#include "SynEditFeature.h"
 
 class QHelpEvent;
 class TSynEdit;
 class TSynEditView;
 
-class TSynFaultMarks : public QObject {
+class TSynFaultMarks : public QObject, private TSynEditFeature {
   Q_OBJECT
 
 public:
-  // QScintilla numbers this view reserves. Margins 0 and 1 hold the line numbers;
-  // markers 0-9 are the bookmarks and 24 the edited-line mark.
-  static constexpr int Margin = 2;
-  static constexpr int ErrorMarker = 11;
-  static constexpr int WarningMarker = 12;
-  static constexpr int ErrorIndicator = 10;
-  static constexpr int WarningIndicator = 11;
+  // The QScintilla numbers the marks take.
+  static constexpr int Margin = TSynEditClaims::FaultMargin;
+  static constexpr int ErrorMarker = TSynEditClaims::ErrorMarker;
+  static constexpr int WarningMarker = TSynEditClaims::WarningMarker;
+  static constexpr int ErrorIndicator = TSynEditClaims::ErrorIndicator;
+  static constexpr int WarningIndicator = TSynEditClaims::WarningIndicator;
 
   explicit TSynFaultMarks(TSynEdit* editor);
 
@@ -73,6 +73,12 @@ private:
     int FaultCount = 0;
   };
 
+  // Lines come and go: the lines of the marks are looked up again when next needed.
+  void editAnnounced(long position, long length, bool inserting) override;
+  // A new text takes every marker and indicator with the old one.
+  void textLoaded() override;
+  // F8 and Shift+F8 are the editor's own keys: no shortcut may have them.
+  bool keyFilter(QKeyEvent* key) override;
   void defineLook();
   const QList<int>& groupLines() const;  // current line (from 0) of each group, -1 if gone
   int faultAt(long position) const;

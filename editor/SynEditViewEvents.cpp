@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Key and mouse events: the attached features see a key first, the window's menu items
+// take exactly their own shortcuts, the key bindings the rest; every event ends with the
+// trim of edited lines; focus, mouse and key release reach the window as signals.
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include "SynEditFeature.h"
+#include "SynEditView.h"
+
+bool TSynEditView::claimedByWindowAction(QKeyCombination key) const {
+  // The window's own actions are its menu items; their shortcuts come before the editor's
+  // bindings, but only for exactly their own combination.
+  const QKeySequence sequence(key);
+  for (const QAction* a : window()->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+    if (a->isEnabled() && a->shortcuts().contains(sequence)) return true;
+  }
+  return false;
+}
+
+bool TSynEditView::event(QEvent* e) {
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+    // The features see a key before the bindings; one that takes it ends its way here.
+    for (TSynEditFeature* f : FFeatures) {
+      if (f->keyFilter(static_cast<QKeyEvent*>(e))) return true;
+    }
+  }
+  if (e->type() == QEvent::Polish) ensureFonts();
+  if (e->type() == QEvent::ShortcutOverride) {
+    // Every key is the editor's unless a menu item has exactly this combination. Qt's own
+    // matching also tries other forms of a key where the platform's keyboard map offers
+    // them (a shifted letter for a shortcut without Shift), which must not take the
+    // editor's Ctrl+Shift bindings away.
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if (claimedByWindowAction(KeyOfEvent(*ke))) {
+      e->ignore();
+      return false;
+    }
+    e->accept();
+    return true;
+  }
+  const bool handled = QsciScintilla::event(e);
+  trimEditedLines();
+  return handled;
+}
+
+bool TSynEditView::viewportEvent(QEvent* e) {
+  // Mouse edits (dragging text, pasting the selection) arrive here.
+  const bool handled = QsciScintilla::viewportEvent(e);
+  trimEditedLines();
+  return handled;
+}
+
+void TSynEditView::keyPressEvent(QKeyEvent* e) {
+  const int command = FindKeyCommand(KeyOfEvent(*e));
+  if (command >= 0) {
+    ExecuteCommand(TSynEditorCommand(command));
+    e->accept();
+    return;
+  }
+  // Keys with Ctrl or Alt that are bound to nothing type nothing either.
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+    e->ignore();
+    return;
+  }
+  // A blank typed at the end of the text would be trimmed at once: the caret just moves
+  // on beyond the line end, and typing there fills the gap with blanks.
+  if (e->text() == QLatin1String(" ") && caretAtTextEnd()) {
+    placeCaret(lineOfPos(caretPos()), columnOf(caretPos(), caretVirtualSpace()) + 1);
+    e->accept();
+    return;
+  }
+  QsciScintilla::keyPressEvent(e);
+}
+
+void TSynEditView::keyReleaseEvent(QKeyEvent* e) {
+  QsciScintilla::keyReleaseEvent(e);
+  emit keyReleased();
+}
+
+void TSynEditView::mousePressEvent(QMouseEvent* e) {
+  QsciScintilla::mousePressEvent(e);
+  emit mousePressed();
+}
+
+void TSynEditView::focusInEvent(QFocusEvent* e) {
+  QsciScintilla::focusInEvent(e);
+  emit focusReceived();
+}
+
+void TSynEditView::contextMenuEvent(QContextMenuEvent* e) {
+  if (FPopup) {
+    FPopup->exec(e->globalPos());
+    e->accept();
+  }
+}
+
+void TSynEditView::onScrollSliderMoved(int value) {
+  FScrollHint = QStringLiteral("Top Line: %1").arg(value + 1);
+  QToolTip::showText(QCursor::pos(), FScrollHint, verticalScrollBar());
+}

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the files of TSynEditView share, and nothing outside them includes: marker numbers,
+// the undo token of a trim, the gutter's measures, and the selection kept in columns.
+
+#include <QColor>
+#include <QFont>
+
+#include "SynEditFeature.h"
+#include "SynEditView.h"
+
+namespace SynEditViewInternal {
+
+// Marker that flags a line changed by editing, and the bookmarks' markers.
+constexpr int EditedMarker = TSynEditClaims::EditedMarker;
+constexpr int BookmarkMarkerCount = TSynEditClaims::BookmarkMarkerCount;
+
+// Token of the undo-history entry that marks a step of trimmed blanks.
+constexpr long TrimUndoToken = 0x7472696d;
+
+// Gutter: line numbers right-aligned in a field of at least four digits, 2 px before it
+// and 7 px after it.
+constexpr int GutterMinDigits = 4;
+constexpr int GutterPadBefore = 2;
+constexpr int GutterPadAfter = 7;
+// QScintilla ends a line number this far before its margin's right edge; a coloured
+// margin beside it makes up the rest of the space after the numbers.
+constexpr int NumberPadding = 3;
+inline const QColor GutterColor(0x3A, 0x6E, 0xA5);
+
+// "Terminal", 11 pixels high at 96 dots per inch. QScintilla sizes fonts in points.
+inline QFont GutterFont() {
+  QFont f(QStringLiteral("Terminal"));
+  f.setStyleHint(QFont::TypeWriter);
+  f.setPointSizeF(11.0 * 72.0 / 96.0);
+  return f;
+}
+
+}  // namespace SynEditViewInternal
+
+// Both ends of the selection as lines and columns (beyond the line end too), which stay
+// put while blanks are trimmed.
+struct TSynEditView::TSelectionColumns {
+  bool Rectangular = false;
+  int AnchorLine = 0;
+  long AnchorColumn = 0;
+  int CaretLine = 0;
+  long CaretColumn = 0;
+};

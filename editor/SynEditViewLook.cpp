@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fonts, colours and the gutter: the highlighter's styles or plain text in the base font,
+// the line numbers in their own font and a field as wide as the line count needs, and the
+// horizontal scroll range set before the first paint.
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <limits>
+
+#include "SynEditView.h"
+#include "SynEditViewInternal.h"
+#include "SynHighlighter.h"
+#include "SynLexerAdapter.h"
+
+using namespace SynEditViewInternal;
+
+void TSynEditView::setHighlighter(TSynCustomHighlighter* highlighter) {
+  if (highlighter == FHighlighter) return;
+  if (FHighlighter) FHighlighter->RemoveChangeHook(FHookId);
+  FHighlighter = highlighter;
+  // A changed attribute repaints the text in its new colours and style.
+  if (FHighlighter) FHookId = FHighlighter->AddChangeHook([this] { applyFonts(); });
+  TSynLexerAdapter* old = FLexer;
+  FLexer = highlighter ? new TSynLexerAdapter(highlighter, this) : nullptr;
+  setLexer(FLexer);
+  delete old;
+  if (!FLexer) {
+    // Plain text: the default word characters.
+    SendScintilla(SCI_SETCHARSDEFAULT);
+  }
+  applyFonts();
+}
+
+void TSynEditView::setBaseFont(const QFont& font) {
+  FFont = font;
+  applyFonts();
+}
+
+void TSynEditView::ensureFonts() {
+  if (FFontsPending) applyFonts();
+}
+
+void TSynEditView::applyFonts() {
+  FFontsPending = false;
+  const QColor text = palette().color(QPalette::WindowText);
+  const QColor paper = palette().color(QPalette::Base);
+  if (FLexer) {
+    FLexer->applyAttributes(FFont, text, paper);
+    // Re-applying the lexer makes QScintilla take over the new style settings.
+    setLexer(FLexer);
+  } else {
+    setFont(FFont);
+    setColor(text);
+    setPaper(paper);
+    // Every style takes the default style's font and colours, and all text the default
+    // style: text that was coloured looks exactly like text that never was.
+    SendScintilla(SCI_STYLECLEARALL);
+    SendScintilla(SCI_CLEARDOCUMENTSTYLE);
+  }
+  // Line numbers keep their own font and colours whatever the lexer sets.
+  setMarginsBackgroundColor(GutterColor);
+  setMarginsForegroundColor(Qt::white);
+  setMarginsFont(GutterFont());
+  FGutterDigits = 0;
+  updateGutterWidth();
+  SendScintilla(SCI_COLOURISE, 0L, -1L);
+}
+
+void TSynEditView::presetScrollWidth() {
+  // Scintilla widens the horizontal scroll range to the widest line it has painted, a
+  // moment after the paint: a first screen wider than the window would bring the scroll
+  // bar in only then, and the window would be laid out and painted a second time. The
+  // lines of the first screen set the range before anything is shown (the font is fixed
+  // pitch: columns times the width of one); wider lines further down widen it as before.
+  ensureFonts();
+  constexpr int FirstScreenLines = 200;
+  const int lines = std::min(physicalLineCount(), FirstScreenLines);
+  long columns = 0;
+  for (int l = 0; l < lines; ++l) {
+    columns = std::max(columns, query(SCI_GETCOLUMN, static_cast<unsigned long>(lineEndPos(l))));
+  }
+  // Widths come whole from Scintilla: a run of characters gives the fractional advance,
+  // and the widest style counts (bold and italic faces may round differently).
+  static const QByteArray run(64, 'W');
+  const int lastStyle = FLexer ? int(STYLE_DEFAULT) : 0;
+  long runWidth = 0;
+  for (int style = 0; style <= lastStyle; ++style) {
+    runWidth = std::max(runWidth, long(SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(style),
+                                                     run.constData())));
+  }
+  // Rounded up, and a pixel to spare: too wide by a pixel shows nothing, too narrow
+  // brings the second paint back.
+  const long width = std::min<long>((columns * (runWidth + 1) + run.size() - 1) / run.size() + 1,
+                                    std::numeric_limits<int>::max());
+  SendScintilla(SCI_SETSCROLLWIDTH, std::max(1L, width));
+}
+
+void TSynEditView::updateGutterWidth() {
+  const int digits = std::max(GutterMinDigits, int(QString::number(lines()).size()));
+  if (digits == FGutterDigits) return;
+  FGutterDigits = digits;
+  const int field = QFontMetrics(GutterFont()).horizontalAdvance(QString(digits, QLatin1Char('9')));
+  setMarginWidth(0, GutterPadBefore + field + NumberPadding);
+}
