@@ -15,7 +15,6 @@
 #include <aclapi.h>
 #else
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 #include "RecoverySession.h"
@@ -146,7 +145,7 @@ TEST_F(Recovery, ACopyIsLiveOnlyWhileItsEditorRuns) {
     bool live;
   };
   const QString own = QFileInfo(store.newCopyFile()).fileName();
-  const QString pid = QString::number(::getpid());
+  const QString pid = QString::number(QCoreApplication::applicationPid());
   const QList<Case> cases = {
       {"this process", own, true},
       {"a pid that runs nothing", QStringLiteral("999999999-1-1.recovery"), false},

@@ -130,4 +130,4 @@ void TestHelperChoice::thirtyTwoBitLibraryAnswersThroughItsHelper()
 }
 
 QTEST_GUILESS_MAIN(TestHelperChoice)
-#include "tst_helperchoice.moc"
+#include "HelperChoiceTest.moc"
