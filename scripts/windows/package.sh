@@ -45,11 +45,12 @@ fi
 [ -f "$TOLMAR_WIN_SDK/translations/qtbase_nl.qm" ] &&
   cp "$TOLMAR_WIN_SDK/translations/qtbase_nl.qm" "$stage/translations/"
 printf '[Paths]\nPrefix = .\n' > "$stage/qt.conf"
-# The licences of what is shipped, where the repository has them.
-if [ -f "$root/LICENSE" ] || [ -d "$root/packaging/licenses" ]; then
+# The licences of what is shipped: LICENSE (the GPL 3) beside the licenses/ folder, whose
+# README.txt says which text applies to which file.
+[ -f "$root/LICENSE" ] && cp "$root/LICENSE" "$stage/LICENSE"
+if [ -d "$root/packaging/licenses" ]; then
   mkdir -p "$stage/licenses"
-  [ -f "$root/LICENSE" ] && cp "$root/LICENSE" "$stage/licenses/LICENSE.txt"
-  [ -d "$root/packaging/licenses" ] && cp -r "$root/packaging/licenses/." "$stage/licenses/"
+  cp -r "$root/packaging/licenses/." "$stage/licenses/"
 fi
 find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 
