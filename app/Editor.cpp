@@ -7,12 +7,12 @@
 #include <QTranslator>
 
 #include "Main.h"
+#include "ProgramArguments.h"
 
 int main(int argc, char* argv[]) {
   // Every argument belongs to the path: QApplication sees only the program's name, so a
   // file named like one of its options ("-style", "-reverse") opens and changes nothing.
-  QStringList args;
-  for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+  const QStringList args = ProgramArguments(argc, argv);
   int qtArgc = 1;
 
   QApplication app(qtArgc, argv);

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the editor remembers of its file on disk, to notice when another program has
-// changed it: which file it is (device and inode: a replaced file is another one), its
-// size and its modification time.
+// changed it: which file it is (device and inode, or on Windows volume serial number and
+// file index: a replaced file is another one), its size and its modification time.
 
 #include <QString>
 
@@ -21,7 +21,12 @@ struct TFileStamp {
   friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
 };
 
+// From what stat(2) tells (POSIX systems only).
 TFileStamp FileStampOf(const struct stat& st);
+
+// From an open file's handle (Windows only): volume serial number and file index, size and
+// last-write time, as GetFileInformationByHandle tells them.
+TFileStamp FileStampOfHandle(void* handle);
 
 // The stamp of the file at path now, following symbolic links; Exists is false when
 // there is nothing there.

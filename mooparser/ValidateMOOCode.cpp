@@ -2,6 +2,7 @@
 // validator. Nothing thrown inside gets past them.
 #include "moo_validator.h"
 
+#include "MessageMemory.h"
 #include "MooValidator.h"
 
 #include <cstdlib>
@@ -21,7 +22,8 @@ std::vector<std::string_view> linesOf(const char* const* lines, int32_t line_cou
     return text;
 }
 
-// Hands the messages over in malloc()ed slots (and their places, when asked for);
+// Hands the messages over in slots from the contract's allocator (and their places, when
+// asked for);
 // returns how many were handed over.
 int32_t deliver(const std::vector<mooparser::MooMessage>& found, char** messages,
                 TolmarMessagePlace* places)
@@ -30,7 +32,7 @@ int32_t deliver(const std::vector<mooparser::MooMessage>& found, char** messages
     for (const mooparser::MooMessage& message : found) {
         if (count == TOLMAR_VALIDATE_SLOTS)
             break;
-        char* copy = static_cast<char*>(std::malloc(message.text.size() + 1));
+        char* copy = AllocateMessage(message.text.size() + 1);
         if (copy == nullptr)
             break;
         std::memcpy(copy, message.text.c_str(), message.text.size() + 1);

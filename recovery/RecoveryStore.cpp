@@ -6,42 +6,14 @@
 #include <QStandardPaths>
 
 #include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "RecoveryPlatform.h"
 
 namespace {
 
 const QByteArray Magic = QByteArrayLiteral("TOLMAR-RECOVERY 1\n");
 const QString CopySuffix = QStringLiteral(".recovery");
 const QString OrphanSuffix = QStringLiteral(".orphan");
-
-// The start time of process pid in clock ticks since boot (field 22 of /proc/pid/stat),
-// with its state; together with the pid it names one process, whatever pids are reused.
-struct TProcessStart {
-  bool Found = false;
-  bool Zombie = false;
-  QByteArray Start;
-};
-
-TProcessStart processStart(qint64 pid) {
-  QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray stat = file.readAll();
-  // The command name in parentheses may hold blanks and parentheses of its own.
-  const qsizetype close = stat.lastIndexOf(')');
-  if (close < 0) return {};
-  const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-  if (fields.size() < 20) return {};
-  return {true, fields[0] == "Z" || fields[0] == "X", fields[19]};
-}
-
-const QByteArray& ownStart() {
-  static const QByteArray start = processStart(::getpid()).Start;
-  return start;
-}
 
 // Whether the editor that named a copy file still runs.
 bool writerRuns(const QString& fileName) {
@@ -50,11 +22,7 @@ bool writerRuns(const QString& fileName) {
   bool ok = false;
   const qint64 pid = parts[0].toLongLong(&ok);
   if (!ok || pid <= 0) return false;
-  if (pid == ::getpid()) return parts[1].toLatin1() == ownStart();
-  const TProcessStart process = processStart(pid);
-  if (process.Found) return !process.Zombie && process.Start == parts[1].toLatin1();
-  // Without /proc: the pid alone tells it.
-  return !QFileInfo::exists(QStringLiteral("/proc/self")) && ::kill(pid_t(pid), 0) == 0;
+  return RecoveryPlatform::ProcessRuns(pid, parts[1].toLatin1());
 }
 
 // The header of a copy: its document path; nothing when the file is not a copy.
@@ -66,63 +34,28 @@ std::optional<QString> readHeader(QFile& file) {
   return QFile::decodeName(QByteArray::fromPercentEncoding(path));
 }
 
-bool makeFolder(const QString& folder) {
-  // Parents get the usual mode; the folder itself is private to the user.
-  const QFileInfo info(folder);
-  if (!QDir().mkpath(info.absolutePath())) return false;
-  const QByteArray name = QFile::encodeName(folder);
-  if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) return false;
-  return ::chmod(name.constData(), 0700) == 0;
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-  const char* p = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, size_t(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= n;
-  }
-  return true;
-}
-
 }  // namespace
 
-QString TRecoveryStore::DefaultFolder() {
-  QString base = qEnvironmentVariable("XDG_STATE_HOME");
-  if (base.isEmpty() || !QDir::isAbsolutePath(base))
-    base = QDir::homePath() + QStringLiteral("/.local/state");
-  return base + QStringLiteral("/tolmar-editor");
-}
+QString TRecoveryStore::DefaultFolder() { return RecoveryPlatform::DefaultFolder(); }
 
 TRecoveryStore::TRecoveryStore(const QString& folder) : FFolder(folder) {}
 
 QString TRecoveryStore::newCopyFile() const {
   static std::atomic<int> counter{0};
   return FFolder + QStringLiteral("/%1-%2-%3")
-                       .arg(::getpid())
-                       .arg(QString::fromLatin1(ownStart()))
+                       .arg(RecoveryPlatform::CurrentProcessId())
+                       .arg(QString::fromLatin1(
+                           RecoveryPlatform::ProcessStart(RecoveryPlatform::CurrentProcessId())))
                        .arg(++counter) +
          CopySuffix;
 }
 
 bool TRecoveryStore::write(const QString& file, const QString& documentPath,
                            const QByteArray& bytes) const {
-  if (!makeFolder(FFolder)) return false;
-  QByteArray temp = QFile::encodeName(file) + ".tmp-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (!RecoveryPlatform::MakePrivateFolder(FFolder)) return false;
   const QByteArray header =
       Magic + QFile::encodeName(documentPath).toPercentEncoding("/") + '\n';
-  // The copy is safe from power loss once it is renamed into place: synced first.
-  bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, header) && writeAll(fd, bytes) &&
-            ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.constData(), QFile::encodeName(file).constData()) == 0;
-  if (!ok) ::unlink(temp.constData());
-  return ok;
+  return RecoveryPlatform::WritePrivateFile(file, file + QStringLiteral(".tmp-"), header, bytes);
 }
 
 std::optional<QByteArray> TRecoveryStore::readText(const QString& file) {
@@ -131,12 +64,10 @@ std::optional<QByteArray> TRecoveryStore::readText(const QString& file) {
   return f.readAll();
 }
 
-void TRecoveryStore::remove(const QString& file) {
-  ::unlink(QFile::encodeName(file).constData());
-}
+void TRecoveryStore::remove(const QString& file) { RecoveryPlatform::RemoveFile(file); }
 
 bool TRecoveryStore::rename(const QString& from, const QString& to) {
-  return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+  return RecoveryPlatform::RenameFile(from, to);
 }
 
 QList<TRecoveryCopy> TRecoveryStore::copies() const {

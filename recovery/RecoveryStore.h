@@ -34,7 +34,8 @@ public:
   static constexpr int KeepDays = 14;
 
   // The folder: $XDG_STATE_HOME/tolmar-editor, or ~/.local/state/tolmar-editor when
-  // that variable is unset or not an absolute path.
+  // that variable is unset or not an absolute path; on Windows
+  // %LOCALAPPDATA%\Tolmar Editor\recovery.
   static QString DefaultFolder();
 
   explicit TRecoveryStore(const QString& folder = DefaultFolder());
@@ -44,7 +45,8 @@ public:
   QString newCopyFile() const;
 
   // Writes a copy atomically (a complete new file renamed into place), creating the
-  // folder with mode 0700 and the copy with mode 0600. False when that failed.
+  // folder (mode 0700, or on Windows an access list of the user alone) and the copy
+  // readable by the user alone. False when that failed.
   bool write(const QString& file, const QString& documentPath, const QByteArray& bytes) const;
   // The document bytes of a copy; nothing when it cannot be read or is not a copy.
   static std::optional<QByteArray> readText(const QString& file);

@@ -1,8 +1,10 @@
 #include "ValidatorClient.h"
 
+#include "ChildTie.h"
+#include "HelperChoice.h"
+#include "ProgramFolder.h"
 #include "VerbParser.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
@@ -17,7 +19,7 @@ constexpr int GentleEndMs = 2000;
 } // namespace
 
 TValidatorClient::TValidatorClient(QObject* parent)
-    : QObject(parent), FProgram(DefaultHelperPath())
+    : QObject(parent)
 {
     FTimer.setSingleShot(true);
     connect(&FTimer, &QTimer::timeout, this, &TValidatorClient::timedOut);
@@ -48,23 +50,19 @@ TValidatorClient::~TValidatorClient()
 
 QString TValidatorClient::DefaultHelperPath()
 {
-#ifdef _WIN32
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/tolmar-validator-host.exe");
-#else
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/tolmar-validator-host");
-#endif
+    return ProgramFolder() + ProgramFileName(QString::fromLatin1(HelperBaseName));
 }
 
 QString TValidatorClient::DefaultLibraryPath()
 {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/')
-           + TVerbParser::LibraryFileName();
+    return ProgramFolder() + TVerbParser::LibraryFileName();
 }
 
 void TValidatorClient::setHelper(const QString& program, const QStringList& leadingArguments)
 {
     FProgram = program;
     FLeadingArguments = leadingArguments;
+    FProgramChosen = true;
 }
 
 void TValidatorClient::setTimeout(std::chrono::milliseconds timeout)
@@ -146,7 +144,11 @@ void TValidatorClient::startHelper()
                 helperEnded(guard);
         },
         Qt::QueuedConnection);
-    helper->start(FProgram, FLeadingArguments + QStringList{FLibraryPath});
+    // Unless told otherwise, the helper beside the editor that can load this library.
+    const QString program =
+        FProgramChosen ? FProgram : HelperPathFor(ProgramFolder(), FLibraryPath);
+    helper->start(program, FLeadingArguments + QStringList{FLibraryPath});
+    TieChildToThisProcess(helper->processId());
     // Loading the library is held to the same limit as an answer.
     FTimer.start(FTimeout);
 }

@@ -83,6 +83,8 @@ public:
     TValidatorClient& operator=(const TValidatorClient&) = delete;
 
     // tolmar-validator-host and parser.so beside the running executable (its real folder).
+    // Unless setHelper() names one, the helper started is the one that can load the
+    // library: tolmar-validator-host32 beside it for a 32-bit Windows DLL (HelperChoice.h).
     static QString DefaultHelperPath();
     static QString DefaultLibraryPath();
 
@@ -142,6 +144,7 @@ private:
     void answerLater(const TValidatorResult& result);
 
     QString FProgram;
+    bool FProgramChosen = false;
     QStringList FLeadingArguments;
     QString FLibraryPath;
     std::chrono::milliseconds FTimeout = DefaultTimeout;

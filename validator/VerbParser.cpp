@@ -8,61 +8,25 @@
 #include <cstring>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "ValidatorLibrary.h"
 
 namespace {
 
-void* loadLibrary(const QString& path)
-{
-#ifdef _WIN32
-    return LoadLibraryW(reinterpret_cast<const wchar_t*>(path.utf16()));
-#else
-    // RTLD_LOCAL keeps the library's symbols out of the way of everything else loaded.
-    return dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-#endif
-}
+// The entries' arguments take 12 and 16 bytes on 32-bit Windows (three and four 32-bit
+// words); their decorated stdcall names end in that number.
+constexpr int ValidateArgumentBytes = 12;
+constexpr int PlacesArgumentBytes = 16;
 
 TValidateMOOCode findEntry(void* library)
 {
-#ifdef _WIN32
     return reinterpret_cast<TValidateMOOCode>(
-        GetProcAddress(static_cast<HMODULE>(library), TOLMAR_VALIDATE_ENTRY));
-#else
-    return reinterpret_cast<TValidateMOOCode>(dlsym(library, TOLMAR_VALIDATE_ENTRY));
-#endif
+        ValidatorLibraryEntry(library, TOLMAR_VALIDATE_ENTRY, ValidateArgumentBytes));
 }
 
 TValidateMOOCodePlaces findPlacesEntry(void* library)
 {
-#ifdef _WIN32
     return reinterpret_cast<TValidateMOOCodePlaces>(
-        GetProcAddress(static_cast<HMODULE>(library), TOLMAR_VALIDATE_PLACES_ENTRY));
-#else
-    return reinterpret_cast<TValidateMOOCodePlaces>(dlsym(library, TOLMAR_VALIDATE_PLACES_ENTRY));
-#endif
-}
-
-void unloadLibrary(void* library)
-{
-#ifdef _WIN32
-    FreeLibrary(static_cast<HMODULE>(library));
-#else
-    dlclose(library);
-#endif
-}
-
-// Messages are allocated by the library; the header fixes which allocator it uses.
-void releaseMessage(char* message)
-{
-#ifdef _WIN32
-    LocalFree(message);
-#else
-    std::free(message);
-#endif
+        ValidatorLibraryEntry(library, TOLMAR_VALIDATE_PLACES_ENTRY, PlacesArgumentBytes));
 }
 
 // NUL-terminated copies of the lines, all in one buffer, and the pointer array the
@@ -120,7 +84,7 @@ public:
     {
         for (char* message : FSlots) {
             if (message)
-                releaseMessage(message);
+                ReleaseValidatorMessage(message);
         }
     }
 
@@ -137,7 +101,7 @@ TVerbParser::TVerbParser(const QString& libraryPath)
 {
     if (!QFile::exists(libraryPath))
         return;
-    FLibrary = loadLibrary(libraryPath);
+    FLibrary = OpenValidatorLibrary(libraryPath);
     if (FLibrary)
         FValidate = findEntry(FLibrary);
 }
@@ -145,16 +109,12 @@ TVerbParser::TVerbParser(const QString& libraryPath)
 TVerbParser::~TVerbParser()
 {
     if (FLibrary)
-        unloadLibrary(FLibrary);
+        CloseValidatorLibrary(FLibrary);
 }
 
 QString TVerbParser::LibraryFileName()
 {
-#ifdef _WIN32
-    return QStringLiteral("parser.dll");
-#else
-    return QStringLiteral("parser.so");
-#endif
+    return ValidatorLibraryFileName();
 }
 
 int32_t TVerbParser::Validate(const QList<QByteArray>& lines, QStringList& messages)

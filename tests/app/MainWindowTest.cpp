@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,10 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "ButtonImages.h"
 #include "Main.h"
@@ -119,18 +124,32 @@ TEST_F(MainWindow, StartupJoinsArgumentsAndOpensOnlyExistingFiles) {
 }
 
 TEST_F(MainWindow, UnreadableStartupFileShowsErrorAndOpensUntitled) {
+#ifdef _WIN32
+  // A file that exists but cannot be read: another program holds it without sharing.
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("locked.moo"));
+  QFile(path).open(QIODevice::WriteOnly);
+  const HANDLE holder =
+      CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                  GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+#else
   // A file that exists but cannot be read: the kernel refuses reads of this one.
   const QString path = QStringLiteral("/proc/self/mem");
+#endif
   auto seen = std::make_shared<TSeenBox>();
   AnswerNextBox(seen, QMessageBox::Ok);
   TfrmMain w({path});
   EXPECT_TRUE(seen->Shown);
   EXPECT_EQ(seen->Title, QStringLiteral("Tolmar Editor"));
   EXPECT_EQ(seen->Icon, QMessageBox::Critical);
-  EXPECT_TRUE(seen->Text.startsWith(QStringLiteral("Cannot open file \"/proc/self/mem\". ")));
+  EXPECT_TRUE(seen->Text.startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path)));
   EXPECT_TRUE(seen->Text.endsWith(QLatin1Char('.')));
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - Naamloos"));
   EXPECT_TRUE(w.FileName().isEmpty());
+#ifdef _WIN32
+  CloseHandle(holder);
+#endif
 }
 
 TEST_F(MainWindow, ColouringFollowsTheExactMooExtension) {

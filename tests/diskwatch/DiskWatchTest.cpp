@@ -10,8 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/time.h>
+#endif
 
 #include "Main.h"
 #include "ModalAnswer.h"
@@ -158,6 +162,32 @@ TEST_F(DiskWatch, UnchangedDocumentFollowsItsFileWhenTheWindowBecomesActive) {
   EXPECT_EQ(clean.editEditor->lines(), (QList<QByteArray>{"NEW", "LINE TWO", "THREE"}));
 }
 
+#ifdef _WIN32
+// Windows has no FIFOs; a file that another program holds locked is refused in the same way.
+TEST_F(DiskWatch, SavingOntoALockedFileIsRefusedAtOnce) {
+  const QString path = Path(QStringLiteral("f.moo"));
+  Spit(path, "text\r\n");
+  TfrmMain w({path});
+  w.show();
+  Type(w, "x");
+  const HANDLE holder =
+      CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                  GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+  auto seen = std::make_shared<TSeenBox>();
+  AnswerNextBox(seen, QMessageBox::Ok);
+  EXPECT_FALSE(w.cmdSaveClick());
+  CloseHandle(holder);
+  ASSERT_TRUE(seen->Shown);
+  EXPECT_EQ(seen->Text, QStringLiteral("Cannot create file \"") + path +
+                            QStringLiteral("\". The file is in use by another program."));
+  EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"xtext"});
+  EXPECT_TRUE(w.windowTitle().endsWith(QLatin1Char('*')));
+  EXPECT_EQ(Slurp(path), QByteArray("text\r\n"));
+}
+
+#else
 TEST_F(DiskWatch, SavingOntoAFifoIsRefusedAtOnce) {
   const QString path = Path(QStringLiteral("f.moo"));
   Spit(path, "text\n");
@@ -180,6 +210,7 @@ TEST_F(DiskWatch, SavingOntoAFifoIsRefusedAtOnce) {
   Activate(w);
   EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"xtext"});
 }
+#endif
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,6 +6,19 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+// The contract's release: free(), LocalFree() on Windows.
+static void releaseSlot(char* slot)
+{
+#ifdef _WIN32
+    LocalFree(slot);
+#else
+    std::free(slot);
+#endif
+}
 
 namespace {
 
@@ -25,7 +38,7 @@ Result call(const char* const* lines, int32_t count)
             ++r.nonNullSlots;
             r.messages.emplace_back(slot);
         }
-        std::free(slot); // the caller releases every slot with free()
+        releaseSlot(slot); // the caller releases every slot
     }
     return r;
 }
@@ -89,7 +102,7 @@ Placed callPlaces(const char* const* lines, int32_t count)
         r.places.push_back(places[i]);
     }
     for (char* slot : slots)
-        std::free(slot);
+        releaseSlot(slot);
     return r;
 }
 

@@ -10,8 +10,12 @@
 #include <QTest>
 #include <QThread>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <aclapi.h>
+#else
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include "RecoverySession.h"
 #include "RecoveryStore.h"
@@ -20,11 +24,26 @@ namespace {
 
 constexpr int WaitMs = 30000;
 
+#ifdef _WIN32
+// Whether only one account may open the file: a protected access list of one entry.
+bool Private(const QString& path) {
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(reinterpret_cast<const wchar_t*>(path.utf16()), SE_FILE_OBJECT,
+                            DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                            &descriptor) != ERROR_SUCCESS)
+    return false;
+  const bool one = dacl && dacl->AceCount == 1;
+  LocalFree(descriptor);
+  return one;
+}
+#else
 mode_t Mode(const QString& path) {
   struct stat st {};
   ::stat(QFile::encodeName(path).constData(), &st);
   return st.st_mode & 07777;
 }
+#endif
 
 void SetWritten(const QString& path, const QDateTime& time) {
   QFile f(path);
@@ -49,6 +68,13 @@ protected:
 
 }  // namespace
 
+#ifdef _WIN32
+TEST(RecoveryFolder, IsInLocalAppData) {
+  EXPECT_EQ(QDir::toNativeSeparators(TRecoveryStore::DefaultFolder()),
+            QDir::toNativeSeparators(qEnvironmentVariable("LOCALAPPDATA")) +
+                QStringLiteral("\\Tolmar Editor\\recovery"));
+}
+#else
 TEST(RecoveryFolder, FollowsXdgStateHome) {
   const QByteArray savedXdg = qgetenv("XDG_STATE_HOME");
   const QString home = QDir::homePath();
@@ -74,6 +100,7 @@ TEST(RecoveryFolder, FollowsXdgStateHome) {
   }
   qputenv("XDG_STATE_HOME", savedXdg);
 }
+#endif
 
 TEST_F(Recovery, CopyHoldsTheBytesAndThePathInAPrivateFolder) {
   QByteArray bytes("line\r\n\tx = \"\xe9\";\r\n", 19);
@@ -82,8 +109,13 @@ TEST_F(Recovery, CopyHoldsTheBytesAndThePathInAPrivateFolder) {
   const QString file = store.newCopyFile();
   ASSERT_TRUE(store.write(file, document, bytes));
 
+#ifdef _WIN32
+  EXPECT_TRUE(Private(store.folder()));
+  EXPECT_TRUE(Private(file));
+#else
   EXPECT_EQ(Mode(store.folder()), mode_t(0700));
   EXPECT_EQ(Mode(file), mode_t(0600));
+#endif
   EXPECT_EQ(TRecoveryStore::readText(file), bytes);
   // Nothing that a client watching the verb's name could take for the verb.
   EXPECT_TRUE(file.endsWith(QStringLiteral(".recovery")));
@@ -113,7 +145,7 @@ TEST_F(Recovery, ACopyIsLiveOnlyWhileItsEditorRuns) {
     bool live;
   };
   const QString own = QFileInfo(store.newCopyFile()).fileName();
-  const QString pid = QString::number(::getpid());
+  const QString pid = QString::number(QCoreApplication::applicationPid());
   const QList<Case> cases = {
       {"this process", own, true},
       {"a pid that runs nothing", QStringLiteral("999999999-1-1.recovery"), false},

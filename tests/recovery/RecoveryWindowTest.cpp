@@ -10,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
 #include "Main.h"
 #include "ModalAnswer.h"
 #include "RecoverySession.h"
@@ -75,7 +73,7 @@ protected:
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return copied() || editor.state() == QProcess::NotRunning; }, WaitMs));
     EXPECT_EQ(editor.state(), QProcess::Running);
-    ::kill(pid_t(editor.processId()), SIGKILL);
+    editor.kill();  // SIGKILL, or TerminateProcess on Windows: no chance to clean up
     editor.waitForFinished(WaitMs);
     return Slurp(expected);
   }

@@ -4,7 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstdint>
 
@@ -27,11 +31,21 @@ struct RecordedCall
     static RecordedCall read()
     {
         RecordedCall call;
+#ifdef _WIN32
+        // The module already loaded; no reference is taken, so none is given back.
+        const HMODULE library = GetModuleHandleW(L"recorder.dll");
+        if (!library)
+            return call;
+        const auto get = [library](const char* name) {
+            return reinterpret_cast<void*>(GetProcAddress(library, name));
+        };
+#else
         const QByteArray path = fakeLibrary("recorder").toLocal8Bit();
         void* library = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
         if (!library)
             return call;
         const auto get = [library](const char* name) { return dlsym(library, name); };
+#endif
         call.lineCount = reinterpret_cast<int32_t (*)()>(get("RecordedLineCount"))();
         call.areaWasNull = reinterpret_cast<int (*)()>(get("RecordedAreaWasNull"))() != 0;
         call.slotsWereNull = reinterpret_cast<int (*)()>(get("RecordedSlotsWereNull"))() != 0;
@@ -40,7 +54,9 @@ struct RecordedCall
             const char* text = line(i);
             call.lines.append(text ? QByteArray(text) : QByteArray());
         }
+#ifndef _WIN32
         dlclose(library);
+#endif
         return call;
     }
 };

@@ -6,10 +6,17 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 static char* message(const char* format, int line)
 {
+#ifdef _WIN32
+    char* text = (char*)LocalAlloc(LMEM_FIXED, 96);
+#else
     char* text = (char*)malloc(96);
+#endif
     snprintf(text, 96, format, line);
     return text;
 }

@@ -16,7 +16,7 @@ int32_t TOLMAR_VALIDATE_CALL ValidateMOOCode(const char* const* lines, int32_t l
             messages[i + 1] = fake_message("null");
             continue;
         }
-        messages[i + 1] = (char*)malloc(strlen(lines[i]) + 3);
+        messages[i + 1] = fake_alloc(strlen(lines[i]) + 3);
         sprintf(messages[i + 1], "[%s]", lines[i]);
     }
     return i + 1;

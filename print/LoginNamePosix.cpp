@@ -12,13 +12,13 @@ namespace {
 constexpr std::size_t kNameBufferSize = 256;
 }  // namespace
 
-QString loginNameOf(uid_t uid) {
+QString loginNameOf(unsigned int uid) {
   long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> record(hint > 0 ? std::size_t(hint) : 1024);
   passwd entry{};
   passwd* found = nullptr;
   int rc;
-  while ((rc = getpwuid_r(uid, &entry, record.data(), record.size(), &found)) == ERANGE &&
+  while ((rc = getpwuid_r(uid_t(uid), &entry, record.data(), record.size(), &found)) == ERANGE &&
          record.size() < (std::size_t(1) << 20))
     record.resize(record.size() * 2);
   if (rc != 0 || !found || !found->pw_name) return {};

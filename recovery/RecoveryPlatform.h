@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the recovery store needs of the system: where copies go, which process wrote one,
+// and private, durable files. A POSIX and a Windows source.
+
+#include <QByteArray>
+#include <QString>
+
+namespace RecoveryPlatform {
+
+// The folder for copies: $XDG_STATE_HOME/tolmar-editor (or ~/.local/state/tolmar-editor)
+// on POSIX systems, %LOCALAPPDATA%\Tolmar Editor\recovery on Windows.
+QString DefaultFolder();
+
+qint64 CurrentProcessId();
+
+// A text that, with the pid, names one process whatever pids the system reuses (its start
+// time); empty when there is no such process.
+QByteArray ProcessStart(qint64 pid);
+
+// Whether process pid, started at `start` (ProcessStart), still runs.
+bool ProcessRuns(qint64 pid, const QByteArray& start);
+
+// Creates the folder (and its parents) if needed and makes it readable by the user alone.
+bool MakePrivateFolder(const QString& folder);
+
+// Writes file atomically, readable by the user alone: a complete new file, on disk before
+// it is renamed into place, holding head and then body; `temp` starts the new file's name. False (and no temp left) on failure.
+bool WritePrivateFile(const QString& file, const QString& temp, const QByteArray& head,
+                      const QByteArray& body);
+
+bool RemoveFile(const QString& file);
+
+// Renames, replacing whatever has the new name.
+bool RenameFile(const QString& from, const QString& to);
+
+}  // namespace RecoveryPlatform

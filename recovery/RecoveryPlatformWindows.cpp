@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RecoveryPlatform.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <windows.h>
+#include <sddl.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring Native(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+
+// The current user's SID as text ("S-1-5-21-..."); empty when it cannot be told.
+std::wstring UserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<char> buffer(size ? size : 1);
+  std::wstring text;
+  if (GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+    wchar_t* sid = nullptr;
+    if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
+      text = sid;
+      LocalFree(sid);
+    }
+  }
+  CloseHandle(token);
+  return text;
+}
+
+}  // namespace
+
+namespace RecoveryPlatform {
+
+QString DefaultFolder() {
+  // %LOCALAPPDATA%: copies belong to this machine and are not carried to others with a
+  // roaming profile.
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/Tolmar Editor/recovery");
+}
+
+qint64 CurrentProcessId() { return qint64(GetCurrentProcessId()); }
+
+QByteArray ProcessStart(qint64 pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+  if (!process) return {};
+  FILETIME created{}, exited{}, kernel{}, user{};
+  QByteArray start;
+  if (GetProcessTimes(process, &created, &exited, &kernel, &user))
+    start = QByteArray::number(qulonglong(created.dwHighDateTime) << 32 | created.dwLowDateTime);
+  CloseHandle(process);
+  return start;
+}
+
+bool ProcessRuns(qint64 pid, const QByteArray& start) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+  if (!process) return false;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running && ProcessStart(pid) == start;
+}
+
+bool MakePrivateFolder(const QString& folder) {
+  if (!QDir().mkpath(folder)) return false;
+  // A protected access list that grants the user alone full access, inherited by the
+  // copies made in the folder.
+  const std::wstring sid = UserSid();
+  if (sid.empty()) return false;
+  const std::wstring sddl = L"D:P(A;OICI;FA;;;" + sid + L")";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                            &descriptor, nullptr))
+    return false;
+  const BOOL ok = SetFileSecurityW(Native(folder).c_str(), DACL_SECURITY_INFORMATION, descriptor);
+  LocalFree(descriptor);
+  return ok != 0;
+}
+
+bool WritePrivateFile(const QString& file, const QString& tempBase, const QByteArray& head,
+                      const QByteArray& body) {
+  static LONG counter = 0;
+  const std::wstring temp =
+      Native(tempBase + QStringLiteral("%1-%2").arg(GetCurrentProcessId()).arg(
+                            InterlockedIncrement(&counter)));
+  // Made in the private folder, the file takes its access list from it.
+  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  for (const QByteArray* part : {&head, &body}) {
+    const char* p = part->constData();
+    qsizetype left = part->size();
+    while (ok && left > 0) {
+      DWORD n = 0;
+      ok = WriteFile(h, p, DWORD(std::min<qsizetype>(left, 1 << 30)), &n, nullptr) && n > 0;
+      p += n;
+      left -= n;
+    }
+  }
+  // The copy is safe from power loss once it is renamed into place: flushed first.
+  ok = ok && FlushFileBuffers(h);
+  ok = CloseHandle(h) && ok;
+  ok = ok && MoveFileExW(temp.c_str(), Native(file).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) DeleteFileW(temp.c_str());
+  return ok;
+}
+
+bool RemoveFile(const QString& file) { return DeleteFileW(Native(file).c_str()) != 0; }
+
+bool RenameFile(const QString& from, const QString& to) {
+  return MoveFileExW(Native(from).c_str(), Native(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+}  // namespace RecoveryPlatform

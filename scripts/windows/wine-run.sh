@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a Windows program under 64-bit Wine with the SDK's Qt and QScintilla and the MinGW
+# runtime on its DLL search path: how the cross-built tests are started (ctest's emulator).
+#
+#   wine-run.sh PROGRAM.exe [ARGUMENT...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=env.sh
+. "$here/env.sh"
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+export WINEPREFIX=$TOLMAR_WINEPREFIX WINEDEBUG=${WINEDEBUG:--all}
+# No prompts to install Mono or Gecko, which nothing here uses.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+pthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+WINEPATH="$(windows_path "$TOLMAR_WIN_SDK/bin");$(windows_path "$runtime");$(windows_path "$pthread")"
+export WINEPATH
+export QT_PLUGIN_PATH=${QT_PLUGIN_PATH:-$(windows_path "$TOLMAR_WIN_SDK/plugins")}
+# The offscreen platform on Windows knows only the fonts in this folder (made by build.sh).
+if [ -n "${TOLMAR_WIN_FONTS:-}" ]; then
+  QT_QPA_FONTDIR=$(windows_path "$TOLMAR_WIN_FONTS")
+  export QT_QPA_FONTDIR
+fi
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  DISPLAY='' "$WINE64" wineboot --init >/dev/null 2>&1 || true
+fi
+exec "$WINE64" "$@"

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading and writing document files on Windows: attributes kept by the replacement,
+// device names, pipes, read-only and locked files refused at once with the text kept, a
+// full disk, and the file's identity.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <io.h>
+
+#include "DocumentFile.h"
+#include "FileTestSupport.h"
+
+namespace {
+
+std::wstring Native(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+
+class DocumentFileDisk : public ::testing::Test {
+protected:
+  void TearDown() override { SetDocumentWriteFunction({}); }
+  QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+  QTemporaryDir dir;
+};
+
+QString CreateMessage(const QString& path, const QString& reason) {
+  return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
+}
+
+TEST_F(DocumentFileDisk, WriteReplacesContentAndKeepsAttributes) {
+  const QString path = Path("verb.moo");
+  Spit(path, "old");
+  ASSERT_TRUE(SetFileAttributesW(Native(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  WriteDocumentFile(path, "new\r\n\xe9\r\n");
+  EXPECT_EQ(Slurp(path), "new\r\n\xe9\r\n");
+  EXPECT_TRUE(GetFileAttributesW(Native(path).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  // A new document gets its file too, and no temporary file stays behind.
+  WriteDocumentFile(Path("fresh.moo"), "x\r\n");
+  EXPECT_EQ(Slurp(Path("fresh.moo")), "x\r\n");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// What a POSIX system does with FIFOs and devices, Windows does with device names and
+// pipes; read-only and locked files are refused before anything is written.
+TEST_F(DocumentFileDisk, RefusedTargetsFailAtOnceAndKeepTheFile) {
+  const QString readOnly = Path("ro.moo");
+  Spit(readOnly, "read-only content");
+  ASSERT_TRUE(SetFileAttributesW(Native(readOnly).c_str(), FILE_ATTRIBUTE_READONLY));
+  const QString locked = Path("locked.moo");
+  Spit(locked, "locked content");
+  // Another program holds the file open without sharing it.
+  const HANDLE holder = CreateFileW(Native(locked).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+  struct Case {
+    const char* name;
+    QString path;
+    QString reason;
+    QByteArray keptContent;  // empty: nothing to compare
+  };
+  const QList<Case> cases = {
+      {"console device", QStringLiteral("CON"), QStringLiteral("Not a regular file"), {}},
+      {"null device in a folder", Path("NUL"), QStringLiteral("Not a regular file"), {}},
+      {"serial port with an extension", Path("com1.moo"), QStringLiteral("Not a regular file"),
+       {}},
+      {"named pipe", QStringLiteral("\\\\.\\pipe\\tolmar-editor-test"),
+       QStringLiteral("Not a regular file"), {}},
+      {"read-only file", readOnly, QStringLiteral("The file is read-only"), "read-only content"},
+      {"file locked by another program", locked,
+       QStringLiteral("The file is in use by another program"), "locked content"},
+      {"folder", dir.path(), QStringLiteral("Is a directory"), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      WriteDocumentFile(c.path, "new");
+      ADD_FAILURE() << "no error";
+    } catch (const EFileError& e) {
+      EXPECT_EQ(e.Message(), CreateMessage(c.path, c.reason));
+    }
+  }
+  CloseHandle(holder);
+  for (const Case& c : cases) {
+    if (!c.keptContent.isEmpty()) EXPECT_EQ(Slurp(c.path), c.keptContent) << c.name;
+  }
+  SetFileAttributesW(Native(readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
+  // Only the documents themselves remain.
+  for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+    EXPECT_FALSE(name.contains(QLatin1String("tolmar"))) << name.toStdString();
+  }
+}
+
+TEST_F(DocumentFileDisk, ReadRefusesDevicesFoldersAndMissingFiles) {
+  const QString missing = Path("missing.moo");
+  const struct {
+    const char* name;
+    QString path;
+    QString reason;
+  } cases[] = {
+      {"console device", QStringLiteral("CON"), QStringLiteral("Not a regular file")},
+      {"folder", dir.path(), QStringLiteral("Is a directory")},
+      {"missing file", missing, QStringLiteral("No such file or directory")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadDocumentFile(c.path);
+      ADD_FAILURE() << "no error";
+    } catch (const EFileError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Cannot open file \"%1\". %2").arg(c.path, c.reason));
+    }
+  }
+}
+
+TEST_F(DocumentFileDisk, FullDiskLeavesOldFileIntact) {
+  const QString path = Path("full.moo");
+  Spit(path, "precious old content\r\n");
+  long budget = 5;
+  SetDocumentWriteFunction([&budget](int fd, const char* data, long size) -> long {
+    if (budget <= 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const long n = std::min(size, budget);
+    budget -= n;
+    return long(::_write(fd, data, unsigned(n)));
+  });
+  try {
+    WriteDocumentFile(path, QByteArray(100, 'x'));
+    ADD_FAILURE() << "no error for a full disk";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.Message(), CreateMessage(path, QStringLiteral("No space left on device")));
+  }
+  SetDocumentWriteFunction({});
+  EXPECT_EQ(Slurp(path), "precious old content\r\n");
+}
+
+// The stamp noted on reading and writing is the file's as it is on disk afterwards, and
+// another program's replacement changes it.
+TEST_F(DocumentFileDisk, StampsAreThoseOfTheFileReadOrWritten) {
+  const QString path = Path("s.moo");
+  Spit(path, "one\r\n");
+  TFileStamp read;
+  ReadDocumentFile(path, &read);
+  EXPECT_TRUE(read.Exists);
+  EXPECT_TRUE(read.Regular);
+  EXPECT_EQ(read, FileStampOf(path));
+
+  TFileStamp written;
+  WriteDocumentFile(path, "two two\r\n", &written);
+  EXPECT_EQ(written, FileStampOf(path));
+  EXPECT_NE(written, read);
+
+  const QString other = Path("other.moo");
+  Spit(other, "two two\r\n");
+  ASSERT_TRUE(MoveFileExW(Native(other).c_str(), Native(path).c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_NE(FileStampOf(path), written);
+  EXPECT_FALSE(FileStampOf(Path("nothing.moo")).Exists);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "HostChannel.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+namespace {
+
+HANDLE gIn = INVALID_HANDLE_VALUE;
+HANDLE gOut = INVALID_HANDLE_VALUE;
+
+// A private, non-inheritable copy of a standard handle, which outlives the C runtime's
+// descriptor for it.
+HANDLE keep(DWORD which) {
+  const HANDLE h = GetStdHandle(which);
+  HANDLE copy = INVALID_HANDLE_VALUE;
+  if (h == INVALID_HANDLE_VALUE || h == nullptr ||
+      !DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &copy, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS))
+    return INVALID_HANDLE_VALUE;
+  return copy;
+}
+
+}  // namespace
+
+bool OpenHostChannel() {
+  // The editor ends this process through a job object (ChildTie.h), so nothing is needed
+  // here for that.
+  gIn = keep(STD_INPUT_HANDLE);
+  gOut = keep(STD_OUTPUT_HANDLE);
+  if (gIn == INVALID_HANDLE_VALUE || gOut == INVALID_HANDLE_VALUE) return false;
+
+  // Standard input reads nothing; standard output goes where standard error goes (or
+  // nowhere), both for the system's handles and the C runtime's descriptors.
+  const int null = _open("NUL", _O_RDWR | _O_BINARY);
+  if (null < 0) return false;
+  _dup2(null, 0);
+  if (_dup2(2, 1) != 0) _dup2(null, 1);
+  _close(null);
+  SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(0)));
+  SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(1)));
+  return true;
+}
+
+long ReadHostChannel(char* buffer, long size) {
+  DWORD n = 0;
+  if (ReadFile(gIn, buffer, DWORD(size), &n, nullptr)) return long(n);
+  // The editor closed its end of the pipe.
+  return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+}
+
+bool WriteHostChannel(const char* data, long size) {
+  while (size > 0) {
+    DWORD n = 0;
+    if (!WriteFile(gOut, data, DWORD(size), &n, nullptr)) return false;
+    data += n;
+    size -= long(n);
+  }
+  return true;
+}
