@@ -10,20 +10,69 @@
 
 namespace mooparser {
 
-MooParser::MooParser(MooLexer& lexer, MooDiagnostics& diagnostics)
-    : lexer_(lexer), diagnostics_(diagnostics)
+MooParser::MooParser(MooLexer& lexer, MooDiagnostics& diagnostics, MooSyntaxTree* tree)
+    : lexer_(lexer), diagnostics_(diagnostics), tree_(tree)
 {
 }
 
 void MooParser::parseProgram()
 {
+    const int32_t program = addNode(SyntaxKind::Program, Token{});
     try {
         token_ = lexer_.next();
         if (diagnostics_.full())
             return;
         parseBody(Block::Program, Token{});
+        if (program >= 0)
+            nodeAt(program).a = bodyFirst_;
     } catch (const StopParsing&) {
     }
+}
+
+int32_t MooParser::addNode(SyntaxKind kind, const Token& at, int32_t a, int32_t b, int32_t c,
+                           const Token* text)
+{
+    if (tree_ == nullptr)
+        return -1;
+    SyntaxNode n;
+    n.kind = kind;
+    n.a = a;
+    n.b = b;
+    n.c = c;
+    if (text != nullptr)
+        n.text = lexer_.text(*text);
+    n.line = at.lineIndex;
+    n.column = at.column;
+    return tree_->add(n);
+}
+
+MooParser::Expr MooParser::operatorNode(SyntaxKind kind, Tok op, int32_t a, int32_t b)
+{
+    Expr e;
+    e.node = addNode(kind, Token{}, a, b);
+    if (e.node >= 0)
+        nodeAt(e.node).op = op;
+    return e;
+}
+
+// Links NODE behind LAST in a list that starts at FIRST.
+void MooParser::append(int32_t& first, int32_t& last, int32_t node)
+{
+    if (node < 0)
+        return;
+    if (last >= 0)
+        nodeAt(last).next = node;
+    else
+        first = node;
+    last = node;
+}
+
+void MooParser::setEnd(int32_t node, const Token& word)
+{
+    if (node < 0)
+        return;
+    nodeAt(node).endLine = word.lineIndex;
+    nodeAt(node).endColumn = word.column;
 }
 
 Token MooParser::advance()
