@@ -76,6 +76,7 @@ public:
   QAction* mnuZoeken;
   QAction* N7;
   QAction* mnuHighlight;
+  QAction* mnuCodeOpmaken;
   TSynEditPrint* SynEditPrint;
 
   // Document state.
@@ -100,6 +101,7 @@ public:
   void cmdZoekenVervangenClick();
   void cmdAfdrukkenClick();
   void cmdCheckSyntaxClick();
+  void mnuCodeOpmakenClick();
 
   void LoadDocument(const QString& path);
   // Start-up: offers the recovery copies that an editor which did not close left behind.
