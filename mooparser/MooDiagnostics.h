@@ -31,6 +31,8 @@ public:
     // spare entries cover a check that is stamped with the line of the token
     // before the one the lexer has just read.
     bool full() const { return entries_.size() >= kMaxMessages + 4; }
+    // Whether a message other than a warning was added.
+    bool hasError() const { return hasError_; }
 
     // The messages ordered by line (ties keep the order in which they were
     // found), at most kMaxMessages, each as "Regel N: text".
@@ -46,6 +48,7 @@ private:
         std::string text;
     };
     std::vector<Entry> entries_;
+    bool hasError_ = false;
 };
 
 } // namespace mooparser

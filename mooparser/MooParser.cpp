@@ -20,7 +20,7 @@ void MooParser::parseProgram()
     const int32_t program = addNode(SyntaxKind::Program, Token{});
     try {
         token_ = lexer_.next();
-        if (diagnostics_.full())
+        if (enough())
             return;
         parseBody(Block::Program, Token{});
         if (program >= 0)
@@ -75,6 +75,14 @@ void MooParser::setEnd(int32_t node, const Token& word)
     nodeAt(node).endColumn = word.column;
 }
 
+// Enough messages: a fault is among them and later ones cannot make the first ten. Warnings
+// alone never stop the reading, so that a fault after many of them is still found (and
+// the formatter gets the whole program).
+bool MooParser::enough() const
+{
+    return diagnostics_.full() && diagnostics_.hasError();
+}
+
 Token MooParser::advance()
 {
     Token t = token_;
@@ -87,7 +95,7 @@ Token MooParser::advance()
     } else if (t.kind != Tok::Eof) {
         token_ = lexer_.next();
     }
-    if (diagnostics_.full())
+    if (enough())
         throw StopParsing{};
     return t;
 }

@@ -131,6 +131,7 @@ private:
     void append(int32_t& first, int32_t& last, int32_t node);
     void setEnd(int32_t node, const Token& word);
     SyntaxNode& nodeAt(int32_t node) { return (*tree_)[node]; }
+    bool enough() const;
 
     MooLexer& lexer_;
     MooDiagnostics& diagnostics_;

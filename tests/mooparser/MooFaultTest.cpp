@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace mooparser::test {
@@ -163,6 +164,20 @@ TEST(Limits, AtMostTenMessagesTheFirstTen)
     ASSERT_EQ(got.size(), 10u);
     EXPECT_EQ(got.front().rfind("Regel 1: ", 0), 0u);
     EXPECT_EQ(got.back().rfind("Regel 19: ", 0), 0u);
+}
+
+// Warnings, however many come first, do not hide a fault.
+TEST(Limits, FaultAfterManyWarningsIsReported)
+{
+    std::string code;
+    for (int i = 0; i < 20; ++i)
+        code += "x = \"\xc3\xa9\";\n";
+    code += "if (x\n";
+    const std::vector<std::string> got = validate(code);
+    ASSERT_EQ(got.size(), 10u);
+    EXPECT_TRUE(std::any_of(got.begin(), got.end(), [](const std::string& m) {
+        return m.find("waarschuwing") == std::string::npos;
+    })) << got.back();
 }
 
 TEST(Limits, TooManyScatterTargets)

@@ -416,6 +416,20 @@ TEST(Formatter, RefusesFaultyCodeWithTheFirstFault)
     }
 }
 
+// Warnings (here: characters the server drops from strings) do not cut the program short,
+// however many there are.
+TEST(Formatter, ReadsOnPastManyWarnings)
+{
+    std::string code, listed;
+    for (int i = 0; i < 30; ++i) {
+        code += "x=\"\xc3\xa9\";";
+        listed += "x = \"\xc3\xa9\";\n";
+    }
+    const MooFormatted result = format(code);
+    ASSERT_TRUE(result.ok) << result.fault;
+    EXPECT_EQ(result.text, listed);
+}
+
 // Each statement's line in the text, and where it went.
 TEST(Formatter, PlacesFollowTheStatements)
 {
