@@ -29,11 +29,9 @@ void MooParser::parseProgram()
     }
 }
 
-int32_t MooParser::addNode(SyntaxKind kind, const Token& at, int32_t a, int32_t b, int32_t c,
+int32_t MooParser::newNode(SyntaxKind kind, const Token& at, int32_t a, int32_t b, int32_t c,
                            const Token* text)
 {
-    if (tree_ == nullptr)
-        return -1;
     SyntaxNode n;
     n.kind = kind;
     n.a = a;
@@ -46,20 +44,16 @@ int32_t MooParser::addNode(SyntaxKind kind, const Token& at, int32_t a, int32_t 
     return tree_->add(n);
 }
 
-MooParser::Expr MooParser::operatorNode(SyntaxKind kind, Tok op, int32_t a, int32_t b)
+int32_t MooParser::newOperatorNode(SyntaxKind kind, Tok op, int32_t a, int32_t b)
 {
-    Expr e;
-    e.node = addNode(kind, Token{}, a, b);
-    if (e.node >= 0)
-        nodeAt(e.node).op = op;
-    return e;
+    const int32_t node = newNode(kind, Token{}, a, b, -1, nullptr);
+    nodeAt(node).op = op;
+    return node;
 }
 
 // Links NODE behind LAST in a list that starts at FIRST.
-void MooParser::append(int32_t& first, int32_t& last, int32_t node)
+void MooParser::link(int32_t& first, int32_t& last, int32_t node)
 {
-    if (node < 0)
-        return;
     if (last >= 0)
         nodeAt(last).next = node;
     else

@@ -35,9 +35,9 @@ private:
     struct Expr {
         ExprKind kind = ExprKind::Other;
         // For a list constructor, what a scattering assignment needs to know.
+        bool allSimple = true;
         uint32_t items = 0;
         uint32_t splices = 0;
-        bool allSimple = true;
         int32_t node = -1; // in the syntax tree, when one is filled
     };
 
@@ -126,9 +126,26 @@ private:
     // The syntax tree (MooParser.cpp), when one is filled; without one, addNode
     // returns -1 and the others do nothing.
     int32_t addNode(SyntaxKind kind, const Token& at, int32_t a = -1, int32_t b = -1,
-                    int32_t c = -1, const Token* text = nullptr);
-    Expr operatorNode(SyntaxKind kind, Tok op, int32_t a, int32_t b = -1);
-    void append(int32_t& first, int32_t& last, int32_t node);
+                    int32_t c = -1, const Token* text = nullptr)
+    {
+        return tree_ == nullptr ? -1 : newNode(kind, at, a, b, c, text);
+    }
+    int32_t newNode(SyntaxKind kind, const Token& at, int32_t a, int32_t b, int32_t c,
+                    const Token* text);
+    Expr operatorNode(SyntaxKind kind, Tok op, int32_t a, int32_t b = -1)
+    {
+        Expr e;
+        if (tree_ != nullptr)
+            e.node = newOperatorNode(kind, op, a, b);
+        return e;
+    }
+    int32_t newOperatorNode(SyntaxKind kind, Tok op, int32_t a, int32_t b);
+    void append(int32_t& first, int32_t& last, int32_t node)
+    {
+        if (node >= 0)
+            link(first, last, node);
+    }
+    void link(int32_t& first, int32_t& last, int32_t node);
     void setEnd(int32_t node, const Token& word);
     SyntaxNode& nodeAt(int32_t node) { return (*tree_)[node]; }
     bool enough() const;
