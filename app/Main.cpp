@@ -23,6 +23,7 @@
 #include "ButtonImages.h"
 #include "CheckSyntax.h"
 #include "DiskWatch.h"
+#include "FormatCode.h"
 #include "MooEditAids.h"
 #include "PrintDocument.h"
 #include "RecoveryOffer.h"
@@ -47,6 +48,8 @@ const QString Untitled = QStringLiteral("Naamloos");
 // this long after the window was made. A check asked for earlier starts its helper at once.
 constexpr int HelpersAfterPaintMs = 300;
 constexpr int HelpersLatestMs = 1000;
+// How long a command's outcome stays in the status bar.
+constexpr int StatusMessageMs = 8000;
 
 // Filters keep the Windows-style "*.*" in their visible text but match every file.
 const QStringList OpenFilters = {
@@ -171,6 +174,10 @@ void TfrmMain::createActions() {
   mnuHighlight = new QAction(QStringLiteral("Code Highlight"), this);
   mnuHighlight->setCheckable(true);
   mnuHighlight->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  // Lays MOO code out as the server lists it; for coloured (MOO) documents only.
+  mnuCodeOpmaken = new QAction(QStringLiteral("Code opmaken"), this);
+  mnuCodeOpmaken->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+  mnuCodeOpmaken->setEnabled(false);
 
   // Popup menu of the editor. Its shortcuts are shown, and work through the main menu.
   mnuKnippen = make(imgKnippen, QStringLiteral("K&nippen"));
@@ -199,6 +206,7 @@ void TfrmMain::createActions() {
   bind(cmdCheckSyntax, &TfrmMain::cmdCheckSyntaxClick);
   bind(mnuAfsluiten, &TfrmMain::mnuAfsluitenClick);
   bind(mnuHighlight, &TfrmMain::mnuHighlightClick);
+  bind(mnuCodeOpmaken, &TfrmMain::mnuCodeOpmakenClick);
   bind(mnuKnippen, &TfrmMain::mnuKnippenClick);
   bind(mnuMainKnippen, &TfrmMain::mnuKnippenClick);
   bind(mnuKopieeren, &TfrmMain::mnuKopieerenClick);
@@ -267,7 +275,8 @@ void TfrmMain::createMenus() {
                           N5, mnuAfsluiten});
   mnuBewerken = mnuMainMenu->addMenu(QStringLiteral("Bewerken"));
   mnuBewerken->addActions(
-      {mnuMainKnippen, mnuMainKopieeren, mnuMainPlakken, N6, mnuZoeken, N7, mnuHighlight});
+      {mnuMainKnippen, mnuMainKopieeren, mnuMainPlakken, N6, mnuZoeken, N7, mnuHighlight,
+       mnuCodeOpmaken});
 
   pumClient = new QMenu(this);
   pumClient->addActions({mnuKnippen, mnuKopieeren, mnuPlakken});
@@ -403,6 +412,7 @@ void TfrmMain::setColouring(bool on) {
     FMooAids = nullptr;
   }
   FDiagnostics->setColouring(on);
+  mnuCodeOpmaken->setEnabled(on);
 }
 
 void TfrmMain::ApplyHighlighterForFile() {
@@ -556,6 +566,11 @@ void TfrmMain::cmdAfdrukkenClick() { PrintDocument(); }
 
 void TfrmMain::PrintDocument() {
   guarded([&] { ::PrintDocument(this, editEditor, *SynEditPrint, windowTitle()); });
+}
+
+void TfrmMain::mnuCodeOpmakenClick() {
+  if (!mnuCodeOpmaken->isEnabled()) return;
+  stbEditor->showMessage(FormatMooCode(*editEditor).Message, StatusMessageMs);
 }
 
 void TfrmMain::cmdCheckSyntaxClick() {

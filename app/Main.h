@@ -77,6 +77,7 @@ public:
   QAction* mnuZoeken;
   QAction* N7;
   QAction* mnuHighlight;
+  QAction* mnuCodeOpmaken;
   TSynEditPrint* SynEditPrint;
 
   // Document state.
@@ -101,6 +102,7 @@ public:
   void cmdZoekenVervangenClick();
   void cmdAfdrukkenClick();
   void cmdCheckSyntaxClick();
+  void mnuCodeOpmakenClick();
 
   void LoadDocument(const QString& path);
   // Start-up: offers the recovery copies that an editor which did not close left behind.

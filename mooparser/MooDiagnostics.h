@@ -32,6 +32,8 @@ public:
     // token before the one the lexer has just read. Warnings do not count: they
     // give way to errors (see finish).
     bool full() const { return errors_ >= kMaxMessages + 4; }
+    // Whether a message other than a warning was added.
+    bool hasError() const { return errors_ > 0; }
 
     // The messages ordered by line (ties keep the order in which they were
     // found), at most kMaxMessages, each as "Regel N: text". Errors come

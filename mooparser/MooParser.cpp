@@ -10,20 +10,71 @@
 
 namespace mooparser {
 
-MooParser::MooParser(MooLexer& lexer, MooDiagnostics& diagnostics)
-    : lexer_(lexer), diagnostics_(diagnostics)
+MooParser::MooParser(MooLexer& lexer, MooDiagnostics& diagnostics, MooSyntaxTree* tree)
+    : lexer_(lexer), diagnostics_(diagnostics), tree_(tree)
 {
 }
 
 void MooParser::parseProgram()
 {
+    const int32_t program = addNode(SyntaxKind::Program, Token{});
     try {
         token_ = lexer_.next();
-        if (diagnostics_.full())
+        if (enough())
             return;
         parseBody(Block::Program, Token{});
+        if (program >= 0)
+            nodeAt(program).a = bodyFirst_;
     } catch (const StopParsing&) {
     }
+}
+
+int32_t MooParser::newNode(SyntaxKind kind, const Token& at, int32_t a, int32_t b, int32_t c,
+                           const Token* text)
+{
+    SyntaxNode n;
+    n.kind = kind;
+    n.a = a;
+    n.b = b;
+    n.c = c;
+    if (text != nullptr)
+        n.text = lexer_.text(*text);
+    n.line = at.lineIndex;
+    n.column = at.column;
+    return tree_->add(n);
+}
+
+int32_t MooParser::newOperatorNode(SyntaxKind kind, Tok op, int32_t a, int32_t b)
+{
+    const int32_t node = newNode(kind, Token{}, a, b, -1, nullptr);
+    nodeAt(node).op = op;
+    return node;
+}
+
+// Links NODE behind LAST in a list that starts at FIRST.
+void MooParser::link(int32_t& first, int32_t& last, int32_t node)
+{
+    if (last >= 0)
+        nodeAt(last).next = node;
+    else
+        first = node;
+    last = node;
+}
+
+void MooParser::setEnd(int32_t node, const Token& word)
+{
+    if (node < 0)
+        return;
+    nodeAt(node).endLine = word.lineIndex;
+    nodeAt(node).endColumn = word.column;
+}
+
+// Enough messages: a fault is among them and later ones cannot make the first ten. Warnings
+// alone never stop the reading, so that a fault after many of them is still found (and
+// the formatter gets the whole program).
+bool MooParser::enough() const
+{
+    return diagnostics_.full() && diagnostics_.hasError();
 }
 
 Token MooParser::advance()
@@ -38,7 +89,7 @@ Token MooParser::advance()
     } else if (t.kind != Tok::Eof) {
         token_ = lexer_.next();
     }
-    if (diagnostics_.full())
+    if (enough())
         throw StopParsing{};
     return t;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MooSyntaxTree.h"
 #include "MooToken.h"
 
 #include <cstdint>
@@ -23,7 +24,9 @@ public:
     // instead of being followed, which bounds the recursion.
     static constexpr int kMaxDepth = 150;
 
-    MooParser(MooLexer& lexer, MooDiagnostics& diagnostics);
+    // With TREE, the parser also fills it with the program it reads (meaningful
+    // only when no error was reported); without, it only checks.
+    MooParser(MooLexer& lexer, MooDiagnostics& diagnostics, MooSyntaxTree* tree = nullptr);
 
     void parseProgram();
 
@@ -32,9 +35,10 @@ private:
     struct Expr {
         ExprKind kind = ExprKind::Other;
         // For a list constructor, what a scattering assignment needs to know.
+        bool allSimple = true;
         uint32_t items = 0;
         uint32_t splices = 0;
-        bool allSimple = true;
+        int32_t node = -1; // in the syntax tree, when one is filled
     };
 
     enum class Block : uint8_t { Program, If, For, While, Fork, Try };
@@ -78,16 +82,17 @@ private:
 
     // Statements (MooParserStatements.cpp).
     Tok parseBody(Block kind, const Token& opener);
-    void statement();
-    void parseIf();
-    void finishIf(const Token& keyword, Tok end);
-    void finishTry(const Token& keyword, Tok end);
-    void parseFor();
-    void parseWhile();
-    void parseFork();
-    void parseTry();
-    void parseLoopExit();
-    void parseParenthesizedCondition();
+    // Each returns its node in the syntax tree (-1 without a tree).
+    int32_t statement();
+    int32_t parseIf();
+    void finishIf(const Token& keyword, Tok end, int32_t ifNode = -1, int32_t arm = -1);
+    void finishTry(const Token& keyword, Tok end, int32_t tryNode = -1);
+    int32_t parseFor();
+    int32_t parseWhile();
+    int32_t parseFork();
+    int32_t parseTry();
+    int32_t parseLoopExit();
+    int32_t parseParenthesizedCondition();
 
     // Blocks and the way back after a fault (MooParserRecovery.cpp).
     static Tok closerOf(Block kind);
@@ -113,13 +118,42 @@ private:
     Expr parsePostfix();
     Expr parsePrimary();
     Expr parseList();
-    void parseArguments(Tok close);
-    bool parseCodes();
+    int32_t parseArguments(Tok close);
+    bool parseCodes(int32_t& first);
     void checkAssignmentTarget(const Expr& target, int32_t line);
     void checkScatter(const Expr& list, int32_t line);
 
+    // The syntax tree (MooParser.cpp), when one is filled; without one, addNode
+    // returns -1 and the others do nothing.
+    int32_t addNode(SyntaxKind kind, const Token& at, int32_t a = -1, int32_t b = -1,
+                    int32_t c = -1, const Token* text = nullptr)
+    {
+        return tree_ == nullptr ? -1 : newNode(kind, at, a, b, c, text);
+    }
+    int32_t newNode(SyntaxKind kind, const Token& at, int32_t a, int32_t b, int32_t c,
+                    const Token* text);
+    Expr operatorNode(SyntaxKind kind, Tok op, int32_t a, int32_t b = -1)
+    {
+        Expr e;
+        if (tree_ != nullptr)
+            e.node = newOperatorNode(kind, op, a, b);
+        return e;
+    }
+    int32_t newOperatorNode(SyntaxKind kind, Tok op, int32_t a, int32_t b);
+    void append(int32_t& first, int32_t& last, int32_t node)
+    {
+        if (node >= 0)
+            link(first, last, node);
+    }
+    void link(int32_t& first, int32_t& last, int32_t node);
+    void setEnd(int32_t node, const Token& word);
+    SyntaxNode& nodeAt(int32_t node) { return (*tree_)[node]; }
+    bool enough() const;
+
     MooLexer& lexer_;
     MooDiagnostics& diagnostics_;
+    MooSyntaxTree* tree_;
+    int32_t bodyFirst_ = -1; // the first statement of the body parseBody read last
     Token token_;
     int32_t previousLine_ = 1;
     bool previousFault_ = false;

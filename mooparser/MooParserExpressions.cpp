@@ -24,10 +24,10 @@ MooParser::Expr MooParser::parseExpr()
     if (!at(Tok::Assign))
         return target;
     advance();
-    parseExpr();
+    const Expr value = parseExpr();
     // The compiler judges the target once the right-hand side is complete.
     checkAssignmentTarget(target, peek().line);
-    return Expr{};
+    return operatorNode(SyntaxKind::Assign, Tok::Assign, target.node, value.node);
 }
 
 void MooParser::checkAssignmentTarget(const Expr& target, int32_t line)
@@ -67,22 +67,25 @@ MooParser::Expr MooParser::parseConditional()
     if (!at(Tok::Question))
         return condition;
     advance();
-    parseExpr();
+    const Expr yes = parseExpr();
     expect(Tok::Pipe);
-    parseLogical();
+    const Expr no = parseLogical();
     if (at(Tok::Question))
         syntaxError("'?' kan hier niet staan: zet de ene 'a ? b | c'-expressie binnen de "
                     "andere tussen haakjes");
-    return Expr{};
+    Expr e = operatorNode(SyntaxKind::Conditional, Tok::Question, condition.node, yes.node);
+    if (e.node >= 0)
+        nodeAt(e.node).c = no.node;
+    return e;
 }
 
 MooParser::Expr MooParser::parseLogical()
 {
     Expr left = parseComparison();
     while (at(Tok::OrOr) || at(Tok::AndAnd)) {
-        advance();
-        parseComparison();
-        left = Expr{};
+        const Tok op = advance().kind;
+        const Expr right = parseComparison();
+        left = operatorNode(SyntaxKind::Binary, op, left.node, right.node);
     }
     return left;
 }
@@ -93,11 +96,12 @@ MooParser::Expr MooParser::parseComparison()
     for (;;) {
         switch (peek().kind) {
         case Tok::EqEq: case Tok::NotEq: case Tok::Less: case Tok::LessEq:
-        case Tok::Greater: case Tok::GreaterEq: case Tok::In:
-            advance();
-            parseAdditive();
-            left = Expr{};
+        case Tok::Greater: case Tok::GreaterEq: case Tok::In: {
+            const Tok op = advance().kind;
+            const Expr right = parseAdditive();
+            left = operatorNode(SyntaxKind::Binary, op, left.node, right.node);
             break;
+        }
         default:
             return left;
         }
@@ -108,9 +112,9 @@ MooParser::Expr MooParser::parseAdditive()
 {
     Expr left = parseMultiplicative();
     while (at(Tok::Plus) || at(Tok::Minus)) {
-        advance();
-        parseMultiplicative();
-        left = Expr{};
+        const Tok op = advance().kind;
+        const Expr right = parseMultiplicative();
+        left = operatorNode(SyntaxKind::Binary, op, left.node, right.node);
     }
     return left;
 }
@@ -119,9 +123,9 @@ MooParser::Expr MooParser::parseMultiplicative()
 {
     Expr left = parsePower();
     while (at(Tok::Star) || at(Tok::Slash) || at(Tok::Percent)) {
-        advance();
-        parsePower();
-        left = Expr{};
+        const Tok op = advance().kind;
+        const Expr right = parsePower();
+        left = operatorNode(SyntaxKind::Binary, op, left.node, right.node);
     }
     return left;
 }
@@ -133,18 +137,19 @@ MooParser::Expr MooParser::parsePower()
         return base;
     advance();
     DepthGuard guard(*this);
-    parsePower(); // right-associative
-    return Expr{};
+    const Expr exponent = parsePower(); // right-associative
+    return operatorNode(SyntaxKind::Binary, Tok::Caret, base.node, exponent.node);
 }
 
 MooParser::Expr MooParser::parseUnary()
 {
     if (!at(Tok::Minus) && !at(Tok::Bang))
         return parsePostfix();
-    advance();
+    const Tok op = advance().kind;
     DepthGuard guard(*this);
-    parseUnary();
-    return Expr{};
+    const Expr operand = parseUnary();
+    return operatorNode(op == Tok::Minus ? SyntaxKind::Negate : SyntaxKind::Not, op,
+                        operand.node);
 }
 
 MooParser::Expr MooParser::parsePostfix()
@@ -153,52 +158,54 @@ MooParser::Expr MooParser::parsePostfix()
     for (;;) {
         switch (peek().kind) {
         case Tok::Dot:
-            advance();
+        case Tok::Colon: {
+            const bool verb = advance().kind == Tok::Colon;
+            Token name;
+            int32_t nameExpr = -1;
             if (at(Tok::Ident)) {
-                advance();
+                name = advance();
             } else if (accept(Tok::LParen)) {
-                parseExpr();
+                nameExpr = parseExpr().node;
                 expect(Tok::RParen);
             } else {
-                nameExpected(".");
+                nameExpected(verb ? ":" : ".");
             }
-            e = Expr{ExprKind::Property};
-            break;
-        case Tok::Colon:
-            advance();
-            if (at(Tok::Ident)) {
-                advance();
-            } else if (accept(Tok::LParen)) {
-                parseExpr();
-                expect(Tok::RParen);
-            } else {
-                nameExpected(":");
+            int32_t arguments = -1;
+            if (verb) {
+                if (!accept(Tok::LParen))
+                    failExpected("'(' verwacht na de naam van het werkwoord");
+                arguments = parseArguments(Tok::RParen);
             }
-            if (!accept(Tok::LParen))
-                failExpected("'(' verwacht na de naam van het werkwoord");
-            parseArguments(Tok::RParen);
-            e = Expr{};
+            const int32_t object = e.node;
+            e = Expr{verb ? ExprKind::Other : ExprKind::Property};
+            e.node = addNode(verb ? SyntaxKind::VerbCall : SyntaxKind::Property, name, object,
+                             nameExpr, arguments, &name);
             break;
+        }
         case Tok::LBracket: {
             advance();
             bool range = false;
+            int32_t from = -1, to = -1;
             {
                 struct Inside {
                     int& depth;
                     explicit Inside(int& d) : depth(d) { ++depth; }
                     ~Inside() { --depth; }
                 } inside(indexDepth_);
-                parseExpr();
+                from = parseExpr().node;
                 if (accept(Tok::DotDot)) {
                     range = true;
-                    parseExpr();
+                    to = parseExpr().node;
                 }
                 if (!accept(Tok::RBracket))
                     failExpected(range ? "']' verwacht" : "']' of '..' verwacht");
             }
             const bool assignable = e.kind == ExprKind::Variable ||
                                     e.kind == ExprKind::Property || e.kind == ExprKind::Index;
+            const int32_t base = e.node;
             e = Expr{assignable ? (range ? ExprKind::Range : ExprKind::Index) : ExprKind::Other};
+            e.node = addNode(range ? SyntaxKind::Range : SyntaxKind::Index, Token{}, base, from,
+                             to);
             break;
         }
         default:
@@ -210,34 +217,52 @@ MooParser::Expr MooParser::parsePostfix()
 MooParser::Expr MooParser::parsePrimary()
 {
     switch (peek().kind) {
-    case Tok::Int: case Tok::Float: case Tok::Str: case Tok::Obj: case Tok::ErrorLit:
-        advance();
-        return Expr{};
+    case Tok::Int: case Tok::Float: case Tok::Str: case Tok::Obj: case Tok::ErrorLit: {
+        const Token literal = advance();
+        Expr e;
+        e.node = addNode(SyntaxKind::Literal, literal, -1, -1, -1, &literal);
+        if (e.node >= 0)
+            nodeAt(e.node).op = literal.kind;
+        return e;
+    }
     case Tok::Ident: {
         const Token name = advance();
-        if (!accept(Tok::LParen))
-            return Expr{ExprKind::Variable};
-        parseArguments(Tok::RParen);
+        if (!accept(Tok::LParen)) {
+            Expr e{ExprKind::Variable};
+            e.node = addNode(SyntaxKind::Variable, name, -1, -1, -1, &name);
+            return e;
+        }
+        const int32_t arguments = parseArguments(Tok::RParen);
         const std::string_view text = lexer_.text(name);
         if (!isBuiltinFunction(text))
             reportUnknownFunction(name);
-        return Expr{};
+        Expr e;
+        e.node = addNode(SyntaxKind::Call, name, arguments, -1, -1, &name);
+        return e;
     }
-    case Tok::Dollar:
-        advance();
+    case Tok::Dollar: {
+        const Token dollar = advance();
         if (at(Tok::Ident)) {
-            advance();
-            if (!accept(Tok::LParen))
-                return Expr{ExprKind::Property};
-            parseArguments(Tok::RParen);
-            return Expr{};
+            const Token name = advance();
+            if (!accept(Tok::LParen)) {
+                Expr e{ExprKind::Property};
+                e.node = addNode(SyntaxKind::Property, name, -1, -1, -1, &name);
+                return e;
+            }
+            const int32_t arguments = parseArguments(Tok::RParen);
+            Expr e;
+            e.node = addNode(SyntaxKind::VerbCall, name, -1, -1, arguments, &name);
+            return e;
         }
         if ((isReservedWord(peek().kind) && !at(Tok::In)) || at(Tok::ErrorLit))
             nameExpected("$");
         if (indexDepth_ == 0)
             report(peek().line, "'$' zonder naam (de lengte) mag alleen binnen de [ ] van een "
                                 "index staan");
-        return Expr{};
+        Expr e;
+        e.node = addNode(SyntaxKind::Length, dollar);
+        return e;
+    }
     case Tok::LParen: {
         advance();
         Expr inner = parseExpr();
@@ -246,17 +271,22 @@ MooParser::Expr MooParser::parsePrimary()
     }
     case Tok::LBrace:
         return parseList();
-    case Tok::Backquote:
-        advance();
-        parseExpr();
+    case Tok::Backquote: {
+        const Token quote = advance();
+        const int32_t tried = parseExpr().node;
         if (!accept(Tok::Bang))
             failExpected("'!' verwacht in de catch-expressie `... ! codes'");
-        parseCodes();
+        int32_t codes = -1;
+        parseCodes(codes);
+        int32_t fallback = -1;
         if (accept(Tok::Arrow))
-            parseExpr();
+            fallback = parseExpr().node;
         if (!accept(Tok::Quote))
             failExpected("afsluitende ''' van de catch-expressie verwacht");
-        return Expr{};
+        Expr e;
+        e.node = addNode(SyntaxKind::Catch, quote, tried, codes, fallback);
+        return e;
+    }
     case Tok::Any:
         syntaxError(kAnyMisplaced);
     default:
@@ -268,23 +298,30 @@ MooParser::Expr MooParser::parsePrimary()
 // holding '?' targets must be one and takes its '= expression' here.
 MooParser::Expr MooParser::parseList()
 {
-    advance();
+    const Token brace = advance();
     Expr list{ExprKind::List};
     bool optional = false;
+    int32_t first = -1, last = -1;
     if (!accept(Tok::RBrace)) {
         for (;;) {
             if (accept(Tok::Question)) {
                 optional = true;
-                if (!accept(Tok::Ident))
+                if (!at(Tok::Ident))
                     failExpected("naam verwacht na '?' in een verspreide toekenning");
+                const Token name = advance();
+                int32_t fallback = -1;
                 if (accept(Tok::Assign))
-                    parseExpr();
+                    fallback = parseExpr().node;
+                append(first, last, addNode(SyntaxKind::Optional, name, fallback, -1, -1, &name));
             } else {
                 const bool splice = accept(Tok::At);
                 if (splice)
                     ++list.splices;
-                if (parseExpr().kind != ExprKind::Variable)
+                const Expr item = parseExpr();
+                if (item.kind != ExprKind::Variable)
                     list.allSimple = false;
+                append(first, last,
+                       splice ? addNode(SyntaxKind::Splice, brace, item.node) : item.node);
             }
             ++list.items;
             if (accept(Tok::Comma))
@@ -294,39 +331,45 @@ MooParser::Expr MooParser::parseList()
             break;
         }
     }
+    list.node = addNode(SyntaxKind::List, brace, first);
     if (!optional)
         return list;
     if (!accept(Tok::Assign))
         failExpected("'=' verwacht na een lijst met '?'-doelen");
-    parseExpr();
+    const Expr value = parseExpr();
     checkScatter(list, peek().line);
-    return Expr{};
+    return operatorNode(SyntaxKind::Assign, Tok::Assign, list.node, value.node);
 }
 
-void MooParser::parseArguments(Tok close)
+int32_t MooParser::parseArguments(Tok close)
 {
+    int32_t first = -1, last = -1;
     if (accept(close))
-        return;
+        return first;
     for (;;) {
-        accept(Tok::At);
-        parseExpr();
+        const bool splice = accept(Tok::At);
+        const int32_t argument = parseExpr().node;
+        append(first, last, splice ? addNode(SyntaxKind::Splice, Token{}, argument) : argument);
         if (accept(Tok::Comma))
             continue;
         if (!accept(close))
             failExpected(close == Tok::RParen ? "',' of ')' verwacht" : "',' of '}' verwacht");
-        return;
+        return first;
     }
 }
 
 // The codes of an except arm or a catch expression: ANY, or a non-empty list
 // of expressions. Returns true for ANY.
-bool MooParser::parseCodes()
+bool MooParser::parseCodes(int32_t& first)
 {
+    first = -1;
     if (accept(Tok::Any))
         return true;
+    int32_t last = -1;
     for (;;) {
-        accept(Tok::At);
-        parseExpr();
+        const bool splice = accept(Tok::At);
+        const int32_t code = parseExpr().node;
+        append(first, last, splice ? addNode(SyntaxKind::Splice, Token{}, code) : code);
         if (!accept(Tok::Comma))
             return false;
     }

@@ -121,7 +121,7 @@ void MooParser::report(int32_t line, std::string text, const Token* at)
         diagnostics_.add(line, std::move(text), at->column + 1, at->length);
     else
         diagnostics_.add(line, std::move(text));
-    if (diagnostics_.full())
+    if (enough())
         throw StopParsing{};
 }
 

@@ -63,11 +63,17 @@ Tok MooParser::parseBody(Block kind, const Token& opener)
         ~Pop() { frames.pop_back(); }
     } pop{frames_};
 
+    int32_t first = -1, last = -1;
+    struct Done {
+        int32_t& out;
+        int32_t& first;
+        ~Done() { out = first; }
+    } done{bodyFirst_, first};
     for (;;) {
         const Token& word = peek();
         const Tok t = word.kind;
         if (startsStatement(t)) {
-            statement();
+            append(first, last, statement());
             continue;
         }
         if (blockTakes(kind, t))
@@ -112,39 +118,43 @@ Tok MooParser::parseBody(Block kind, const Token& opener)
     }
 }
 
-void MooParser::statement()
+int32_t MooParser::statement()
 {
     const uint64_t start = peek().index;
+    int32_t node = -1;
     try {
         switch (peek().kind) {
         case Tok::Semicolon:
             advance();
             break;
         case Tok::If:
-            parseIf();
+            node = parseIf();
             break;
         case Tok::For:
-            parseFor();
+            node = parseFor();
             break;
         case Tok::While:
-            parseWhile();
+            node = parseWhile();
             break;
         case Tok::Fork:
-            parseFork();
+            node = parseFork();
             break;
         case Tok::Try:
-            parseTry();
+            node = parseTry();
             break;
-        case Tok::Return:
-            advance();
+        case Tok::Return: {
+            const Token keyword = advance();
+            int32_t value = -1;
             if (!accept(Tok::Semicolon)) {
-                parseExpr();
+                value = parseExpr().node;
                 expectSemicolon();
             }
+            node = addNode(SyntaxKind::Return, keyword, value);
             break;
+        }
         case Tok::Break:
         case Tok::Continue:
-            parseLoopExit();
+            node = parseLoopExit();
             break;
         default: {
             const Token first = peek();
@@ -175,6 +185,7 @@ void MooParser::statement()
                 }
             }
             expectSemicolon();
+            node = addNode(SyntaxKind::ExprStmt, first, e.node);
             break;
         }
         }
@@ -182,74 +193,98 @@ void MooParser::statement()
     } catch (const SyntaxError&) {
         recover(start);
     }
+    return node;
 }
 
-void MooParser::parseParenthesizedCondition()
+int32_t MooParser::parseParenthesizedCondition()
 {
     expect(Tok::LParen);
-    parseExpr();
+    const int32_t condition = parseExpr().node;
     expect(Tok::RParen);
+    return condition;
 }
 
-void MooParser::parseIf()
+int32_t MooParser::parseIf()
 {
     const Token keyword = advance();
+    int32_t condition = -1;
     try {
-        parseParenthesizedCondition();
+        condition = parseParenthesizedCondition();
     } catch (const SyntaxError&) {
         recoverHeader(keyword.line);
     }
-    finishIf(keyword, parseBody(Block::If, keyword));
+    const int32_t arm = addNode(SyntaxKind::IfArm, keyword, condition);
+    const int32_t node = addNode(SyntaxKind::If, keyword, arm);
+    const Tok end = parseBody(Block::If, keyword);
+    if (arm >= 0)
+        nodeAt(arm).b = bodyFirst_;
+    finishIf(keyword, end, node, arm);
+    return node;
 }
 
 // The elseif and else arms and the endif of an if whose first body ended at
 // END. Also takes an else or elseif that has lost its if.
-void MooParser::finishIf(const Token& keyword, Tok end)
+void MooParser::finishIf(const Token& keyword, Tok end, int32_t ifNode, int32_t arm)
 {
     bool sawElse = false;
+    int32_t first = arm;
     for (;;) {
         if (end == Tok::ElseIf) {
             if (sawElse && misplacedAfterElse(keyword))
                 return;
             const Token word = advance();
+            int32_t condition = -1;
             if (!word.headDone) {
                 try {
-                    parseParenthesizedCondition();
+                    condition = parseParenthesizedCondition();
                 } catch (const SyntaxError&) {
                     recoverHeader(word.line);
                 }
             }
+            const int32_t next = addNode(SyntaxKind::ElseIfArm, word, condition);
+            append(first, arm, next);
             end = parseBody(Block::If, keyword);
+            if (next >= 0)
+                nodeAt(next).b = bodyFirst_;
         } else if (end == Tok::Else) {
             if (sawElse && misplacedAfterElse(keyword))
                 return;
-            advance();
+            const Token word = advance();
             sawElse = true;
+            const int32_t next = addNode(SyntaxKind::ElseArm, word);
+            append(first, arm, next);
             end = parseBody(Block::If, keyword);
+            if (next >= 0)
+                nodeAt(next).b = bodyFirst_;
         } else {
             if (end == Tok::EndIf)
-                advance();
+                setEnd(ifNode, advance());
             return;
         }
     }
 }
 
-void MooParser::parseFor()
+int32_t MooParser::parseFor()
 {
     const Token keyword = advance();
     std::string_view name;
+    Token variable;
+    int32_t from = -1, to = -1;
+    bool range = false;
     try {
         if (!at(Tok::Ident))
             failExpected("naam van de lusvariabele verwacht na 'for'");
-        name = lexer_.text(advance());
+        variable = advance();
+        name = lexer_.text(variable);
         expect(Tok::In);
         if (accept(Tok::LParen)) {
-            parseExpr();
+            from = parseExpr().node;
             expect(Tok::RParen);
         } else if (accept(Tok::LBracket)) {
-            parseExpr();
+            range = true;
+            from = parseExpr().node;
             expect(Tok::DotDot);
-            parseExpr();
+            to = parseExpr().node;
             expect(Tok::RBracket);
         } else {
             failExpected("'(' of '[' verwacht na 'in'");
@@ -260,35 +295,46 @@ void MooParser::parseFor()
     loops_.push_back(Loop{name, false});
     const Tok end = parseBody(Block::For, keyword);
     loops_.pop_back();
+    const int32_t node = addNode(range ? SyntaxKind::ForRange : SyntaxKind::ForList, keyword,
+                                 from, to, bodyFirst_, &variable);
     if (end == Tok::EndFor)
-        advance();
+        setEnd(node, advance());
+    return node;
 }
 
-void MooParser::parseWhile()
+int32_t MooParser::parseWhile()
 {
     const Token keyword = advance();
     std::string_view name;
+    Token label;
+    int32_t condition = -1;
     try {
-        if (at(Tok::Ident))
-            name = lexer_.text(advance());
-        parseParenthesizedCondition();
+        if (at(Tok::Ident)) {
+            label = advance();
+            name = lexer_.text(label);
+        }
+        condition = parseParenthesizedCondition();
     } catch (const SyntaxError&) {
         recoverHeader(keyword.line);
     }
     loops_.push_back(Loop{name, false});
     const Tok end = parseBody(Block::While, keyword);
     loops_.pop_back();
+    const int32_t node = addNode(SyntaxKind::While, keyword, condition, bodyFirst_, -1, &label);
     if (end == Tok::EndWhile)
-        advance();
+        setEnd(node, advance());
+    return node;
 }
 
-void MooParser::parseFork()
+int32_t MooParser::parseFork()
 {
     const Token keyword = advance();
+    Token task;
+    int32_t delay = -1;
     try {
         if (at(Tok::Ident))
-            advance(); // receives the task id; not a loop name
-        parseParenthesizedCondition();
+            task = advance(); // receives the task id; not a loop name
+        delay = parseParenthesizedCondition();
     } catch (const SyntaxError&) {
         recoverHeader(keyword.line);
     }
@@ -296,26 +342,31 @@ void MooParser::parseFork()
     loops_.push_back(Loop{{}, true});
     const Tok end = parseBody(Block::Fork, keyword);
     loops_.pop_back();
+    const int32_t node = addNode(SyntaxKind::Fork, keyword, delay, bodyFirst_, -1, &task);
     if (end == Tok::EndFork)
-        advance();
+        setEnd(node, advance());
+    return node;
 }
 
-void MooParser::parseTry()
+int32_t MooParser::parseTry()
 {
     const Token keyword = advance();
     const Tok end = parseBody(Block::Try, keyword);
+    const int32_t node = addNode(SyntaxKind::Try, keyword, bodyFirst_);
     if (end == Tok::EndTry) {
         reportSyntax(peek(), "'except' of 'finally' verwacht, maar 'endtry' gevonden");
         advance();
-        return;
+        return node;
     }
-    finishTry(keyword, end);
+    finishTry(keyword, end, node);
+    return node;
 }
 
 // The except arms or the finally part and the endtry of a try whose body
 // ended at END. Also takes an except or finally that has lost its try.
-void MooParser::finishTry(const Token& keyword, Tok end)
+void MooParser::finishTry(const Token& keyword, Tok end, int32_t tryNode)
 {
+    int32_t first = -1, last = -1;
     int arms = 0;
     bool sawFinally = false;
     bool caughtAny = false;
@@ -335,19 +386,25 @@ void MooParser::finishTry(const Token& keyword, Tok end)
                 reportedArms = true;
                 report(word.line, "te veel 'except'-takken in een 'try' (hoogstens 255)", &word);
             }
+            Token variable;
+            int32_t codes = -1;
             if (!word.headDone) {
                 try {
                     if (at(Tok::Ident))
-                        advance();
+                        variable = advance();
                     expect(Tok::LParen);
-                    if (parseCodes())
+                    if (parseCodes(codes))
                         caughtAny = true;
                     expect(Tok::RParen);
                 } catch (const SyntaxError&) {
                     recoverHeader(word.line);
                 }
             }
+            const int32_t arm = addNode(SyntaxKind::ExceptArm, word, codes, -1, -1, &variable);
+            append(first, last, arm);
             end = parseBody(Block::Try, keyword);
+            if (arm >= 0)
+                nodeAt(arm).b = bodyFirst_;
         } else if (end == Tok::Finally) {
             const Token word = advance();
             if (sawFinally || arms > 0)
@@ -357,29 +414,39 @@ void MooParser::finishTry(const Token& keyword, Tok end)
                                                               : "'except' en 'finally' gaan "
                                                                 "niet samen in een 'try'"));
             sawFinally = true;
+            const int32_t arm = addNode(SyntaxKind::FinallyArm, word);
+            append(first, last, arm);
             end = parseBody(Block::Try, keyword);
+            if (arm >= 0)
+                nodeAt(arm).b = bodyFirst_;
         } else {
+            if (tryNode >= 0)
+                nodeAt(tryNode).b = first;
             if (end == Tok::EndTry)
-                advance();
+                setEnd(tryNode, advance());
             return;
         }
     }
 }
 
-void MooParser::parseLoopExit()
+int32_t MooParser::parseLoopExit()
 {
     const Token keyword = advance();
     const char* word = keyword.kind == Tok::Break ? "break" : "continue";
     std::string_view name;
+    Token label;
     int32_t line = 0;
     if (at(Tok::Ident)) {
-        const Token n = advance();
-        name = lexer_.text(n);
-        line = n.line;
+        label = advance();
+        name = lexer_.text(label);
+        line = label.line;
     }
     expectSemicolon();
     if (name.empty())
         line = previousLine_;
+    const int32_t node = addNode(
+        keyword.kind == Tok::Break ? SyntaxKind::Break : SyntaxKind::Continue, keyword, -1, -1,
+        -1, &label);
 
     bool crossedFork = false;
     for (auto it = loops_.rbegin(); it != loops_.rend(); ++it) {
@@ -388,7 +455,7 @@ void MooParser::parseLoopExit()
             break;
         }
         if (name.empty() || equalsIgnoringCase(it->name, name))
-            return;
+            return node;
     }
     const std::string forkNote =
         crossedFork ? " (een 'fork'-blok sluit de lussen erbuiten af)" : "";
@@ -398,6 +465,7 @@ void MooParser::parseLoopExit()
         report(line, std::string("'") + word + " " + std::string(name) +
                          "': er is geen omsluitende lus met de naam '" + std::string(name) +
                          "'" + forkNote);
+    return node;
 }
 
 } // namespace mooparser

@@ -53,6 +53,11 @@ std::vector<std::string> ValidateMoo(const std::vector<std::string_view>& lines)
 
 std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines)
 {
+    return ValidateMooPlaced(lines, nullptr);
+}
+
+MooCodeRange codeRangeOf(const std::vector<std::string_view>& lines)
+{
     std::size_t first = 0;
     std::size_t end = lines.size();
     if (end > 0 && isProgramCommand(lines[0]))
@@ -62,11 +67,18 @@ std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& l
         --last;
     if (last > first && trimmed(lines[last - 1]) == ".")
         end = last - 1;
+    return MooCodeRange{first, end};
+}
 
+std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines,
+                                          MooSyntaxTree* tree)
+{
+    const MooCodeRange range = codeRangeOf(lines);
     MooDiagnostics diagnostics;
-    MooLexer lexer(std::span<const std::string_view>(lines.data() + first, end - first),
-                   static_cast<int32_t>(first) + 1, diagnostics);
-    MooParser parser(lexer, diagnostics);
+    MooLexer lexer(std::span<const std::string_view>(lines.data() + range.first,
+                                                     range.end - range.first),
+                   static_cast<int32_t>(range.first) + 1, diagnostics);
+    MooParser parser(lexer, diagnostics, tree);
     parser.parseProgram();
     return diagnostics.finishPlaced();
 }

@@ -8,6 +8,8 @@
 
 namespace mooparser {
 
+struct MooSyntaxTree;
+
 // Checks LambdaMOO 1.8.3 verb code the way the server's compiler does and
 // returns at most 10 Dutch messages, "Regel N: ...", ordered by line; none
 // for code the server accepts. A first line "@program ..." and a last line
@@ -17,5 +19,18 @@ std::vector<std::string> ValidateMoo(const std::vector<std::string_view>& lines)
 // The same check, each message with its line, the column and length of the
 // token it is about (where there is one) and whether it is a warning.
 std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines);
+
+// The lines [first, end) of LINES that hold the code: without the upload's
+// "@program" line and its "." line (and the blank lines after that).
+struct MooCodeRange {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+MooCodeRange codeRangeOf(const std::vector<std::string_view>& lines);
+
+// The same check, which also fills TREE with the program as read, its lines
+// counted from the range's first line.
+std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines,
+                                          MooSyntaxTree* tree);
 
 } // namespace mooparser

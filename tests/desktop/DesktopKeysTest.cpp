@@ -73,6 +73,13 @@ const TKeyCase KeyCases[] = {
   // the next and around to the first again; each time to the faulty token, before which
   // Backspace takes one byte. Until the faults are marked the keys change nothing.
   {.Name = "F8AndShiftF8VisitTheFaults", .Keys = "ctrl+Home shift+F8 BackSpace ctrl+Home F8 F8 F8 BackSpace ctrl+s", .Saved = "@program #12:go this none this\nx = 1;\ny =;\nz = 2;\nnotify(player, tostrnosuch(z)));\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = ;\nz = 2;\nnotify(player, tostr(nosuch(z)));\n.\n", .Again = "ctrl+z ctrl+z ctrl+s"},
+  // "Code opmaken" (Ctrl+Shift+F) lays a verb out as the server lists it: the upload's
+  // first and last line and the comment stay; one undo takes it all back; the caret stays
+  // on its statement; faulty code stays as it is.
+  {.Name = "CtrlShiftFFormatsTheVerb", .Keys = "ctrl+shift+f ctrl+s", .Saved = "@program #12:go this none this\n/* greet */\nif (x)\n  notify(player, \"hi\");\nendif\n.\n", .Before = "@program #12:go this none this\n/* greet */ IF(x) NOTIFY( player,\"hi\" ) ; EndIf\n.\n"},
+  {.Name = "FormatUndoneInOneStep", .Keys = "ctrl+shift+f ctrl+z ctrl+s", .Saved = "IF(x) y=1; EndIf\n", .Before = "IF(x) y=1; EndIf\n"},
+  {.Name = "FormatKeepsTheCaretOnItsStatement", .Keys = "Down ctrl+shift+f 'W' ctrl+s", .Saved = "x = 1;\ny = 2;\nWz = 3;\n", .Before = "x=1;y=2;\nz=3;\n"},
+  {.Name = "FormatLeavesFaultyCode", .Keys = "ctrl+shift+f 'W' ctrl+s", .Saved = "Wif (x) y=1;\n", .Before = "if (x) y=1;\n"},
 };
 // clang-format on
 

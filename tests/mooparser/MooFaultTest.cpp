@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace mooparser::test {
@@ -217,6 +218,20 @@ TEST(Limits, WarningsGiveWayToErrors)
     EXPECT_EQ(got[7].rfind("Regel 8: waarschuwing:", 0), 0u);
     EXPECT_EQ(got[8].rfind("Regel 31: expressie verwacht", 0), 0u);
     EXPECT_EQ(got[9].rfind("Regel 32: expressie verwacht", 0), 0u);
+}
+
+// Warnings, however many come first, do not hide a fault.
+TEST(Limits, FaultAfterManyWarningsIsReported)
+{
+    std::string code;
+    for (int i = 0; i < 20; ++i)
+        code += "x = \"\xc3\xa9\";\n";
+    code += "if (x\n";
+    const std::vector<std::string> got = validate(code);
+    ASSERT_EQ(got.size(), 10u);
+    EXPECT_TRUE(std::any_of(got.begin(), got.end(), [](const std::string& m) {
+        return m.find("waarschuwing") == std::string::npos;
+    })) << got.back();
 }
 
 TEST(Limits, TooManyScatterTargets)

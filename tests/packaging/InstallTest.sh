@@ -25,6 +25,7 @@ private=usr/libexec/tolmar-editor
 # executable and the library, and whatever helper programs they start.
 sizes=(16 22 24 32 48 64 128 256)
 expected=(
+  usr/bin/moo-format
   usr/bin/tolmar-editor
   "usr/share/applications/$id.desktop"
   "usr/share/metainfo/$id.metainfo.xml"
@@ -42,6 +43,9 @@ diff -u <(printf '%s\n' "${expected[@]}" | sort) <(echo "$actual") \
 [ -x "$stage/$private/tolmar-editor" ] || fail "$private/tolmar-editor is missing or not executable"
 [ -f "$stage/$private/parser.so" ] || fail "$private/parser.so is missing"
 [ -x "$stage/$private/tolmar-validator-host" ] || fail "$private/tolmar-validator-host is missing"
+
+[ "$(printf 'IF(a) x=1.50; ENDIF\n' | "$usr/bin/moo-format")" = $'if (a)\n  x = 1.5;\nendif' ] \
+  || fail "the installed moo-format does not format"
 
 link=$(readlink "$usr/bin/tolmar-editor") || fail "bin/tolmar-editor is not a symlink"
 [ "${link#/}" = "$link" ] || fail "bin/tolmar-editor points to an absolute path: $link"

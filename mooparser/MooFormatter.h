@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mooparser {
+
+// A verb laid out as the server will list it, or why it cannot be.
+struct MooFormatted {
+    bool ok = false;
+    // The whole text, every line ending in '\n'; empty when not ok.
+    std::string text;
+    // When not ok: the first fault, "Regel N: ...", and its line (from 1).
+    std::string fault;
+    int32_t faultLine = 0;
+    // Where each statement, clause word and comment went: pairs of its line in
+    // the given text and its line in the result (both from 0), in result order.
+    struct Place {
+        int32_t from;
+        int32_t to;
+    };
+    std::vector<Place> places;
+};
+
+// Formats LambdaMOO verb code byte for byte as a LambdaMOO 1.8.3 server lists
+// it after compiling it (the listing of @list), keeping what the server would
+// drop but the user wrote: /* */ comments go each on a line of its own, at the
+// indentation of what follows them, in their order. A local-edit file keeps
+// its "@program" first line and its "." last line. Code with a fault is not
+// formatted. Formatting a result again gives the same result.
+class MooFormatter {
+public:
+    // FULLY_PARENTHESIZED gives the server's listing with parentheses around
+    // every operand of an operator, which reads back as the same program.
+    static MooFormatted format(const std::vector<std::string_view>& lines,
+                               bool fullyParenthesized = false);
+};
+
+} // namespace mooparser

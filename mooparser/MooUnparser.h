@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "MooSyntaxTree.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace mooparser {
+
+// One line of a listing and the place in the source it stands for.
+struct ListedLine {
+    std::string text;     // without indentation
+    uint32_t indent = 0;  // blanks before it
+    uint32_t line = 0;    // where its first word stands: line index in the parsed text
+    uint32_t column = 0;  //   and byte column
+    bool closes = false;  // an arm word or end word: what precedes it belongs to the body above
+};
+
+// Prints a syntax tree as a LambdaMOO 1.8.3 server lists the compiled verb:
+// its unparser's layout (two blanks per block level, one statement per line),
+// parentheses only where precedence or associativity needs them, literals as
+// the server stores them, variables spelled as the server first met them.
+class MooUnparser {
+public:
+    // FULLY_PARENTHESIZED: brackets around every operator's operands too, as the
+    // server's listing with parentheses shows them.
+    explicit MooUnparser(const MooSyntaxTree& tree, bool fullyParenthesized = false);
+
+    std::vector<ListedLine> listing();
+
+private:
+    struct Number {
+        bool isFloat = false;
+        int32_t integer = 0;
+        double real = 0;
+    };
+
+    // Names, in the order the server's compiler registers them.
+    void nameStatements(int32_t first);
+    void nameExpressions(int32_t first);
+    void nameExpression(int32_t node);
+    void name(std::string_view text);
+    std::string_view spelled(std::string_view text) const;
+
+    void statements(int32_t first, uint32_t indent);
+    void statement(const SyntaxNode& s, uint32_t indent);
+    void ifStatement(const SyntaxNode& s, uint32_t indent);
+    void tryStatement(const SyntaxNode& s, uint32_t indent);
+    void emit(std::string text, uint32_t indent, const SyntaxNode& at, bool closes = false);
+    void emitEnd(const char* word, uint32_t indent, const SyntaxNode& block);
+
+    int precedence(int32_t node) const;
+    bool folded(int32_t node, Number& out) const;
+    void expression(int32_t node, std::string& out) const;
+    void bracketLess(int parent, int32_t child, std::string& out) const;
+    void bracketLessOrEqual(int parent, int32_t child, std::string& out) const;
+    void arguments(int32_t first, std::string& out) const;
+    void selector(const SyntaxNode& e, int32_t object, std::string& out, char mark) const;
+    bool systemName(int32_t object) const;
+    std::string nameOf(const SyntaxNode& e) const;
+    void literal(const SyntaxNode& e, std::string& out) const;
+
+    const MooSyntaxTree& tree_;
+    bool fullyParenthesized_;
+    std::unordered_map<std::string, std::string_view> names_; // lower case -> first spelling
+    std::vector<ListedLine> lines_;
+};
+
+} // namespace mooparser
