@@ -75,7 +75,8 @@ QString TServerLines::describe(const QString& message, int editorLine) const {
     const int named = match.capturedView(1).toInt();
     if (named <= FHeader) return message;
     QString shown = message;
-    shown.insert(match.capturedEnd(1), QStringLiteral(" (server: regel %1)").arg(serverLine(named)));
+    shown.insert(match.capturedEnd(1),
+                 QStringLiteral(" (server: regel %1)").arg(serverLine(named)));
     return shown;
   }
   if (editorLine <= FHeader) return message;

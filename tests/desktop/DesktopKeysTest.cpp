@@ -71,6 +71,14 @@ const TKeyCase KeyCases[] = {
   // the next and around to the first again; each time to the faulty token, before which
   // Backspace takes one byte. Until the faults are marked the keys change nothing.
   {.Name = "F8AndShiftF8VisitTheFaults", .Keys = "ctrl+Home shift+F8 BackSpace ctrl+Home F8 F8 F8 BackSpace ctrl+s", .Saved = "@program #12:go this none this\nx = 1;\ny =;\nz = 2;\nnotify(player, tostrnosuch(z)));\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = ;\nz = 2;\nnotify(player, tostr(nosuch(z)));\n.\n", .Again = "ctrl+z ctrl+z ctrl+s"},
+  // Ctrl+G asks for a line. In a client's local-edit file the number is the server's by
+  // default (its line 2 is the editor's line 3); with the box cleared it is the editor's;
+  // for a client that sends an empty line after each line the server's line 4 is the
+  // editor's line 3. A plain file counts as the gutter does.
+  {.Name = "GotoLineTakesTheServersNumber", .Keys = "ctrl+g <Ga naar regel> '2' Return <main> 'X' ctrl+s", .Saved = "@program #12:go this none this\nx = 1;\nXy = 2;\nz = 3;\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n"},
+  {.Name = "GotoLineTakesTheEditorsNumberWithTheBoxCleared", .Keys = "ctrl+g <Ga naar regel> Tab space shift+Tab '2' Return <main> 'X' ctrl+s", .Saved = "@program #12:go this none this\nXx = 1;\ny = 2;\nz = 3;\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n"},
+  {.Name = "GotoLineTakesADoublingClientsNumber", .Keys = "ctrl+g <Ga naar regel> Tab Tab space shift+Tab shift+Tab '4' Return <main> 'X' ctrl+s", .Saved = "@program #12:go this none this\nx = 1;\nXy = 2;\nz = 3;\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n"},
+  {.Name = "GotoLineInAPlainFile", .Keys = "ctrl+g <Ga naar regel> '2' Return <main> 'X' ctrl+s", .Saved = "abcd\nXefgh\nijkl\n"},
 };
 // clang-format on
 
