@@ -9,7 +9,7 @@ packages=(
   fonts-liberation fonts-urw-base35
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-xkb-utils libx11-dev libxtst-dev poppler-utils
-  desktop-file-utils appstream shared-mime-info file dpkg-dev
+  desktop-file-utils appstream shared-mime-info file dpkg-dev lintian
 )
 
 missing=()
