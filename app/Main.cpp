@@ -25,13 +25,14 @@
 #include "DiskWatch.h"
 #include "FormatCode.h"
 #include "MooEditAids.h"
+#include "GotoLineDialog.h"
 #include "PrintDocument.h"
-#include "RecoveryOffer.h"
 #include "RecoverySession.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
 #include "SynDiagnostics.h"
 #include "SynEditPrint.h"
+#include "SynFaultMarks.h"
 #include "SynHighlighterLambdaMOO.h"
 #include "ValidatorClient.h"
 #include "WindowFont.h"
@@ -170,6 +171,9 @@ void TfrmMain::createActions() {
   N6 = separator();
   mnuZoeken = make(imgZoeken, QStringLiteral("Zoeken"));
   mnuZoeken->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  // Ctrl+G is bound neither in the editor nor in a menu.
+  mnuGaNaarRegel = new QAction(QStringLiteral("Ga naar regel..."), this);
+  mnuGaNaarRegel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   N7 = separator();
   mnuHighlight = new QAction(QStringLiteral("Code Highlight"), this);
   mnuHighlight->setCheckable(true);
@@ -201,6 +205,7 @@ void TfrmMain::createActions() {
   bind(mnuOpslaanAls, &TfrmMain::cmdSaveAsClick);
   bind(cmdZoekenVervangen, &TfrmMain::cmdZoekenVervangenClick);
   bind(mnuZoeken, &TfrmMain::cmdZoekenVervangenClick);
+  bind(mnuGaNaarRegel, &TfrmMain::mnuGaNaarRegelClick);
   bind(cmdAfdrukken, &TfrmMain::cmdAfdrukkenClick);
   bind(mnuAfdrukken, &TfrmMain::cmdAfdrukkenClick);
   bind(cmdCheckSyntax, &TfrmMain::cmdCheckSyntaxClick);
@@ -275,8 +280,8 @@ void TfrmMain::createMenus() {
                           N5, mnuAfsluiten});
   mnuBewerken = mnuMainMenu->addMenu(QStringLiteral("Bewerken"));
   mnuBewerken->addActions(
-      {mnuMainKnippen, mnuMainKopieeren, mnuMainPlakken, N6, mnuZoeken, N7, mnuHighlight,
-       mnuCodeOpmaken});
+      {mnuMainKnippen, mnuMainKopieeren, mnuMainPlakken, N6, mnuZoeken, mnuGaNaarRegel, N7,
+       mnuHighlight, mnuCodeOpmaken});
 
   pumClient = new QMenu(this);
   pumClient->addActions({mnuKnippen, mnuKopieeren, mnuPlakken});
@@ -309,6 +314,9 @@ void TfrmMain::FormCreate(const QStringList& args) {
   cmdCheckSyntax->setEnabled(FParser->libraryState() != TValidatorClient::TLibraryState::Missing);
   FDiagnostics = new TSynDiagnostics(editEditor, stbEditor, this);
   FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
+  // A fault in a client's local-edit file is named with the server's number too.
+  FDiagnostics->marks()->setMessageView(
+      [this](const QString& message, int line) { return ServerLines().describe(message, line); });
   editEditor->view()->viewport()->installEventFilter(this);
   QTimer::singleShot(HelpersLatestMs, this, &TfrmMain::StartValidatorHelpers);
   connect(FCheckSyntax, &TCheckSyntax::nothingFound, FDiagnostics,
@@ -513,7 +521,7 @@ bool TfrmMain::cmdSaveAsClick() {
 
 void TfrmMain::mnuAfsluitenClick() { close(); }
 
-// ---- changes on disk and recovery copies -------------------------------------------------
+// ---- changes on disk ---------------------------------------------------------------------
 
 void TfrmMain::ReloadChangedFile() {
   // Unsaved edits are left alone; the save will ask before it overwrites the file.
@@ -525,31 +533,6 @@ void TfrmMain::ReloadChangedFile() {
     return;  // unreadable for now: the text stays, and the next activation tries again
   }
   editEditor->setCaretXY({std::min(caret.Line, std::max(1, editEditor->lineCount())), caret.Char});
-}
-
-void TfrmMain::DiscardRecoveryCopy() { FRecovery->discard(); }
-
-void TfrmMain::OfferRecoveryCopies() {
-  const TRecoveryStore store;
-  store.prune();
-  if (const auto copy = OfferRestore(this, store, FFileName)) RestoreRecoveryCopy(*copy);
-  if (const auto orphan = OfferOrphans(this, store)) {
-    auto* window = new TfrmMain({});
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->RestoreRecoveryCopy(*orphan);
-    window->move(pos() + QPoint(40, 40));
-    window->show();
-  }
-}
-
-void TfrmMain::RestoreRecoveryCopy(const TRecoveryCopy& copy) {
-  const std::optional<QByteArray> bytes = TRecoveryStore::readText(copy.File);
-  if (!bytes) return;
-  const TDocumentImage image = ParseDocument(*bytes);
-  editEditor->setText(image.LfText, image.LineCount);
-  FLineBreakStyle = image.Style;
-  editEditorChange();  // unsaved text: modified, with its "*"
-  FRecovery->adopt(copy);
 }
 
 // ---- edit commands -----------------------------------------------------------------------
@@ -571,6 +554,24 @@ void TfrmMain::PrintDocument() {
 void TfrmMain::mnuCodeOpmakenClick() {
   if (!mnuCodeOpmaken->isEnabled()) return;
   stbEditor->showMessage(FormatMooCode(*editEditor).Message, StatusMessageMs);
+}
+
+TLocalEditWrapper TfrmMain::LocalEditWrapper() const {
+  return FindLocalEditWrapper(editEditor->lineCount(),
+                              [this](int i) { return editEditor->line(i); });
+}
+
+TServerLines TfrmMain::ServerLines() const {
+  return TServerLines(LocalEditWrapper(), FServerDoubled);
+}
+
+void TfrmMain::mnuGaNaarRegelClick() {
+  TGotoLineDialog dialog(this, editEditor->lineCount(), editEditor->caretXY().Line,
+                         LocalEditWrapper(), FServerDoubled);
+  if (dialog.exec() != QDialog::Accepted) return;
+  FServerDoubled = dialog.doubled();
+  editEditor->setCaretXY({dialog.editorLine(), 1});
+  UpdateCaretStatus();
 }
 
 void TfrmMain::cmdCheckSyntaxClick() {

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include "DocumentFile.h"
+#include "LocalEditFile.h"
 
 class QAction;
 class QCloseEvent;
@@ -75,6 +76,7 @@ public:
   QAction* mnuMainPlakken;
   QAction* N6;
   QAction* mnuZoeken;
+  QAction* mnuGaNaarRegel;
   QAction* N7;
   QAction* mnuHighlight;
   QAction* mnuCodeOpmaken;
@@ -103,12 +105,22 @@ public:
   void cmdAfdrukkenClick();
   void cmdCheckSyntaxClick();
   void mnuCodeOpmakenClick();
+  // Asks for a line and puts the caret at its start; a local-edit file's number may be the
+  // server's.
+  void mnuGaNaarRegelClick();
+  // Where a client's local-edit file has its header and footer, and how the server
+  // numbers the document's lines (as the editor does for a plain one).
+  TLocalEditWrapper LocalEditWrapper() const;
+  TServerLines ServerLines() const;
 
   void LoadDocument(const QString& path);
   // Start-up: offers the recovery copies that an editor which did not close left behind.
   void OfferRecoveryCopies();
   // Shows a recovery copy's text as this window's unsaved changes and keeps its copy.
   void RestoreRecoveryCopy(const TRecoveryCopy& copy);
+  // Puts a recovery copy's text in place of the document's, as an edit (undoable, and
+  // saved to this document's file).
+  void TakeRecoveryCopy(const TRecoveryCopy& copy);
   // The document's unsaved changes are saved or given up: its recovery copy goes.
   void DiscardRecoveryCopy();
   void ApplyHighlighterForFile();
@@ -160,6 +172,8 @@ private:
   // The MOO editing aids, attached to the editor while colouring is on.
   TMooEditAids* FMooAids = nullptr;
   TLineBreakStyle FLineBreakStyle = TLineBreakStyle::CRLF;
+  // The user said the client sends an empty line after every line (for this run).
+  bool FServerDoubled = false;
 };
 
 extern TfrmMain* frmMain;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "LocalEditFile.h"
+
 namespace {
 
 bool isBlank(char c)
@@ -121,19 +123,9 @@ bool IsWarningMessage(QStringView message)
 
 TVerbWrapper FindVerbWrapper(const QList<QByteArray>& lines)
 {
-    TVerbWrapper w;
-    if (!lines.isEmpty()) {
-        const QByteArray first = lines.first().trimmed();
-        if (first.size() >= 8 && first.left(8).toLower() == "@program"
-            && (first.size() == 8 || isBlank(first[8])))
-            w.Header = 1;
-    }
-    qsizetype last = lines.size();
-    while (last > 0 && lines[last - 1].trimmed().isEmpty())
-        --last;
-    if (last > w.Header && lines[last - 1].trimmed() == ".")
-        w.Footer = static_cast<int>(last);
-    return w;
+    const TLocalEditWrapper w = FindLocalEditWrapper(static_cast<int>(lines.size()),
+                                                     [&lines](int i) { return lines[i]; });
+    return {w.Header, w.Footer};
 }
 
 QList<TDiagnostic> MapDiagnostics(const QStringList& messages,

@@ -232,7 +232,11 @@ QString TSynFaultMarks::caretMessage() const {
         message = FFaults[i].Diagnostic.Message;
     }
   }
-  return message;
+  return shown(message, caret.Line);
+}
+
+QString TSynFaultMarks::shown(const QString& message, int line) const {
+  return FMessageView && !message.isEmpty() ? FMessageView(message, line) : message;
 }
 
 bool TSynFaultMarks::gotoFault(bool forward) {
@@ -268,12 +272,15 @@ bool TSynFaultMarks::showToolTip(const QHelpEvent* help) {
     const long top =
         FView->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, FView->lineStart(line0));
     const long height = FView->SendScintilla(Sci::SCI_TEXTHEIGHT, long(line0));
-    if (at.y() >= top && at.y() < top + height)
-      text = messagesOnLine(line0 + 1).join(QLatin1Char('\n'));
+    if (at.y() >= top && at.y() < top + height) {
+      QStringList messages = messagesOnLine(line0 + 1);
+      for (QString& m : messages) m = shown(m, line0 + 1);
+      text = messages.join(QLatin1Char('\n'));
+    }
   } else if (at.x() >= textStart) {
     const long pos =
         FView->SendScintilla(Sci::SCI_CHARPOSITIONFROMPOINTCLOSE, long(at.x()), long(at.y()));
-    if (pos >= 0) text = messageAtPosition(pos);
+    if (pos >= 0) text = shown(messageAtPosition(pos), FView->lineOfPos(pos) + 1);
   }
   if (text.isEmpty()) {
     QToolTip::hideText();

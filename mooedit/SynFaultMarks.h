@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "Diagnostic.h"
 #include "FaultNavigation.h"
 #include "SynEditFeature.h"
@@ -51,6 +53,11 @@ public:
   // the caret stands in or after, else the line's first one; empty off faulty lines.
   QString caretMessage() const;
 
+  // How the tooltip and the status bar show a fault's message, given the fault's line
+  // (from 1) as the text stands now. Unset: as the library gave it.
+  using TMessageView = std::function<QString(const QString& message, int line)>;
+  void setMessageView(TMessageView view) { FMessageView = std::move(view); }
+
   // F8 and Shift+F8: the caret to the next or previous fault's column.
   bool gotoFault(bool forward);
 
@@ -86,6 +93,7 @@ private:
   int columnOf(int fault, int line0) const;
   bool showToolTip(const QHelpEvent* help);
   void caretMoved();
+  QString shown(const QString& message, int line) const;
 
   TSynEdit* FEditor;
   TSynEditView* FView;
@@ -95,4 +103,5 @@ private:
   mutable bool FGroupLinesValid = false;
   bool FMarginShown = false;
   QString FCaretMessage;
+  TMessageView FMessageView;
 };

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QMessageBox>
 
+#include "LocalEditFile.h"
+
 namespace {
 
 QString when(const QDateTime& time) {
@@ -38,21 +40,58 @@ std::optional<TRecoveryCopy> OfferRestore(QWidget* owner, const TRecoveryStore& 
   return copy;
 }
 
-std::optional<TRecoveryCopy> OfferOrphans(QWidget* owner, const TRecoveryStore& store) {
-  const QList<TRecoveryCopy> orphans = store.orphans();
+std::optional<TRecoveryCopy> OfferIntoDocument(QWidget* owner, const TRecoveryStore& store,
+                                               const QString& documentPath,
+                                               const QByteArray& header) {
+  QList<TRecoveryCopy> same;
+  for (const TRecoveryCopy& copy : store.orphans(documentPath)) {
+    const std::optional<QByteArray> text = TRecoveryStore::readText(copy.File);
+    if (text && SameHeader(ProgramHeaderOf(*text), header)) same.append(copy);
+  }
+  if (same.isEmpty()) return std::nullopt;
+  const TRecoveryCopy& newest = same.first();
+  const QString verb = HeaderVerb(header);
+  const bool take = ask(
+      owner, QStringLiteral("Herstelkopie van %1").arg(verb),
+      QStringLiteral("Er is een herstelkopie van %1 met tekst die niet is opgeslagen (van %2, "
+                     "geschreven op %3).\n\n"
+                     "Wil je die tekst in dit document zetten? Opslaan schrijft hem dan naar "
+                     "%4, zodat de client hem naar de MOO stuurt. De kopie blijft %5 dagen "
+                     "bewaard in %6.")
+          .arg(verb, QDir::toNativeSeparators(newest.DocumentPath), when(newest.Written),
+               QDir::toNativeSeparators(documentPath))
+          .arg(TRecoveryStore::KeepDays)
+          .arg(QDir::toNativeSeparators(store.folder())));
+  QList<TRecoveryCopy> told;
+  for (const TRecoveryCopy& copy : same) told.append(store.announce(copy));
+  if (!take) return std::nullopt;
+  return told.first();
+}
+
+std::optional<TRecoveryCopy> OfferOrphans(QWidget* owner, const TRecoveryStore& store,
+                                          const QString& documentPath) {
+  const QList<TRecoveryCopy> orphans = store.orphans(documentPath);
   if (orphans.isEmpty()) return std::nullopt;
   QStringList list;
+  bool allGone = true;
   for (const TRecoveryCopy& copy : orphans) {
-    list << QStringLiteral("%1 (geschreven op %2)")
-                .arg(QDir::toNativeSeparators(copy.DocumentPath), when(copy.Written));
+    allGone = allGone && copy.FileGone;
+    list << QStringLiteral("%1 (geschreven op %2%3)")
+                .arg(QDir::toNativeSeparators(copy.DocumentPath), when(copy.Written),
+                     copy.FileGone ? QString()
+                                   : QStringLiteral("; het bestand heeft nu een andere tekst"));
   }
+  const bool one = orphans.size() == 1;
   const QString intro =
-      orphans.size() == 1
-          ? QStringLiteral("Er is een herstelkopie van een bestand dat niet meer bestaat:")
-          : QStringLiteral("Er zijn herstelkopieën van bestanden die niet meer bestaan:");
+      allGone ? (one ? QStringLiteral("Er is een herstelkopie van een bestand dat niet meer "
+                                      "bestaat:")
+                     : QStringLiteral("Er zijn herstelkopieën van bestanden die niet meer "
+                                      "bestaan:"))
+              : (one ? QStringLiteral("Er is een herstelkopie met tekst die niet is opgeslagen:")
+                     : QStringLiteral("Er zijn herstelkopieën met tekst die niet is "
+                                      "opgeslagen:"));
   const QString question =
-      orphans.size() == 1
-          ? QStringLiteral("Wil je de tekst openen in een apart venster, zodat je eruit "
+      one ? QStringLiteral("Wil je de tekst openen in een apart venster, zodat je eruit "
                            "kunt kopiëren? De kopie blijft %1 dagen bewaard in %2.")
           : QStringLiteral("Wil je de nieuwste openen in een apart venster, zodat je eruit "
                            "kunt kopiëren? De kopieën blijven %1 dagen bewaard in %2.");

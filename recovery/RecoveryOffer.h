@@ -15,8 +15,19 @@ class QWidget;
 std::optional<TRecoveryCopy> OfferRestore(QWidget* owner, const TRecoveryStore& store,
                                           const QString& documentPath);
 
-// Tells once about copies whose file no longer exists (a MOO client removes its file when
-// the editor ends) and offers to open the newest in a window of its own. Every copy
-// told about is marked so and stays until it is old enough to be removed. Yes: returns
-// the newest.
-std::optional<TRecoveryCopy> OfferOrphans(QWidget* owner, const TRecoveryStore& store);
+// Where copies that are nowhere else (see TRecoveryStore::orphans) hold a MOO client's
+// local-edit file for the verb of `header`, the header of the document just opened (at
+// documentPath, still as on disk): asks, naming the verb, whether the newest one's text is
+// to go into that document, so that saving it sends it to the server. Those copies are
+// marked as told about either way and stay until they are old enough to be removed. Yes:
+// returns the newest.
+std::optional<TRecoveryCopy> OfferIntoDocument(QWidget* owner, const TRecoveryStore& store,
+                                               const QString& documentPath,
+                                               const QByteArray& header);
+
+// Tells once about copies that are nowhere else (their file is gone, or holds another
+// text; documentPath's own are left out) and offers to open the newest in a window of its
+// own. Every copy told about is marked so and stays until it is old enough to be removed.
+// Yes: returns the newest.
+std::optional<TRecoveryCopy> OfferOrphans(QWidget* owner, const TRecoveryStore& store,
+                                          const QString& documentPath = QString());

@@ -34,6 +34,14 @@ std::optional<QString> readHeader(QFile& file) {
   return QFile::decodeName(QByteArray::fromPercentEncoding(path));
 }
 
+// Whether a copy's file holds the copy's text: then nothing was lost.
+bool sameText(const TRecoveryCopy& copy) {
+  QFile file(copy.DocumentPath);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const std::optional<QByteArray> text = TRecoveryStore::readText(copy.File);
+  return text && file.size() == text->size() && file.readAll() == *text;
+}
+
 }  // namespace
 
 QString TRecoveryStore::DefaultFolder() { return RecoveryPlatform::DefaultFolder(); }
@@ -95,7 +103,7 @@ QList<TRecoveryCopy> TRecoveryStore::copies() const {
 QList<TRecoveryCopy> TRecoveryStore::copiesOf(const QString& documentPath) const {
   QList<TRecoveryCopy> result;
   for (const TRecoveryCopy& copy : copies()) {
-    if (!copy.Live && !copy.Announced && copy.DocumentPath == documentPath) result.append(copy);
+    if (!copy.Live && copy.DocumentPath == documentPath) result.append(copy);
   }
   return result;
 }
@@ -112,12 +120,14 @@ std::optional<TRecoveryCopy> TRecoveryStore::restorable(const QString& documentP
   return newest;
 }
 
-QList<TRecoveryCopy> TRecoveryStore::orphans() const {
+QList<TRecoveryCopy> TRecoveryStore::orphans(const QString& exceptPath) const {
   QList<TRecoveryCopy> result;
-  for (const TRecoveryCopy& copy : copies()) {
-    if (!copy.Live && !copy.Announced && !copy.DocumentPath.isEmpty() &&
-        !QFileInfo::exists(copy.DocumentPath))
-      result.append(copy);
+  for (TRecoveryCopy copy : copies()) {
+    if (copy.Live || copy.Announced || copy.DocumentPath.isEmpty() ||
+        copy.DocumentPath == exceptPath)
+      continue;
+    copy.FileGone = !QFileInfo::exists(copy.DocumentPath);
+    if (copy.FileGone || !sameText(copy)) result.append(copy);
   }
   return result;
 }

@@ -11,8 +11,9 @@
 //   TOLMAR-RECOVERY 1
 //   <the document's path, percent-encoded; empty for an untitled document>
 //
-// A copy whose file is gone and that the user has been told about is renamed to end in
-// ".orphan"; copies of editors that no longer run are removed after 14 days.
+// A copy that the user has been told about at start-up because its text is nowhere else
+// (its file is gone, or holds another text) is renamed to end in ".orphan"; copies of
+// editors that no longer run are removed after 14 days.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -26,7 +27,8 @@ struct TRecoveryCopy {
   QString DocumentPath;  // the path it belongs to; empty for an untitled document
   QDateTime Written;     // when it was last written
   bool Live = false;     // the editor that writes it still runs
-  bool Announced = false;  // its file was gone and the user has been told so
+  bool Announced = false;  // the user has been told about it as an orphan
+  bool FileGone = false;   // (orphans only) its file no longer exists
 };
 
 class TRecoveryStore {
@@ -58,13 +60,16 @@ public:
   QList<TRecoveryCopy> copies() const;
 
   // The copy to offer at start-up for documentPath: the newest one of an editor that no
-  // longer runs, written after the file's last change; for an untitled document ("")
-  // the newest untitled one.
+  // longer runs, written after the file's last change (also one the user was told about
+  // when another file was opened); for an untitled document ("") the newest untitled one.
   std::optional<TRecoveryCopy> restorable(const QString& documentPath) const;
-  // All copies of ended editors for documentPath (or untitled ones for ""), as found.
+  // All copies of ended editors for documentPath (or untitled ones for ""), newest first.
   QList<TRecoveryCopy> copiesOf(const QString& documentPath) const;
-  // Copies of ended editors whose file no longer exists and that nobody was told about.
-  QList<TRecoveryCopy> orphans() const;
+  // Copies of ended editors that nobody was told about and whose text is nowhere else:
+  // their file no longer exists, or it exists and holds another text (a MOO client leaves
+  // its file behind when an upload fails, and never opens that path again). Copies of
+  // `exceptPath`, the document being opened, are left to restorable(). Newest first.
+  QList<TRecoveryCopy> orphans(const QString& exceptPath = QString()) const;
   // Marks an orphan as told about; returns it under its new name.
   TRecoveryCopy announce(const TRecoveryCopy& copy) const;
   // Removes copies of ended editors written more than KeepDays before now.

@@ -573,7 +573,8 @@ TEST_F(MainWindow, MenusAndToolBarAsDesigned) {
                                   : a->text() + QLatin1Char('|') + a->shortcut().toString());
   }
   EXPECT_EQ(bewerken, (QStringList{"Knippen|Ctrl+X", "&Kopieëren|Ctrl+C", "Plakken|Ctrl+V", "-",
-                                   "Zoeken|Ctrl+F", "-", "Code Highlight|Ctrl+H"}));
+                                   "Zoeken|Ctrl+F", "Ga naar regel...|Ctrl+G", "-",
+                                   "Code Highlight|Ctrl+H"}));
   // Without a validator library beside the test the check stays greyed out.
   EXPECT_FALSE(w.cmdCheckSyntax->isEnabled());
 }

@@ -80,6 +80,14 @@ const TKeyCase KeyCases[] = {
   {.Name = "FormatUndoneInOneStep", .Keys = "ctrl+shift+f ctrl+z ctrl+s", .Saved = "IF(x) y=1; EndIf\n", .Before = "IF(x) y=1; EndIf\n"},
   {.Name = "FormatKeepsTheCaretOnItsStatement", .Keys = "Down ctrl+shift+f 'W' ctrl+s", .Saved = "x = 1;\ny = 2;\nWz = 3;\n", .Before = "x=1;y=2;\nz=3;\n"},
   {.Name = "FormatLeavesFaultyCode", .Keys = "ctrl+shift+f 'W' ctrl+s", .Saved = "Wif (x) y=1;\n", .Before = "if (x) y=1;\n"},
+  // Ctrl+G asks for a line. In a client's local-edit file the number is the server's by
+  // default (its line 2 is the editor's line 3); with the box cleared it is the editor's;
+  // for a client that sends an empty line after each line the server's line 4 is the
+  // editor's line 3. A plain file counts as the gutter does.
+  {.Name = "GotoLineTakesTheServersNumber", .Keys = "ctrl+g <Ga naar regel> '2' Return <main> 'X' ctrl+s", .Saved = "@program #12:go this none this\nx = 1;\nXy = 2;\nz = 3;\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n"},
+  {.Name = "GotoLineTakesTheEditorsNumberWithTheBoxCleared", .Keys = "ctrl+g <Ga naar regel> Tab space shift+Tab '2' Return <main> 'X' ctrl+s", .Saved = "@program #12:go this none this\nXx = 1;\ny = 2;\nz = 3;\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n"},
+  {.Name = "GotoLineTakesADoublingClientsNumber", .Keys = "ctrl+g <Ga naar regel> Tab Tab space shift+Tab shift+Tab '4' Return <main> 'X' ctrl+s", .Saved = "@program #12:go this none this\nx = 1;\nXy = 2;\nz = 3;\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n"},
+  {.Name = "GotoLineInAPlainFile", .Keys = "ctrl+g <Ga naar regel> '2' Return <main> 'X' ctrl+s", .Saved = "abcd\nXefgh\nijkl\n"},
 };
 // clang-format on
 

@@ -94,11 +94,14 @@ protected:
         Timeout);
   }
 
-  // Starts the editor on `file`, types `typed` at the start of the text and kills the
-  // editor once its recovery copy holds the result `text`.
-  void TypeAndKill(const fs::path& file, const std::string& typed, const std::string& text) {
+  // Starts the editor on `file`, types `typed` at the start of the text (or of the line
+  // `down` lines below it) and kills the editor once its recovery copy holds the result
+  // `text`.
+  void TypeAndKill(const fs::path& file, const std::string& typed, const std::string& text,
+                   int down = 0) {
     Start(file);
     FocusTitled(CaptionPrefix + file.string());
+    for (int i = 0; i < down; ++i) FX.pressChord("Down");
     FX.typeText(typed);
     ASSERT_TRUE(CopyHolds(text)) << "no recovery copy holds the typed text";
     FEditor->stop(SIGKILL);
@@ -140,6 +143,45 @@ TEST_F(DesktopRecovery, OrphanedTextOpensInASecondWindow) {
   FX.pressChord("Return");
   FocusTitled(CaptionPrefix + "Naamloos*");
   FocusTitled(CaptionPrefix + next.string());
+}
+
+// A client whose upload failed leaves its file in place, and the next edit gets a new temp
+// path: the text that never reached the file is offered all the same.
+TEST_F(DesktopRecovery, TextOfAFileLeftBehindOpensInASecondWindow) {
+  const fs::path left = Path("client-1.moo");
+  const fs::path next = Path("client-2.moo");
+  std::ofstream(left, std::ios::binary) << "lost\n";
+  std::ofstream(next, std::ios::binary) << "other\n";
+  TypeAndKill(left, "QQ", "QQlost\n");
+  ASSERT_EQ(Slurp(left), "lost\n");
+
+  Start(next);
+  FocusTitled("Herstelkopieën");
+  FX.pressChord("Return");
+  FocusTitled(CaptionPrefix + "Naamloos*");
+  FocusTitled(CaptionPrefix + next.string());
+}
+
+// The same verb edited again: the lost text goes into the new document, and Ctrl+S writes
+// it to the new temp file, from where the client uploads it.
+TEST_F(DesktopRecovery, SameVerbsTextGoesIntoTheDocumentAndIsSavedThere) {
+  const std::string verb = "@program #12:go this none this\nreturn 1;\n.\n";
+  const std::string typed = "@program #12:go this none this\nQQreturn 1;\n.\n";
+  const fs::path left = Path("client-1.moo");
+  const fs::path next = Path("client-2.moo");
+  std::ofstream(left, std::ios::binary) << verb;
+  std::ofstream(next, std::ios::binary) << verb;
+  TypeAndKill(left, "QQ", typed, 1);
+
+  Start(next);
+  FocusTitled("Herstelkopie van #12:go");
+  FX.pressChord("Return");  // Yes, the default
+  FocusTitled(CaptionPrefix + next.string() + "*");
+  EXPECT_EQ(Slurp(next), verb);  // nothing written before the user saves
+  FX.pressChord("ctrl+s");
+  ASSERT_TRUE(WaitUntil([&] { return Slurp(next) == typed; }, Timeout)) << Slurp(next);
+  EXPECT_EQ(Slurp(left), verb);
+  EXPECT_EQ(FX.titles().find("Naamloos"), std::string::npos) << FX.titles();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -102,11 +103,59 @@ private slots:
         QCOMPARE(caret(*w), QStringLiteral("5:22"));
         QCOMPARE(w->editEditor->lines().size(), 6); // the keys typed nothing
 
-        // On a faulty line the status bar names the fault; the caret panel stays.
-        QTRY_COMPARE(w->stbEditor->currentMessage(), marks->messagesOnLine(5).first());
+        // On a faulty line the status bar names the fault, with the server's line number
+        // beside the editor's; the caret panel stays.
+        QTRY_COMPARE(w->stbEditor->currentMessage(),
+                     QString(marks->messagesOnLine(5).first())
+                         .replace(QStringLiteral("Regel 5:"),
+                                  QStringLiteral("Regel 5 (server: regel 4):")));
         QVERIFY(w->stbEditorPanel->isVisible());
         w->editEditor->setCaretXY({4, 1});
         QTRY_COMPARE(w->stbEditor->currentMessage(), QString());
+    }
+
+    // A client's local-edit file is numbered by the server from the line after its header:
+    // the status bar and the tooltips show both numbers; a plain file's messages stay as
+    // the library gave them.
+    void theServersLineNumberStandsBesideTheEditors_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("local-edit file")
+            << QByteArray(TwoFaults) << 3
+            << QStringLiteral("Regel 3 (server: regel 2): expressie verwacht, maar ';' gevonden");
+        QTest::newRow("plain file") << QByteArray("x = 1;\ny = ;\n") << 2
+                                    << QStringLiteral("Regel 2: expressie verwacht, maar ';' gevonden");
+    }
+
+    void theServersLineNumberStandsBesideTheEditors()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, line);
+        QFETCH(QString, shown);
+        auto w = open(text.constData(), parserLibrary());
+        QVERIFY(w);
+        TSynEditView* view = w->editEditor->view();
+        QTRY_VERIFY_WITH_TIMEOUT(markedLines(view).contains(line), WaitMs);
+        w->editEditor->setCaretXY({line, 1});
+        QTRY_COMPARE(w->stbEditor->currentMessage(), shown);
+
+        // The tooltip over the line's mark in the margin.
+        int x = 0;
+        for (int m = 0; m < TSynFaultMarks::Margin; ++m)
+            x += int(view->SendScintilla(Sci::SCI_GETMARGINWIDTHN, long(m)));
+        x += 4;
+        const int y = int(view->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL,
+                                              view->SendScintilla(Sci::SCI_POSITIONFROMLINE,
+                                                                  long(line - 1))))
+            + 2;
+        QHelpEvent help(QEvent::ToolTip, QPoint(x, y), view->viewport()->mapToGlobal(QPoint(x, y)));
+        QCoreApplication::sendEvent(view->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("<p style='white-space:pre'>%1</p>")
+                                       .arg(shown.toHtmlEscaped()));
+        QToolTip::hideText();
     }
 
     void fixingAFaultTakesItsMarkAway()

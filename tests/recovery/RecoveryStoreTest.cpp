@@ -186,24 +186,46 @@ TEST_F(Recovery, RestorableIsTheNewestCopyNewerThanTheFile) {
   EXPECT_FALSE(store.restorable(verb).has_value());
 }
 
-TEST_F(Recovery, OrphansAreCopiesWhoseFileIsGoneUntilTheUserWasTold) {
+TEST_F(Recovery, OrphansAreCopiesWhoseTextIsNowhereElseUntilTheUserWasTold) {
   const QString gone = Path(QStringLiteral("gone.moo"));
-  const QString here = Path(QStringLiteral("here.moo"));
-  QFile(here).open(QIODevice::WriteOnly);
+  const QString same = Path(QStringLiteral("same.moo"));
+  const QString other = Path(QStringLiteral("other.moo"));
+  const QString opened = Path(QStringLiteral("opened.moo"));
+  for (const auto& [path, bytes] : {std::pair{same, QByteArray("kept")},
+                                    std::pair{other, QByteArray("as the client wrote it")},
+                                    std::pair{opened, QByteArray("on disk")}}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
   DeadCopy(store, QStringLiteral("1-1-1.recovery"), gone, "lost text");
-  DeadCopy(store, QStringLiteral("2-1-1.recovery"), here, "kept");
-  DeadCopy(store, QStringLiteral("3-1-1.recovery"), QString(), "untitled");
+  DeadCopy(store, QStringLiteral("2-1-1.recovery"), same, "kept");
+  DeadCopy(store, QStringLiteral("3-1-1.recovery"), other, "typed, never uploaded");
+  DeadCopy(store, QStringLiteral("4-1-1.recovery"), opened, "left to restorable()");
+  DeadCopy(store, QStringLiteral("5-1-1.recovery"), QString(), "untitled");
   store.write(store.newCopyFile(), Path(QStringLiteral("also-gone.moo")), "live");
 
-  const QList<TRecoveryCopy> orphans = store.orphans();
-  ASSERT_EQ(orphans.size(), 1);
-  EXPECT_EQ(orphans[0].DocumentPath, gone);
+  QStringList found;
+  for (const TRecoveryCopy& copy : store.orphans(opened)) {
+    found << QFileInfo(copy.DocumentPath).fileName() +
+                 (copy.FileGone ? QStringLiteral(" gone") : QStringLiteral(" differs"));
+  }
+  found.sort();
+  EXPECT_EQ(found, (QStringList{"gone.moo gone", "other.moo differs"}));
+  EXPECT_EQ(store.orphans().size(), 3);  // with nothing opened, opened.moo's copy too
 
-  const TRecoveryCopy told = store.announce(orphans[0]);
-  EXPECT_TRUE(told.Announced);
-  EXPECT_EQ(TRecoveryStore::readText(told.File), QByteArray("lost text"));
-  EXPECT_TRUE(store.orphans().isEmpty());
+  for (const TRecoveryCopy& copy : store.orphans(opened)) {
+    const std::optional<QByteArray> text = TRecoveryStore::readText(copy.File);
+    const TRecoveryCopy told = store.announce(copy);
+    EXPECT_TRUE(told.Announced);
+    EXPECT_EQ(TRecoveryStore::readText(told.File), text);
+  }
+  EXPECT_TRUE(store.orphans(opened).isEmpty());
   EXPECT_FALSE(store.restorable(gone).has_value());
+  // The file left behind, opened by hand later, still gets its copy offered.
+  SetWritten(other, QDateTime::currentDateTime().addSecs(-60));
+  ASSERT_TRUE(store.restorable(other).has_value());
+  EXPECT_TRUE(store.restorable(other)->Announced);
 }
 
 TEST_F(Recovery, PruneRemovesCopiesOfEndedEditorsAfterFourteenDays) {

@@ -182,6 +182,51 @@ TEST_F(Recovery, OrphanedCopyIsOfferedOnceInASecondWindow) {
   EXPECT_TRUE(QTest::qWaitFor([this] { return Copies().size() == 0; }, WaitMs));
 }
 
+// A client that could not upload leaves its file behind; the player edits the verb again
+// (a new temp path, the same header): the lost text can go into that document, so that
+// saving sends it to the server.
+TEST_F(Recovery, LostTextOfTheSameVerbGoesIntoTheOpenedDocument) {
+  const QByteArray onServer = "@program #12:go this none this\r\nreturn 1;\r\n.\r\n";
+  const QByteArray lost = "@program #12:go this none this\r\nreturn 2;\r\n.\r\n";
+  const QString left = Path(QStringLiteral("client-tmp-1.moo"));
+  const QString next = Path(QStringLiteral("client-tmp-2.moo"));
+  Spit(left, onServer);
+  Spit(next, onServer);
+  const TRecoveryStore store;
+  ASSERT_TRUE(store.write(store.folder() + QStringLiteral("/2-1-1.recovery"), left, lost));
+
+  TfrmMain w({next});
+  auto seen = std::make_shared<TSeenBox>();
+  AnswerNextBox(seen, QMessageBox::Yes);
+  w.OfferRecoveryCopies();
+  ASSERT_TRUE(seen->Shown);
+  EXPECT_EQ(seen->Title, QStringLiteral("Herstelkopie van #12:go"));
+  EXPECT_TRUE(seen->Text.contains(left));
+  EXPECT_EQ(seen->DefaultButton, QMessageBox::Yes);
+  EXPECT_EQ(w.editEditor->text("\r\n"), lost);
+  EXPECT_TRUE(w.Modified());
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + next + QLatin1Char('*'));
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* window = qobject_cast<TfrmMain*>(top);
+    EXPECT_FALSE(window && window != &w && window->isVisible()) << "a second window";
+  }
+
+  // One undo step gives the file's text back; saving writes the lost text to this file.
+  w.editEditor->undo();
+  EXPECT_EQ(w.editEditor->text("\r\n"), onServer);
+  w.editEditor->redo();
+  EXPECT_EQ(Slurp(next), onServer);
+  EXPECT_TRUE(w.cmdSaveClick());
+  EXPECT_EQ(Slurp(next), lost);
+  EXPECT_EQ(Slurp(left), onServer);
+
+  // Told once: the next start says nothing more about it (a box would block here).
+  TfrmMain again({left});
+  again.OfferRecoveryCopies();
+  // The copy told about stays for its days; the next case starts without it.
+  for (const TRecoveryCopy& copy : Copies()) TRecoveryStore::remove(copy.File);
+}
+
 TEST_F(Recovery, SaveNewAndCloseLeaveNoCopy) {
   const QString path = Path(QStringLiteral("v.moo"));
   Spit(path, "a\n");

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's recovery copies at start-up: the text an editor that did not close
+// left behind, offered back into this window or in a second one.
+
+#include <QByteArray>
+
+#include <optional>
+
+#include "LocalEditFile.h"
+#include "Main.h"
+#include "RecoveryOffer.h"
+#include "RecoverySession.h"
+#include "SynEdit.h"
+
+void TfrmMain::DiscardRecoveryCopy() { FRecovery->discard(); }
+
+void TfrmMain::OfferRecoveryCopies() {
+  const TRecoveryStore store;
+  store.prune();
+  if (const auto copy = OfferRestore(this, store, FFileName)) RestoreRecoveryCopy(*copy);
+  // A client's local-edit file, as on disk: a lost text of the same verb can go into it.
+  const QByteArray header = ProgramHeaderOf(editEditor->line(0));
+  if (!FModified && !FFileName.isEmpty() && !header.isEmpty()) {
+    if (const auto same = OfferIntoDocument(this, store, FFileName, header))
+      TakeRecoveryCopy(*same);
+  }
+  if (const auto orphan = OfferOrphans(this, store, FFileName)) {
+    auto* window = new TfrmMain({});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->RestoreRecoveryCopy(*orphan);
+    window->move(pos() + QPoint(40, 40));
+    window->show();
+  }
+}
+
+void TfrmMain::RestoreRecoveryCopy(const TRecoveryCopy& copy) {
+  const std::optional<QByteArray> bytes = TRecoveryStore::readText(copy.File);
+  if (!bytes) return;
+  const TDocumentImage image = ParseDocument(*bytes);
+  editEditor->setText(image.LfText, image.LineCount);
+  FLineBreakStyle = image.Style;
+  editEditorChange();  // unsaved text: modified, with its "*"
+  FRecovery->adopt(copy);
+}
+
+void TfrmMain::TakeRecoveryCopy(const TRecoveryCopy& copy) {
+  const std::optional<QByteArray> bytes = TRecoveryStore::readText(copy.File);
+  if (!bytes) return;
+  // An edit like any other: one undo step takes it back, and Save writes it to this file
+  // in the file's own line-break style.
+  editEditor->beginUndoBlock();
+  editEditor->selectAll();
+  editEditor->replaceSelection(ParseDocument(*bytes).LfText);
+  editEditor->endUndoBlock();
+  editEditor->setCaretXY({1, 1});
+}
