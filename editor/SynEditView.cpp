@@ -2,7 +2,6 @@
 
 #include <Qsci/qscicommandset.h>
 
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -15,6 +14,7 @@
 #include <limits>
 
 #include "MooEditAids.h"
+#include "SynEditAccessible.h"
 #include "SynHighlighter.h"
 #include "SynLexerAdapter.h"
 
@@ -73,13 +73,7 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
   setCaretLineVisible(false);
   setBraceMatching(NoBraceMatch);
   SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, long(SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE));
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(&TSynEditView::accessibleFactory);
-    return true;
-  }();
-  Q_UNUSED(factoryInstalled);
-  FAccessibilityActive = QAccessible::isActive();
-  QAccessible::installActivationObserver(this);
+  TSynEditAccessible::install();
   SendScintilla(SCI_SETMODEVENTMASK, 0L);
   applyEventMask();
   SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
@@ -122,7 +116,6 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
 }
 
 TSynEditView::~TSynEditView() {
-  QAccessible::removeActivationObserver(this);
   if (FHighlighter) FHighlighter->RemoveChangeHook(FHookId);
 }
 
@@ -152,39 +145,16 @@ int TSynEditView::physicalLineCount() const { return int(query(SCI_GETLINECOUNT)
 
 // QScintilla's accessibility bridge converts every position it reports into a character
 // offset by counting the characters from the start of the document: at the end of a
-// large document that costs far more than an edit or a caret move. The view keeps it
-// quiet until an assistive tool listens, in two ways:
-// - the notifications Scintilla sends after an edit (which the bridge hears) are asked
-//   for only then; the editor itself learns of each edit from the one sent before it
-//   (SC_MOD_BEFOREINSERT, SC_MOD_BEFOREDELETE) and settles it once the edit is done;
-// - Qt asks for a widget's accessible interface when it is shown, listening or not, and
-//   QScintilla's interface recounts the document on every update of the display: until
-//   a tool listens, the view answers with a plain widget interface instead.
-QAccessibleInterface* TSynEditView::accessibleFactory(const QString& className, QObject* object) {
-  auto* view = qobject_cast<TSynEditView*>(object);
-  if (!view || view->FAccessibilityActive || className != QLatin1String(staticMetaObject.className())) {
-    return nullptr;
-  }
-  return new QAccessibleWidget(view, QAccessible::EditableText);
-}
-
-void TSynEditView::accessibilityActiveChanged(bool active) {
-  FAccessibilityActive = active;
-  // The interface made for the other state goes; the next request makes the right one.
-  if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this)) {
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-  }
-  applyEventMask();
-}
-
+// large document that costs far more than an edit. It hears the notifications Scintilla
+// sends after an edit, and the view never asks for those: the editor learns of each edit
+// from the one sent before it (SC_MOD_BEFOREINSERT, SC_MOD_BEFOREDELETE) and settles it once
+// the edit is done, and assistive tools are told by TSynEditAccessible, in its place.
 void TSynEditView::applyEventMask() {
   // Before an edit, and when undo or redo reaches a step the editor marked itself.
   constexpr long Own = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER;
   constexpr long After = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
   // Other bits (QScintilla's folding adds its own) stay as they are.
-  long mask = (query(SCI_GETMODEVENTMASK) & ~After) | Own;
-  if (FAccessibilityActive) mask |= After;
-  SendScintilla(SCI_SETMODEVENTMASK, mask);
+  SendScintilla(SCI_SETMODEVENTMASK, (query(SCI_GETMODEVENTMASK) & ~After) | Own);
 }
 
 void TSynEditView::onModified(int position, int modificationType, const char*, int length, int,
