@@ -14,9 +14,6 @@ using Sci = QsciScintillaBase;
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   auto* view = qobject_cast<TSynEditView*>(object);
   if (!view || className != QLatin1String(TSynEditView::staticMetaObject.className())) return nullptr;
-  // The events live as long as the view; the interface may be made again.
-  if (!view->findChild<TSynEditAccessibleEvents*>(QString(), Qt::FindDirectChildrenOnly))
-    new TSynEditAccessibleEvents(view);
   return new TSynEditAccessible(view);
 }
 
@@ -39,12 +36,14 @@ QString Bytes(const TSynEditView* view, long start, long end) {
 TSynEditAccessible::TSynEditAccessible(TSynEditView* view)
     : QAccessibleWidget(view, QAccessible::EditableText) {}
 
-void TSynEditAccessible::install() {
+void TSynEditAccessible::attach(TSynEditView* view) {
   static const bool installed = [] {
     QAccessible::installFactory(&Factory);
     return true;
   }();
   Q_UNUSED(installed);
+  // The events live as long as the view; the interface may be made again.
+  new TSynEditAccessibleEvents(view);
 }
 
 TSynEditView* TSynEditAccessible::view() const { return static_cast<TSynEditView*>(widget()); }
@@ -150,20 +149,14 @@ bool TSynEditAccessible::span(long pos, QAccessible::TextBoundaryType type, long
       *end = pos + 1;
       return true;
     case QAccessible::WordBoundary: {
+      // The run of characters of one kind (word characters, blanks, punctuation, line
+      // breaks) that the character at the offset belongs to; at the end, the last run.
       if (n == 0) return false;
       pos = std::min(pos, n - 1);
-      const long s = Query(v, Sci::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(pos), 1);
-      const long e = Query(v, Sci::SCI_WORDENDPOSITION, static_cast<unsigned long>(pos), 1);
-      if (s < e) {
-        *start = s;
-        *end = e;
-        return true;
-      }
-      // Between words: the run of blanks or punctuation there.
-      *start = std::min(pos, long(Query(v, Sci::SCI_WORDSTARTPOSITION,
-                                         static_cast<unsigned long>(pos + 1), 0)));
-      *end = std::max(pos + 1, long(Query(v, Sci::SCI_WORDENDPOSITION,
-                                           static_cast<unsigned long>(pos), 0)));
+      *start = Query(v, Sci::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(pos + 1), 0);
+      *end = Query(v, Sci::SCI_WORDENDPOSITION, static_cast<unsigned long>(pos), 0);
+      *start = std::min(*start, pos);
+      *end = std::max(*end, pos + 1);
       return true;
     }
     case QAccessible::SentenceBoundary:
@@ -276,6 +269,14 @@ void TSynEditAccessible::replaceText(int startOffset, int endOffset, const QStri
 
 // ---- events ------------------------------------------------------------------------------
 
+namespace {
+TSynEditAccessibleEvents::TSink Sink = &QAccessible::updateAccessibility;
+}
+
+void TSynEditAccessibleEvents::setSink(TSink sink) {
+  Sink = sink ? sink : &QAccessible::updateAccessibility;
+}
+
 TSynEditAccessibleEvents::TSynEditAccessibleEvents(TSynEditView* view)
     : QObject(view), FView(view) {
   connect(view,
@@ -285,42 +286,62 @@ TSynEditAccessibleEvents::TSynEditAccessibleEvents(TSynEditView* view)
                        int, int) { onModified(position, type, text, length); });
   connect(view, &QsciScintillaBase::SCN_UPDATEUI, this, &TSynEditAccessibleEvents::onUpdateUi);
   connect(view, &TSynEditView::userChanged, this, &TSynEditAccessibleEvents::flush);
+  FActive = QAccessible::isActive();
+  QAccessible::installActivationObserver(this);
+}
+
+TSynEditAccessibleEvents::~TSynEditAccessibleEvents() {
+  QAccessible::removeActivationObserver(this);
+}
+
+void TSynEditAccessibleEvents::accessibilityActiveChanged(bool active) {
+  FActive = active;
+  FPending.reset();
+  FCaret = FSelStart = FSelEnd = -1;
 }
 
 void TSynEditAccessibleEvents::onModified(int position, int type, const char* text, int length) {
   if (!(type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE))) return;
   // The edit before this one is complete now.
   flush();
-  if (!QAccessible::isActive() || length <= 0) return;
+  if (!FActive || length <= 0) return;
+  Q_UNUSED(text);  // QScintilla passes no text with the announcement before an insertion
   TEdit edit;
   edit.Pos = position;
+  const long now = FView->SendScintilla(Sci::SCI_GETLENGTH);
   if (type & Sci::SC_MOD_BEFOREINSERT) {
-    edit.Inserted = QString::fromLatin1(text, length);
+    // Read back once it is in place.
+    edit.InsertedLength = length;
+    edit.LengthAfter = now + length;
   } else {
     // Still in the document: the deletion is about to happen.
     edit.Removed = Bytes(FView, position, long(position) + length);
+    edit.LengthAfter = now - length;
   }
   FPending = std::move(edit);
 }
 
 void TSynEditAccessibleEvents::flush() {
   if (!FPending) return;
-  const TEdit edit = std::move(*FPending);
+  // Other listeners of the announcement may ask for this before Scintilla has made the edit.
+  if (FView->SendScintilla(Sci::SCI_GETLENGTH) != FPending->LengthAfter) return;
+  TEdit edit = std::move(*FPending);
   FPending.reset();
-  if (!QAccessible::isActive()) return;
+  if (!FActive) return;
+  if (edit.InsertedLength > 0) edit.Inserted = Bytes(FView, edit.Pos, edit.Pos + edit.InsertedLength);
   if (!edit.Removed.isEmpty()) {
     QAccessibleTextRemoveEvent event(FView, int(edit.Pos), edit.Removed);
-    QAccessible::updateAccessibility(&event);
+    Sink(&event);
   }
   if (!edit.Inserted.isEmpty()) {
     QAccessibleTextInsertEvent event(FView, int(edit.Pos), edit.Inserted);
-    QAccessible::updateAccessibility(&event);
+    Sink(&event);
   }
 }
 
 void TSynEditAccessibleEvents::onUpdateUi() {
   flush();
-  if (!QAccessible::isActive()) return;
+  if (!FActive) return;
   const long caret = FView->caretPos();
   const long selStart = FView->SendScintilla(Sci::SCI_GETSELECTIONSTART);
   const long selEnd = FView->SendScintilla(Sci::SCI_GETSELECTIONEND);
@@ -331,12 +352,12 @@ void TSynEditAccessibleEvents::onUpdateUi() {
     FSelEnd = selEnd;
     if (!(wasEmpty && selStart == selEnd)) {
       QAccessibleTextSelectionEvent event(FView, int(selStart), int(selEnd));
-      QAccessible::updateAccessibility(&event);
+      Sink(&event);
     }
   }
   if (caret != FCaret) {
     FCaret = caret;
     QAccessibleTextCursorEvent event(FView, int(caret));
-    QAccessible::updateAccessibility(&event);
+    Sink(&event);
   }
 }

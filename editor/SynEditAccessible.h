@@ -23,8 +23,9 @@ class TSynEditAccessible : public QAccessibleWidget,
 public:
   explicit TSynEditAccessible(TSynEditView* view);
 
-  // Makes Qt ask this class for the interface of every editor view.
-  static void install();
+  // Makes Qt ask this class for the interface of every editor view, and tells tools of the
+  // view's edits from now on.
+  static void attach(TSynEditView* view);
 
   void* interface_cast(QAccessible::InterfaceType type) override;
   QAccessible::State state() const override;
@@ -69,24 +70,36 @@ private:
 // character offsets, while one listens. Each edit is told once it is complete: Scintilla
 // announces it before it happens (the announcement the view always asks for), and the
 // notice goes out when the next announcement comes or the edit's event is over.
-class TSynEditAccessibleEvents : public QObject {
+class TSynEditAccessibleEvents : public QObject, private QAccessible::ActivationObserver {
   Q_OBJECT
 public:
   explicit TSynEditAccessibleEvents(TSynEditView* view);
+  ~TSynEditAccessibleEvents() override;
 
-  // Sends the notice of the edit made last, if any.
+  // Sends the notice of the edit made last, if any. It must come before the next edit.
   void flush();
+
+  // Where the notices go: QAccessible::updateAccessibility, or a test's own (nullptr puts
+  // Qt's back).
+  using TSink = void (*)(QAccessibleEvent* event);
+  static void setSink(TSink sink);
 
 private:
   struct TEdit {
     long Pos = 0;
+    long InsertedLength = 0;
+    long LengthAfter = 0;  // the document's length once the edit is done
     QString Inserted;
     QString Removed;
   };
   void onModified(int position, int type, const char* text, int length);
   void onUpdateUi();
+  void accessibilityActiveChanged(bool active) override;
 
   TSynEditView* FView;
+  // Whether an assistive tool listens, as QAccessible last told. Until one does, an edit
+  // costs a test of this flag.
+  bool FActive = false;
   std::optional<TEdit> FPending;
   long FCaret = -1;
   long FSelStart = -1;

@@ -73,7 +73,7 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
   setCaretLineVisible(false);
   setBraceMatching(NoBraceMatch);
   SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, long(SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE));
-  TSynEditAccessible::install();
+  TSynEditAccessible::attach(this);
   SendScintilla(SCI_SETMODEVENTMASK, 0L);
   applyEventMask();
   SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Keystrokes at the end of a large verb with an assistive tool listening: starts a private
 Xvfb display, session bus and accessibility bus, a listener registered for the editor's text

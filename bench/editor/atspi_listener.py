@@ -27,7 +27,7 @@ def on_event(event):
         heard["caret"] += 1
         text = event.source.get_text_iface()
         if text is not None:
-            text.get_string_at_offset(event.detail1, Atspi.TextGranularity.LINE)
+            text.get_text_at_offset(event.detail1, Atspi.TextBoundaryType.LINE_START)
             heard["lines read"] += 1
 
 

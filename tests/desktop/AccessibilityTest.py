@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The built editor as a screen reader meets it, through AT-SPI on a private Xvfb display
 and session bus: the names of the editor and of the boxes of the search and print options
@@ -17,16 +17,29 @@ from atspi_session import AtspiSession, atspi, descendants, pump, wait_until  # 
 
 EDITOR = None
 TIMEOUT = 60.0
+# One desktop for all cases: the accessibility client joins the bus of the first session
+# it sees and stays with it.
+SESSION = None
+
+
+def setUpModule():
+    global SESSION
+    SESSION = AtspiSession().start()
+
+
+def tearDownModule():
+    SESSION.stop()
 
 
 class EditorCase(unittest.TestCase):
-    """One editor on one file, on a desktop of its own."""
+    """One editor on one file; it ends with the case."""
 
     def start(self, text, name="v.moo"):
-        self.session = AtspiSession().start()
-        self.addCleanup(self.session.stop)
+        self.session = SESSION
         self.Atspi = atspi()
-        self.path = os.path.join(self.session.folder, name)
+        folder = os.path.join(self.session.folder, self.id().rsplit(".", 1)[-1])
+        os.makedirs(folder)
+        self.path = os.path.join(folder, name)
         with open(self.path, "wb") as f:
             f.write(text)
         self.events = []
@@ -36,17 +49,32 @@ class EditorCase(unittest.TestCase):
                      "object:text-caret-moved", "window:activate"):
             self.listener.register(kind)
         self.addCleanup(self.deregister)
-        self.session.start_program([EDITOR, self.path])
+        program = self.session.start_program([EDITOR, self.path], cwd=folder,
+                                             extra_env={"HOME": folder,
+                                                        "XDG_STATE_HOME": folder + "/state"})
+        self.addCleanup(self.end_program, program)
         self.app = self.wait(lambda: self.application("Tolmar Editor"), "the editor on the bus")
-        self.editor = self.wait(lambda: self.find(self.app, self.Atspi.Role.TEXT, prefix="Code van"),
+        # Every answer is asked of the editor afresh, never taken from the client's cache.
+        self.app.set_cache_mask(self.Atspi.Cache.NONE)
+        self.editor = self.wait(lambda: self.find(self.app, self.Atspi.Role.TEXT, part="Code van "),
                                 "the editor control")
-        # A click into the text activates the window and gives the editor the focus.
+        self.activate_main()
+        self.key("ctrl+Home")
+        self.wait(lambda: self.text(self.editor).get_caret_offset() == 0, "the caret at the start")
+
+    def activate_main(self):
+        # A click into the text activates the window and gives the editor the focus (there
+        # is no window manager to give the focus back when a window closes).
         ext = self.editor.get_extents(self.Atspi.CoordType.SCREEN)
         self.session.keys.click(ext.x + ext.width // 2, ext.y + ext.height // 2)
         self.wait(lambda: self.editor.get_state_set().contains(self.Atspi.StateType.FOCUSED),
                   "the editor focused")
-        self.key("ctrl+Home")
-        self.wait(lambda: self.text(self.editor).get_caret_offset() == 0, "the caret at the start")
+
+    def end_program(self, program):
+        self.session.end(program)
+        # Gone from the bus before the next case looks for its own.
+        wait_until(lambda: self.application("Tolmar Editor") is None, 30,
+                   pump=lambda: pump(self.Atspi))
 
     def deregister(self):
         for kind in ("object:property-change:accessible-name", "object:text-changed",
@@ -70,7 +98,7 @@ class EditorCase(unittest.TestCase):
                 return app
         return None
 
-    def find(self, root, role, name=None, prefix=None):
+    def find(self, root, role, name=None, prefix=None, part=None):
         for node in descendants(root):
             try:
                 if node.get_role() != role:
@@ -78,7 +106,8 @@ class EditorCase(unittest.TestCase):
                 n = node.get_name()
             except Exception:
                 continue
-            if (name is None or n == name) and (prefix is None or n.startswith(prefix)):
+            if (name is None or n == name) and (prefix is None or n.startswith(prefix)) \
+                    and (part is None or part in n):
                 return node
         return None
 
@@ -105,10 +134,10 @@ class EditorCase(unittest.TestCase):
 
 class EditorNamesAndText(EditorCase):
     def test_editor_is_named_and_answers_its_text_caret_and_point(self):
-        # 8-bit text: é is one byte and one character.
+        # 8-bit text: é is one byte and one character. Plain text, so no check marks the é.
         content = b"x = \"caf\xe9\";\nreturn x;\n"
-        self.start(content)
-        self.assertEqual(self.editor.get_name(), "Code van v.moo")
+        self.start(content, "v.txt")
+        self.assertEqual(self.editor.get_name(), "Code van v.txt")
         states = self.editor.get_state_set()
         for state in (self.Atspi.StateType.EDITABLE, self.Atspi.StateType.MULTI_LINE,
                       self.Atspi.StateType.FOCUSABLE):
@@ -117,7 +146,7 @@ class EditorNamesAndText(EditorCase):
         stored = content.decode("latin-1").rstrip("\n")  # lines joined by LF, none after the last
         self.assertEqual(t.get_character_count(), len(stored))
         self.assertEqual(t.get_text(0, -1), stored)
-        line = t.get_string_at_offset(14, self.Atspi.TextGranularity.LINE)
+        line = t.get_text_at_offset(14, self.Atspi.TextBoundaryType.LINE_START)
         self.assertEqual((line.content, line.start_offset, line.end_offset), ("return x;", 12, 21))
         # The caret and the selection follow the keys.
         self.key("Down")
@@ -137,12 +166,12 @@ class EditorNamesAndText(EditorCase):
         # Typing is told as an insertion at the caret, in characters.
         self.events.clear()
         self.key("End")
-        self.key("Z")
-        self.wait(lambda: any(k == "object:text-changed:insert" and d == "Z"
+        self.key("z")
+        self.wait(lambda: any(k == "object:text-changed:insert" and d == "z"
                               for k, _s, d, _a, _b in self.events), "the insertion told")
         insert = [e for e in self.events if e[0] == "object:text-changed:insert"][-1]
         self.assertEqual((insert[3], insert[4]), (21, 1))
-        self.assertEqual(t.get_text(12, -1), "return x;Z")
+        self.assertEqual(t.get_text(12, -1), "return x;z")
         # The status bar's position panel reads as it shows.
         panel = self.wait(lambda: self.find(self.app, self.Atspi.Role.LABEL, prefix="Regel/Karakter"),
                           "the position panel")
@@ -151,7 +180,7 @@ class EditorNamesAndText(EditorCase):
 
 class FaultsMadeKnown(EditorCase):
     def test_f8_makes_the_fault_message_known_and_arrows_too(self):
-        self.start(b"x = 1;\ny = 2;\nz = ;\n")
+        self.start(b"x = 1;\ny = 2;\nz = ;\nreturn x;\n")
         t = self.text(self.editor)
         # The check comes a moment after the start; until its marks are there F8 finds
         # nothing, so it is pressed again until the caret lands on line 3.
@@ -211,7 +240,7 @@ class FaultsMadeKnown(EditorCase):
 
 class WindowsAndBoxes(EditorCase):
     def test_search_and_print_options_windows_name_their_boxes_and_close_on_escape(self):
-        self.start(b"abc\n")
+        self.start(b"return 1;\n")
         self.key("ctrl+f")
         search = self.wait(lambda: self.window("Zoeken/ Vervangen"), "the search window")
         wanted = self.wait(lambda: self.find(search, self.Atspi.Role.TEXT, name="Zoeken naar:"),
@@ -225,6 +254,7 @@ class WindowsAndBoxes(EditorCase):
         self.key("Escape")
         self.wait(lambda: self.window("Zoeken/ Vervangen") is None, "the search window closed")
 
+        self.activate_main()
         self.key("ctrl+p")
         options = self.wait(lambda: self.window("Print opties"), "the print options window")
         for name in ("Syntax markeren", "Regelnummering"):
@@ -237,8 +267,9 @@ class WindowsAndBoxes(EditorCase):
         self.assertFalse(wait_until(lambda: any(self.window(t) for t in ("Afdrukken", "Print")), 1.0))
 
     def test_the_question_box_reads_its_text(self):
-        self.start(b"abc\n")
-        self.key("X")
+        self.start(b"return 1;\n")
+        self.key("x")
+        self.wait(lambda: self.app.get_child_at_index(0).get_name().endswith("*"), "the change")
         self.key("ctrl+n")
         box = self.wait(lambda: self.window("Wijzigingen opslaan"), "the question box")
         self.assertEqual(box.get_role(), self.Atspi.Role.ALERT)

@@ -155,6 +155,19 @@ class AtspiSession:
         env.update(extra_env or {})
         return self._spawn(argv, cwd=cwd or self.folder, env=env)
 
+    def end(self, p):
+        """Ends one program started here (and whatever it started)."""
+        try:
+            os.killpg(p.pid, signal.SIGTERM)
+            p.wait(timeout=30)
+        except ProcessLookupError:
+            pass
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, signal.SIGKILL)
+            p.wait()
+        if p in self.children:
+            self.children.remove(p)
+
     def stop(self):
         if self.keys:
             self.keys.close()

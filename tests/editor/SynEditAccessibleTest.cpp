@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "SynEdit.h"
+#include "SynEditAccessible.h"
 #include "SynEditView.h"
 
 namespace {
@@ -27,8 +28,8 @@ struct TToldEdit {
   QString Text;
 };
 
-// The text events of the editor while a tool listens; QAccessible hands them here instead
-// of to the platform.
+// The text events of the editor while a tool listens (without a display Qt itself would
+// drop them: no platform listens).
 std::vector<TToldEdit>* gTold = nullptr;
 void Record(QAccessibleEvent* event) {
   if (!gTold) return;
@@ -48,12 +49,12 @@ protected:
     edit.show();
     QApplication::setActiveWindow(&edit);
     edit.setFocus();
-    QAccessible::installUpdateHandler(&Record);
+    TSynEditAccessibleEvents::setSink(&Record);
     gTold = &told;
   }
   void TearDown() override {
     gTold = nullptr;
-    QAccessible::installUpdateHandler(nullptr);
+    TSynEditAccessibleEvents::setSink(nullptr);
     QAccessible::setActive(false);
   }
   QAccessibleInterface* iface() { return QAccessible::queryAccessibleInterface(edit.view()); }
@@ -93,12 +94,13 @@ TEST_F(Accessible, AnswersTextAndSpansInCharactersOfTheEightBitText) {
   const Row rows[] = {
       {"char inside a line", 1, QAccessible::CharBoundary, "b", "a", " "},
       {"the 8-bit character", 6, QAccessible::CharBoundary, "\u00e9", "\n", "f"},
-      {"char at the end", 15, QAccessible::CharBoundary, none, "z", none},
+      {"char at the end", 13, QAccessible::CharBoundary, none, "z", none},
       {"word at its start", 3, QAccessible::WordBoundary, "cd", " ", "\n"},
-      {"word ending at the offset", 2, QAccessible::WordBoundary, "ab", none, "cd"},
+      {"blank between words", 2, QAccessible::WordBoundary, " ", "ab", "cd"},
+      {"word of 8-bit letters", 7, QAccessible::WordBoundary, "\u00e9f", "\n", "\n\n"},
       {"line with its break", 4, QAccessible::LineBoundary, "ab cd\n", none, "\u00e9f\n"},
       {"an empty line", 9, QAccessible::LineBoundary, "\n", "\u00e9f\n", "xyz"},
-      {"the last line, from its end", 15, QAccessible::LineBoundary, "xyz", "\n", none},
+      {"the last line, from its end", 13, QAccessible::LineBoundary, "xyz", "\n", none},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Name);
