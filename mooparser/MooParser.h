@@ -52,7 +52,7 @@ private:
     struct StopParsing {};
     class DepthGuard;
 
-    // Token stream.
+    // Token stream (MooParser.cpp).
     const Token& peek() const { return token_; }
     bool at(Tok kind) const { return token_.kind == kind; }
     Token advance();
@@ -61,7 +61,7 @@ private:
     void expect(Tok kind);
     void expectSemicolon();
 
-    // Reporting.
+    // Reporting (MooParserMessages.cpp).
     [[noreturn, gnu::noinline, gnu::cold]] void syntaxError(std::string text);
     void reportSyntax(const Token& at, std::string text);
     [[gnu::noinline, gnu::cold]] void reportCloserExpected(Block kind, int32_t openerLine,
@@ -73,33 +73,35 @@ private:
     [[noreturn, gnu::noinline, gnu::cold]] void nameExpected(const char* after);
     [[noreturn, gnu::noinline, gnu::cold]] void tooDeep();
     [[gnu::noinline, gnu::cold]] void reportUnknownFunction(const Token& name);
-    static Tok likelyKeyword(std::string_view word, bool head);
     [[noreturn, gnu::noinline, gnu::cold]] void failExpected(std::string_view expected);
     [[noreturn, gnu::noinline, gnu::cold]] void failExpected(Tok kind);
 
-    // Statements.
+    // Statements (MooParserStatements.cpp).
     Tok parseBody(Block kind, const Token& opener);
     void statement();
-    void recover(uint64_t start);
-    void recoverHeader(int32_t headerLine);
     void parseIf();
     void finishIf(const Token& keyword, Tok end);
     void finishTry(const Token& keyword, Tok end);
-    void takeMisspelledHead(const Token& word, Tok keyword);
     void parseFor();
     void parseWhile();
     void parseFork();
     void parseTry();
     void parseLoopExit();
     void parseParenthesizedCondition();
-    bool misplacedAfterElse(const Token& ifKeyword);
+
+    // Blocks and the way back after a fault (MooParserRecovery.cpp).
     static Tok closerOf(Block kind);
     static const char* openerOf(Block kind);
     static bool blockTakes(Block kind, Tok t);
     const Frame* enclosingFrameTaking(const Token& word) const;
     bool belongsOutside(const Token& word, uint32_t column) const;
+    void recover(uint64_t start);
+    void recoverHeader(int32_t headerLine);
+    static Tok likelyKeyword(std::string_view word, bool head);
+    void takeMisspelledHead(const Token& word, Tok keyword);
+    bool misplacedAfterElse(const Token& ifKeyword);
 
-    // Expressions, loosest first.
+    // Expressions, loosest first (MooParserExpressions.cpp).
     Expr parseExpr();
     Expr parseConditional();
     Expr parseLogical();

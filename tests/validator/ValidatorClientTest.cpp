@@ -227,4 +227,4 @@ void TestValidatorClient::placesWhenTheLibraryHasThem()
 }
 
 QTEST_GUILESS_MAIN(TestValidatorClient)
-#include "tst_validatorclient.moc"
+#include "ValidatorClientTest.moc"

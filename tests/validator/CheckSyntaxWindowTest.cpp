@@ -163,4 +163,4 @@ void TestCheckSyntaxWindow::libraryThatNeverAnswersIsEnded()
 }
 
 QTEST_MAIN(TestCheckSyntaxWindow)
-#include "tst_checksyntax_window.moc"
+#include "CheckSyntaxWindowTest.moc"

@@ -130,4 +130,4 @@ void TestVerbParser::lineArea()
 }
 
 QTEST_APPLESS_MAIN(TestVerbParser)
-#include "tst_verbparser.moc"
+#include "VerbParserTest.moc"

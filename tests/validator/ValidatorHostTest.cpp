@@ -283,4 +283,4 @@ void TestValidatorHost::libraryOutputStaysOffThePipe()
 }
 
 QTEST_GUILESS_MAIN(TestValidatorHost)
-#include "tst_validatorhost.moc"
+#include "ValidatorHostTest.moc"

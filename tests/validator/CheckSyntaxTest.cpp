@@ -228,4 +228,4 @@ void TestCheckSyntax::secondRunAnswersTheNewerText()
 }
 
 QTEST_MAIN(TestCheckSyntax)
-#include "tst_checksyntax.moc"
+#include "CheckSyntaxTest.moc"
