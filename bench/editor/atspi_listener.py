@@ -13,12 +13,19 @@ import sys
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 heard = {"insert": 0, "delete": 0, "caret": 0, "lines read": 0}
 
 
 def on_event(event):
+    try:
+        take(event)
+    except GLib.Error:
+        pass  # the editor has ended meanwhile
+
+
+def take(event):
     if event.type.startswith("object:text-changed:insert"):
         heard["insert"] += 1
     elif event.type.startswith("object:text-changed:delete"):
@@ -35,12 +42,14 @@ def stop(*_):
     with open(sys.argv[1], "w") as f:
         f.write(" ".join("%s %d" % kv for kv in heard.items()) + "\n")
     Atspi.event_quit()
+    return GLib.SOURCE_REMOVE
 
 
 listener = Atspi.EventListener.new(on_event)
 for kind in ("object:text-changed:insert", "object:text-changed:delete", "object:text-caret-moved"):
     listener.register(kind)
-signal.signal(signal.SIGTERM, stop)
+# The main loop runs in C: the signal is taken there, not by Python's handler.
+GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, stop)
 # Ready: the bench waits for this line before it starts typing.
 print("listening", flush=True)
 Atspi.event_main()

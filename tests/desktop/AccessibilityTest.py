@@ -238,6 +238,26 @@ class FaultsMadeKnown(EditorCase):
         self.assertTrue(self.editor.get_state_set().contains(self.Atspi.StateType.FOCUSED))
 
 
+    def test_check_syntax_results_are_read_from_their_box(self):
+        self.start(b"x = ;\nreturn x;\n")
+        button = self.wait(lambda: self.find(self.app, self.Atspi.Role.PUSH_BUTTON,
+                                             name="Controleer Syntax"), "the check button")
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.ENABLED),
+                  "the check button enabled")
+        self.key("ctrl+Tab")
+        for _ in range(6):
+            self.key("Tab")
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.FOCUSED),
+                  "the focus on the check button")
+        self.key("space")
+        box = self.wait(lambda: self.window("Code bevat fouten"), "the box with the messages")
+        self.assertEqual(box.get_role(), self.Atspi.Role.ALERT)
+        said = [n.get_name() for n in descendants(box)]
+        self.assertTrue(any(s.startswith("Regel 1:") for s in said), said)
+        self.key("Return")
+        self.wait(lambda: self.window("Code bevat fouten") is None, "the box closed")
+
+
 class WindowsAndBoxes(EditorCase):
     def test_search_and_print_options_windows_name_their_boxes_and_close_on_escape(self):
         self.start(b"return 1;\n")
