@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-xkb-utils libx11-dev libxtst-dev poppler-utils
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
-  desktop-file-utils appstream shared-mime-info file dpkg-dev
+  desktop-file-utils appstream shared-mime-info file dpkg-dev lintian
 )
 
 missing=()

@@ -29,6 +29,10 @@ expected=(
   "usr/share/applications/$id.desktop"
   "usr/share/metainfo/$id.metainfo.xml"
   usr/share/mime/packages/tolmar-editor.xml
+  usr/share/doc/tolmar-editor/copyright
+  usr/share/doc/tolmar-editor/changelog.gz
+  usr/share/man/man1/tolmar-editor.1.gz
+  usr/share/man/nl/man1/tolmar-editor.1.gz
   "usr/share/icons/hicolor/scalable/apps/$id.svg"
 )
 for n in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${n}x$n/apps/$id.png"); done

@@ -153,4 +153,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestLiveCheck)
-#include "tst_livecheck.moc"
+#include "LiveCheckTest.moc"

@@ -266,4 +266,4 @@ void TestPrintLayout::headerStandsAboveItsRule() {
 }
 
 QTEST_MAIN(TestPrintLayout)
-#include "tst_printlayout.moc"
+#include "PrintLayoutTest.moc"

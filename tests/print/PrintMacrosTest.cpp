@@ -87,4 +87,4 @@ void TestPrintMacros::formatWithoutZone() {
 }
 
 QTEST_APPLESS_MAIN(TestPrintMacros)
-#include "tst_printmacros.moc"
+#include "PrintMacrosTest.moc"

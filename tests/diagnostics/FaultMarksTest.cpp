@@ -192,4 +192,4 @@ private slots:
 };
 
 QTEST_MAIN(TestFaultMarks)
-#include "tst_faultmarks.moc"
+#include "FaultMarksTest.moc"

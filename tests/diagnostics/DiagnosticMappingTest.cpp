@@ -185,4 +185,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestDiagnosticMapping)
-#include "tst_diagnosticmapping.moc"
+#include "DiagnosticMappingTest.moc"

@@ -387,4 +387,4 @@ void TestPrintDocument::loginName() {
 }
 
 QTEST_MAIN(TestPrintDocument)
-#include "tst_printdocument.moc"
+#include "PrintDocumentTest.moc"

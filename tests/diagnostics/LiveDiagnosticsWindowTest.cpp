@@ -172,4 +172,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLiveDiagnosticsWindow)
-#include "tst_livediagnostics_window.moc"
+#include "LiveDiagnosticsWindowTest.moc"

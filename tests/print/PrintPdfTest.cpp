@@ -368,4 +368,4 @@ void TestPrintPdf::lambdaMooColours() {
 }
 
 QTEST_MAIN(TestPrintPdf)
-#include "tst_printpdf.moc"
+#include "PrintPdfTest.moc"
