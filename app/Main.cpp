@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -231,6 +232,7 @@ void TfrmMain::createLayout() {
   layout->setSpacing(0);
 
   tlbButtons = new QToolBar(pnlEditor);
+  tlbButtons->setAccessibleName(QStringLiteral("Knoppenbalk"));
   tlbButtons->setIconSize(QSize(16, 16));
   tlbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tlbButtons->setFixedHeight(24);
@@ -242,6 +244,7 @@ void TfrmMain::createLayout() {
   layout->addWidget(editEditor, 1);
 
   stbEditor = new QStatusBar(pnlEditor);
+  stbEditor->setAccessibleName(QStringLiteral("Statusbalk"));
   stbEditor->setFixedHeight(21);
   stbEditor->setSizeGripEnabled(false);
   stbEditorPanel = new QLabel(QStringLiteral("Char/Line: 0/0"), stbEditor);
@@ -296,6 +299,32 @@ void TfrmMain::createToolBar() {
   for (QAction* separator : {N1, N2, ToolButton1, ToolButton3}) {
     if (QWidget* w = tlbButtons->widgetForAction(separator)) w->setStyle(TToolBarStyle::instance());
   }
+  // Tab reaches the buttons once Ctrl+Tab has left the editor (see keyPressEvent).
+  for (QAction* a : tlbButtons->actions()) {
+    if (QWidget* w = tlbButtons->widgetForAction(a); w && !a->isSeparator())
+      w->setFocusPolicy(Qt::TabFocus);
+  }
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+  // The editor keeps Tab for itself; Ctrl+Tab leaves it for the tool bar, so that every
+  // button ("Controleer Syntax" has no menu item) is reached without a mouse. Escape there
+  // goes back to the text.
+  const bool inToolBar = tlbButtons->isAncestorOf(QApplication::focusWidget());
+  if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !inToolBar) {
+    for (QAction* a : tlbButtons->actions()) {
+      QWidget* w = tlbButtons->widgetForAction(a);
+      if (w && !a->isSeparator() && a->isEnabled()) {
+        w->setFocus(Qt::TabFocusReason);
+        return;
+      }
+    }
+  }
+  if (event->key() == Qt::Key_Escape && inToolBar) {
+    editEditor->view()->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 // ---- start and end -----------------------------------------------------------------------
@@ -321,6 +350,10 @@ void TfrmMain::FormCreate(const QStringList& args) {
   QTimer::singleShot(HelpersLatestMs, this, &TfrmMain::StartValidatorHelpers);
   connect(FCheckSyntax, &TCheckSyntax::nothingFound, FDiagnostics,
           &TSynDiagnostics::showNothingFound);
+  // A screen reader hears what the status bar says for a moment (the fault under the caret,
+  // "Geen fouten gevonden") as soon as it says it: see TSynEdit::setAccessibleNotice.
+  connect(stbEditor, &QStatusBar::messageChanged, editEditor, &TSynEdit::setAccessibleNotice);
+  connect(this, &QWidget::windowTitleChanged, this, &TfrmMain::UpdateAccessibleTitle);
 
   connect(editEditor, &TSynEdit::changed, this, &TfrmMain::editEditorChange);
   FDiskWatch = new TDiskWatch(this);
@@ -442,6 +475,12 @@ void TfrmMain::editEditorChange() {
     setWindowTitle(windowTitle() + QLatin1Char('*'));
   }
   UpdateCaretStatus();
+}
+
+void TfrmMain::UpdateAccessibleTitle() {
+  // What the editor holds, in the words a listener needs: the code, and of which file.
+  const QString name = FFileName.isEmpty() ? Untitled : QFileInfo(FFileName).fileName();
+  editEditor->setAccessibleTitle(QStringLiteral("Code van ") + name);
 }
 
 void TfrmMain::UpdateCaretStatus() {
@@ -575,6 +614,9 @@ void TfrmMain::mnuGaNaarRegelClick() {
 }
 
 void TfrmMain::cmdCheckSyntaxClick() {
+  // Pressed from the keyboard, the button gives the focus back to the text: the result is
+  // told there (a screen reader speaks the notice of the control with the focus).
+  if (tlbButtons->isAncestorOf(QApplication::focusWidget())) editEditor->view()->setFocus();
   FCheckSyntax->run(editEditor->lines());
   FDiagnostics->checkNow();
 }

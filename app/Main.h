@@ -11,6 +11,7 @@
 
 class QAction;
 class QCloseEvent;
+class QKeyEvent;
 class QFileDialog;
 class QLabel;
 class QMenu;
@@ -125,6 +126,8 @@ public:
   void DiscardRecoveryCopy();
   void ApplyHighlighterForFile();
   void UpdateCaretStatus();
+  // The editor's name for screen readers, after the document it holds.
+  void UpdateAccessibleTitle();
   void PrintDocument();
 
   // The application's standard error box.
@@ -135,6 +138,7 @@ protected:
   // unsaved changes.
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   // The helpers that load the validator library start a moment after the window has been

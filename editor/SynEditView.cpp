@@ -1,8 +1,8 @@
 // The view's set-up, its document positions and the features attached to it. The rest of
-// the view is in the files beside this one, one job each: edit notices and the quiet
-// accessibility bridge (Notices), edited lines and trimming (EditedLines), selection
-// modes and virtual space (Selection), the command table (Commands), fonts and gutter
-// (Look), key and mouse events (Events).
+// the view is in the files beside this one, one job each: edit notices (Notices), edited
+// lines and trimming (EditedLines), selection modes and virtual space (Selection), the
+// command table (Commands), fonts and gutter (Look), key and mouse events (Events). What
+// assistive tools are told is in SynEditAccessible.
 
 #include "SynEditView.h"
 
@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include "SynEditAccessible.h"
 #include "SynEditViewInternal.h"
 #include "SynHighlighter.h"
 
@@ -42,13 +43,7 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
   setCaretLineVisible(false);
   setBraceMatching(NoBraceMatch);
   SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, long(SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE));
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(&TSynEditView::accessibleFactory);
-    return true;
-  }();
-  Q_UNUSED(factoryInstalled);
-  FAccessibilityActive = QAccessible::isActive();
-  QAccessible::installActivationObserver(this);
+  TSynEditAccessible::attach(this);
   SendScintilla(SCI_SETMODEVENTMASK, 0L);
   applyEventMask();
   SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
@@ -91,7 +86,6 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
 }
 
 TSynEditView::~TSynEditView() {
-  QAccessible::removeActivationObserver(this);
   if (FHighlighter) FHighlighter->RemoveChangeHook(FHookId);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,7 +19,7 @@ class TSynEditFeature;
 class TSynLexerAdapter;
 class TSynCustomHighlighter;
 
-class TSynEditView : public QsciScintilla, private QAccessible::ActivationObserver {
+class TSynEditView : public QsciScintilla {
   Q_OBJECT
 public:
   explicit TSynEditView(QWidget* parent = nullptr);
@@ -108,8 +109,6 @@ private:
   long columnOf(long pos, long virtualSpace) const;
   bool caretAtTextEnd() const;
   bool claimedByWindowAction(QKeyCombination key) const;
-  static QAccessibleInterface* accessibleFactory(const QString& className, QObject* object);
-  void accessibilityActiveChanged(bool active) override;
   void applyEventMask();
   void settleMarks();
   void markEdited(int fromLine0, int toLine0);
@@ -137,8 +136,6 @@ private:
   int FHookId = 0;
   // True while the program itself replaces the text (no change event, no edit marks).
   bool FLoading = false;
-  // Whether an assistive tool listens, as QAccessible last told.
-  bool FAccessibilityActive = false;
   // The edit announced last, until it is settled (its lines marked, the change event
   // raised). The queries of edited lines settle its marks first.
   std::optional<TPendingEdit> FPendingMarks;

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The edit notices: the one Scintilla sends before each edit, the settling of the edit
 // once it is done (edit marks, gutter, change event, the attached features told), and a
-// whole text loaded without notices. And the quiet accessibility bridge, which keeps
-// QScintilla's costly notices and interface away until an assistive tool listens.
-
-#include <QAccessibleWidget>
+// whole text loaded without notices. QScintilla's own accessibility bridge never hears an
+// edit: TSynEditAccessible tells assistive tools instead.
 
 #include <algorithm>
 
@@ -16,39 +14,16 @@ using namespace SynEditViewInternal;
 
 // QScintilla's accessibility bridge converts every position it reports into a character
 // offset by counting the characters from the start of the document: at the end of a
-// large document that costs far more than an edit or a caret move. The view keeps it
-// quiet until an assistive tool listens, in two ways:
-// - the notifications Scintilla sends after an edit (which the bridge hears) are asked
-//   for only then; the editor itself learns of each edit from the one sent before it
-//   (SC_MOD_BEFOREINSERT, SC_MOD_BEFOREDELETE) and settles it once the edit is done;
-// - Qt asks for a widget's accessible interface when it is shown, listening or not, and
-//   QScintilla's interface recounts the document on every update of the display: until
-//   a tool listens, the view answers with a plain widget interface instead.
-QAccessibleInterface* TSynEditView::accessibleFactory(const QString& className, QObject* object) {
-  auto* view = qobject_cast<TSynEditView*>(object);
-  if (!view || view->FAccessibilityActive || className != QLatin1String(staticMetaObject.className())) {
-    return nullptr;
-  }
-  return new QAccessibleWidget(view, QAccessible::EditableText);
-}
-
-void TSynEditView::accessibilityActiveChanged(bool active) {
-  FAccessibilityActive = active;
-  // The interface made for the other state goes; the next request makes the right one.
-  if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this)) {
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-  }
-  applyEventMask();
-}
-
+// large document that costs far more than an edit. It hears the notifications Scintilla
+// sends after an edit, and the view never asks for those: the editor learns of each edit
+// from the one sent before it (SC_MOD_BEFOREINSERT, SC_MOD_BEFOREDELETE) and settles it once
+// the edit is done, and assistive tools are told by TSynEditAccessible, in its place.
 void TSynEditView::applyEventMask() {
   // Before an edit, and when undo or redo reaches a step the editor marked itself.
   constexpr long Own = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER;
   constexpr long After = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
   // Other bits (QScintilla's folding adds its own) stay as they are.
-  long mask = (query(SCI_GETMODEVENTMASK) & ~After) | Own;
-  if (FAccessibilityActive) mask |= After;
-  SendScintilla(SCI_SETMODEVENTMASK, mask);
+  SendScintilla(SCI_SETMODEVENTMASK, (query(SCI_GETMODEVENTMASK) & ~After) | Own);
 }
 
 void TSynEditView::onModified(int position, int modificationType, const char*, int length, int,

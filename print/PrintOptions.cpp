@@ -45,9 +45,10 @@ void TfrmPrintOptions::FormDestroy() { frmPrintOptions = nullptr; }
 void TfrmPrintOptions::reject() { done(mrCancel); }
 
 void TfrmPrintOptions::keyPressEvent(QKeyEvent* event) {
-  // Without a cancel button Escape does not close the window.
+  // Escape answers Cancel, as closing by the title bar does.
   if (event->key() == Qt::Key_Escape) {
     event->accept();
+    reject();
     return;
   }
   QDialog::keyPressEvent(event);

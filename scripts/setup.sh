@@ -9,6 +9,7 @@ packages=(
   fonts-liberation fonts-urw-base35
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-xkb-utils libx11-dev libxtst-dev poppler-utils
+  at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   desktop-file-utils appstream shared-mime-info file dpkg-dev lintian
 )
 

@@ -101,6 +101,9 @@ TfrmZoekenVervangen::TfrmZoekenVervangen(QWidget* owner)
   memVervangen = textBox(pnlMain);
   lblZoekenNaar = blackLabel(QStringLiteral("Zoeken naar:"), Qt::AlignTop, 15, pnlMain);
   lblVervangenDoor = blackLabel(QStringLiteral("Vervangen door:"), Qt::AlignBottom, 25, pnlMain);
+  // Each label names its box for a screen reader.
+  lblZoekenNaar->setBuddy(memZoeken);
+  lblVervangenDoor->setBuddy(memVervangen);
   cmdVervangen = new QPushButton(QStringLiteral("Vervangen"), pnlOK);
   cmdAllesVervangen = new QPushButton(QStringLiteral("Alles vervangen"), pnlOK);
 
@@ -198,8 +201,11 @@ void TfrmZoekenVervangen::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmZoekenVervangen::keyPressEvent(QKeyEvent* event) {
-  // No cancel button: Escape leaves the window open.
-  if (event->matches(QKeySequence::Cancel)) return;
+  // Escape closes the window as its close box does (QDialog would only hide it).
+  if (event->matches(QKeySequence::Cancel)) {
+    close();
+    return;
+  }
   QDialog::keyPressEvent(event);
 }
 

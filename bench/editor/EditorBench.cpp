@@ -8,12 +8,19 @@
 //          into fresh memory, and into room made ready beforehand (as the editor does)
 //
 //   tolmar-editor-bench [jump|keys|long|copy ...] [--lines N] [--line-bytes N] [--keys N]
+//                       [--accessible]
+//
+// --accessible runs on a real display (xcb) with Qt's AT-SPI bridge on, so that each edit
+// and caret move goes out to whatever assistive tool listens on the accessibility bus; the
+// window's event loop runs for a moment after each key, unmeasured, to answer the tool's
+// questions. bench/editor/atspi-keys.py starts a private display, bus and listener for it.
 //
 // Each step is reported in wall-clock time and in the CPU time of the program's thread;
 // the second depends far less on other load on the machine. Under
 // `valgrind --tool=callgrind --collect-atstart=no` each measured step is collected on its
 // own and dumped under its name, so instruction counts compare builds exactly.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -194,10 +201,15 @@ void Report(const char* what, const std::vector<TTime>& times) {
   }
 }
 
+bool gAccessible = false;
+
 void TypeKeys(TEditor& e, const char* what, int keys) {
   std::vector<TTime> ms;
   for (int i = 0; i < keys; ++i) {
     ms.push_back(e.timed("key", [&e] { QTest::keyClick(e.view(), Qt::Key_X); }));
+    // A listening tool's questions about the edit are answered between keys, as the
+    // window's event loop would.
+    if (gAccessible) QTest::qWait(5);
     if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::printf("  key %d: %.2f ms cpu\n", i, ms.back().Cpu);
   }
   Report(what, ms);
@@ -206,6 +218,12 @@ void TypeKeys(TEditor& e, const char* what, int keys) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) gAccessible = gAccessible || QByteArray(argv[i]) == "--accessible";
+  if (gAccessible) {
+    // The AT-SPI bridge lives in the xcb platform; it is on whether or not a tool listens.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
@@ -219,6 +237,7 @@ int main(int argc, char** argv) {
     if (a == "--lines" && i + 1 < argc) lines = std::atoi(argv[++i]);
     else if (a == "--line-bytes" && i + 1 < argc) lineBytes = std::atoi(argv[++i]);
     else if (a == "--keys" && i + 1 < argc) keys = std::atoi(argv[++i]);
+    else if (a == "--accessible") continue;
     else parts << QString::fromLatin1(a);
   }
   if (parts.isEmpty())
@@ -243,6 +262,14 @@ int main(int argc, char** argv) {
     if (parts.contains(QStringLiteral("keys"))) {
       QTest::keyClick(e.view(), Qt::Key_End, Qt::ControlModifier);
       e.view()->viewport()->repaint();
+      if (gAccessible) {
+        // The editor has the focus, as when a user types, and the bridge has told the
+        // tools so; the edits that follow go out to them.
+        QApplication::setActiveWindow(&e.Edit);
+        e.view()->setFocus();
+        QTest::qWait(500);
+        std::printf("assistive tools %s\n", QAccessible::isActive() ? "listening" : "NOT listening");
+      }
       TypeKeys(e, "keystroke at the end", keys);
     }
     if (parts.contains(QStringLiteral("copy"))) {

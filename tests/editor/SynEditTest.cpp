@@ -487,38 +487,6 @@ TEST_F(Editor, LongTokensLookTheSameThroughout) {
   edit.setHighlighter(nullptr);
 }
 
-TEST_F(Editor, AssistiveToolsGetTheTextOnlyWhileOneListens) {
-  TSynEditView* v = edit.view();
-  edit.setLines({"abc"});
-  int changes = 0;
-  QObject::connect(&edit, &TSynEdit::changed, [&] { ++changes; });
-  auto hearsEdits = [v] {
-    return (v->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) &
-            (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) ==
-           (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT);
-  };
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(v)->textInterface(), nullptr);
-  EXPECT_FALSE(hearsEdits());
-
-  QAccessible::setActive(true);
-  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(v)->textInterface();
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->text(0, 3), QStringLiteral("abc"));
-  EXPECT_TRUE(hearsEdits());
-  // The editor still counts each edit once.
-  edit.setCaretXY({1, 4});
-  Type("d");
-  Press(Qt::Key_Backspace);
-  EXPECT_EQ(changes, 2);
-  EXPECT_EQ(edit.lines(), QList<QByteArray>{"abc"});
-
-  QAccessible::setActive(false);
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(v)->textInterface(), nullptr);
-  EXPECT_FALSE(hearsEdits());
-  Type("d");
-  EXPECT_EQ(changes, 3);
-}
-
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

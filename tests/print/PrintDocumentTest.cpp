@@ -153,7 +153,7 @@ void TestPrintDocument::optionsWindowResults_data() {
   QTest::newRow("OK") << "OK" << 1;
   QTest::newRow("Annuleren") << "Annuleren" << 2;
   QTest::newRow("title bar") << "close" << 2;
-  QTest::newRow("Escape does nothing, then OK") << "escape" << 1;
+  QTest::newRow("Escape answers Cancel") << "escape" << 2;
   QTest::newRow("Enter on a check box does nothing, then Annuleren") << "enter" << 2;
 }
 

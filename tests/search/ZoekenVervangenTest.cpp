@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -146,9 +147,14 @@ private slots:
       QTRY_COMPARE(QApplication::focusWidget(), next);
     }
     QCOMPARE(w->memZoeken->toPlainText(), QStringLiteral("b\n"));
-    // Escape does not close the window.
+    // Each box is named by its label for a screen reader.
+    QCOMPARE(w->lblZoekenNaar->buddy(), w->memZoeken);
+    QCOMPARE(w->lblVervangenDoor->buddy(), w->memVervangen);
+    // Escape closes the window as its close box does: it goes, and a new one comes next.
+    QPointer<TfrmZoekenVervangen> closing = w;
     QTest::keyClick(w->memZoeken, Qt::Key_Escape);
-    QVERIFY(w->isVisible());
+    QTRY_VERIFY(!closing);
+    QCOMPARE(frmZoekenVervangen, nullptr);
   }
 
   void lifecycle() {

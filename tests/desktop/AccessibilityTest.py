@@ -1,0 +1,304 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The built editor as a screen reader meets it, through AT-SPI on a private Xvfb display
+and session bus: the names of the editor and of the boxes of the search and print options
+windows, the text and caret the editor answers, the fault message made known as F8 lands
+on a faulty line, and a clean Check Syntax's "Geen fouten gevonden".
+
+    AccessibilityTest.py /path/to/tolmar-editor [unittest arguments]
+"""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_session import AtspiSession, atspi, descendants, pump, wait_until  # noqa: E402
+
+EDITOR = None
+TIMEOUT = 60.0
+# One desktop for all cases: the accessibility client joins the bus of the first session
+# it sees and stays with it.
+SESSION = None
+
+
+def setUpModule():
+    global SESSION
+    SESSION = AtspiSession().start()
+
+
+def tearDownModule():
+    SESSION.stop()
+
+
+class EditorCase(unittest.TestCase):
+    """One editor on one file; it ends with the case."""
+
+    def start(self, text, name="v.moo"):
+        self.session = SESSION
+        self.Atspi = atspi()
+        folder = os.path.join(self.session.folder, self.id().rsplit(".", 1)[-1])
+        os.makedirs(folder)
+        self.path = os.path.join(folder, name)
+        with open(self.path, "wb") as f:
+            f.write(text)
+        self.events = []
+        self.listener = self.Atspi.EventListener.new(lambda e: self.events.append(
+            (e.type, e.source, e.any_data, e.detail1, e.detail2)))
+        for kind in ("object:property-change:accessible-name", "object:text-changed",
+                     "object:text-caret-moved", "window:activate"):
+            self.listener.register(kind)
+        self.addCleanup(self.deregister)
+        program = self.session.start_program([EDITOR, self.path], cwd=folder,
+                                             extra_env={"HOME": folder,
+                                                        "XDG_STATE_HOME": folder + "/state"})
+        self.addCleanup(self.end_program, program)
+        self.app = self.wait(lambda: self.application("Tolmar Editor"), "the editor on the bus")
+        # Every answer is asked of the editor afresh, never taken from the client's cache.
+        self.app.set_cache_mask(self.Atspi.Cache.NONE)
+        self.editor = self.wait(lambda: self.find(self.app, self.Atspi.Role.TEXT, part="Code van "),
+                                "the editor control")
+        self.activate_main()
+        self.key("ctrl+Home")
+        self.wait(lambda: self.text(self.editor).get_caret_offset() == 0, "the caret at the start")
+
+    def activate_main(self):
+        # A click into the text activates the window and gives the editor the focus (there
+        # is no window manager to give the focus back when a window closes).
+        ext = self.editor.get_extents(self.Atspi.CoordType.SCREEN)
+        self.session.keys.click(ext.x + ext.width // 2, ext.y + ext.height // 2)
+        self.wait(lambda: self.editor.get_state_set().contains(self.Atspi.StateType.FOCUSED),
+                  "the editor focused")
+
+    def end_program(self, program):
+        self.session.end(program)
+        # Gone from the bus before the next case looks for its own.
+        wait_until(lambda: self.application("Tolmar Editor") is None, 30,
+                   pump=lambda: pump(self.Atspi))
+
+    def deregister(self):
+        for kind in ("object:property-change:accessible-name", "object:text-changed",
+                     "object:text-caret-moved", "window:activate"):
+            self.listener.deregister(kind)
+
+    def wait(self, condition, what, timeout=TIMEOUT):
+        value = wait_until(condition, timeout, pump=lambda: pump(self.Atspi))
+        if not value:
+            self.fail("waited in vain for " + what)
+        return value
+
+    def key(self, chord):
+        self.session.keys.chord(chord)
+
+    def application(self, name):
+        desktop = self.Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_name() == name:
+                return app
+        return None
+
+    def find(self, root, role, name=None, prefix=None, part=None):
+        for node in descendants(root):
+            try:
+                if node.get_role() != role:
+                    continue
+                n = node.get_name()
+            except Exception:
+                continue
+            if (name is None or n == name) and (prefix is None or n.startswith(prefix)) \
+                    and (part is None or part in n):
+                return node
+        return None
+
+    def window(self, title):
+        for i in range(self.app.get_child_count()):
+            w = self.app.get_child_at_index(i)
+            if w is not None and w.get_name() == title and \
+                    w.get_state_set().contains(self.Atspi.StateType.SHOWING):
+                return w
+        return None
+
+    @staticmethod
+    def text(node):
+        return node.get_text_iface() or node
+
+    def names_heard(self, source):
+        """The names a listener was told of for `source`, as it reads them on the event."""
+        heard = []
+        for kind, src, _data, _d1, _d2 in self.events:
+            if kind == "object:property-change:accessible-name" and src == source:
+                heard.append(src.get_name())
+        return heard
+
+
+class EditorNamesAndText(EditorCase):
+    def test_editor_is_named_and_answers_its_text_caret_and_point(self):
+        # 8-bit text: é is one byte and one character. Plain text, so no check marks the é.
+        content = b"x = \"caf\xe9\";\nreturn x;\n"
+        self.start(content, "v.txt")
+        self.assertEqual(self.editor.get_name(), "Code van v.txt")
+        states = self.editor.get_state_set()
+        for state in (self.Atspi.StateType.EDITABLE, self.Atspi.StateType.MULTI_LINE,
+                      self.Atspi.StateType.FOCUSABLE):
+            self.assertTrue(states.contains(state), state)
+        t = self.text(self.editor)
+        stored = content.decode("latin-1").rstrip("\n")  # lines joined by LF, none after the last
+        self.assertEqual(t.get_character_count(), len(stored))
+        self.assertEqual(t.get_text(0, -1), stored)
+        line = t.get_text_at_offset(14, self.Atspi.TextBoundaryType.LINE_START)
+        self.assertEqual((line.content, line.start_offset, line.end_offset), ("return x;", 12, 21))
+        # The caret and the selection follow the keys.
+        self.key("Down")
+        self.key("End")
+        self.wait(lambda: t.get_caret_offset() == 21, "the caret at the end of line 2")
+        self.key("shift+Home")
+        self.wait(lambda: t.get_n_selections() == 1, "a selection")
+        sel = t.get_selection(0)
+        self.assertEqual((sel.start_offset, sel.end_offset), (12, 21))
+        # The character at a point is the one drawn there: the é of "café".
+        box = t.get_character_extents(8, self.Atspi.CoordType.SCREEN)
+        self.assertGreater(box.width, 0)
+        at = t.get_offset_at_point(box.x + box.width // 2, box.y + box.height // 2,
+                                   self.Atspi.CoordType.SCREEN)
+        self.assertEqual(at, 8)
+        self.assertEqual(t.get_text(at, at + 1), "\u00e9")
+        # Typing is told as an insertion at the caret, in characters.
+        self.events.clear()
+        self.key("End")
+        self.key("z")
+        self.wait(lambda: any(k == "object:text-changed:insert" and d == "z"
+                              for k, _s, d, _a, _b in self.events), "the insertion told")
+        insert = [e for e in self.events if e[0] == "object:text-changed:insert"][-1]
+        self.assertEqual((insert[3], insert[4]), (21, 1))
+        self.assertEqual(t.get_text(12, -1), "return x;z")
+        # The status bar's position panel reads as it shows.
+        panel = self.wait(lambda: self.find(self.app, self.Atspi.Role.LABEL, prefix="Regel/Karakter"),
+                          "the position panel")
+        self.wait(lambda: panel.get_name() == "Regel/Karakter: 2/11", "the panel at 2/11")
+
+
+class FaultsMadeKnown(EditorCase):
+    def test_f8_makes_the_fault_message_known_and_arrows_too(self):
+        self.start(b"x = 1;\ny = 2;\nz = ;\nreturn x;\n")
+        t = self.text(self.editor)
+        # The check comes a moment after the start; until its marks are there F8 finds
+        # nothing, so it is pressed again until the caret lands on line 3.
+        def landed():
+            self.events.clear()
+            self.key("F8")
+            return wait_until(lambda: t.get_caret_offset() >= 14, 1.0, pump=lambda: pump(self.Atspi))
+        self.wait(landed, "F8 to reach the faulty line")
+        self.wait(lambda: self.names_heard(self.editor), "the fault made known")
+        heard = self.names_heard(self.editor)[-1]
+        self.assertTrue(heard.startswith("Regel 3:"), heard)
+        self.assertTrue(heard.endswith("Code van v.moo"), heard)
+        # Leaving the line takes the message away; coming back with an arrow brings it again.
+        self.events.clear()
+        self.key("Up")
+        self.wait(lambda: self.editor.get_name() == "Code van v.moo", "the plain name again")
+        self.events.clear()
+        self.key("Down")
+        self.wait(lambda: any(n.startswith("Regel 3:") for n in self.names_heard(self.editor)),
+                  "the fault made known after Down")
+        # Shift+F8 goes back to it from below, and says so again.
+        self.key("ctrl+End")
+        self.wait(lambda: self.editor.get_name() == "Code van v.moo", "the plain name at the end")
+        self.events.clear()
+        self.key("shift+F8")
+        self.wait(lambda: any(n.startswith("Regel 3:") for n in self.names_heard(self.editor)),
+                  "the fault made known after Shift+F8")
+
+    def test_a_clean_check_says_geen_fouten_gevonden(self):
+        self.start(b"x = 1;\nreturn x;\n")
+        button = self.wait(lambda: self.find(self.app, self.Atspi.Role.PUSH_BUTTON,
+                                             name="Controleer Syntax"), "the check button")
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.ENABLED),
+                  "the check button enabled")
+        # Reached without a mouse: Ctrl+Tab leaves the editor for the tool bar (Escape goes
+        # back), Tab goes from button to button, Space presses.
+        first = self.find(self.app, self.Atspi.Role.PUSH_BUTTON, name="Nieuw")
+        self.key("ctrl+Tab")
+        self.wait(lambda: first.get_state_set().contains(self.Atspi.StateType.FOCUSED),
+                  "the focus on the first button")
+        self.key("Escape")
+        self.wait(lambda: self.editor.get_state_set().contains(self.Atspi.StateType.FOCUSED),
+                  "the focus back in the editor")
+        self.key("ctrl+Tab")
+        for _ in range(6):
+            self.key("Tab")
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.FOCUSED),
+                  "the focus on the check button")
+        self.events.clear()
+        self.key("space")
+        self.wait(lambda: any(n.startswith("Geen fouten gevonden") for n in self.names_heard(self.editor)),
+                  "\"Geen fouten gevonden\" made known")
+        self.assertEqual(self.names_heard(self.editor)[-1], "Geen fouten gevonden. Code van v.moo")
+        # The check takes the focus back to the text, where the notice is spoken.
+        self.assertTrue(self.editor.get_state_set().contains(self.Atspi.StateType.FOCUSED))
+
+
+    def test_check_syntax_results_are_read_from_their_box(self):
+        self.start(b"x = ;\nreturn x;\n")
+        button = self.wait(lambda: self.find(self.app, self.Atspi.Role.PUSH_BUTTON,
+                                             name="Controleer Syntax"), "the check button")
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.ENABLED),
+                  "the check button enabled")
+        self.key("ctrl+Tab")
+        for _ in range(6):
+            self.key("Tab")
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.FOCUSED),
+                  "the focus on the check button")
+        self.key("space")
+        box = self.wait(lambda: self.window("Code bevat fouten"), "the box with the messages")
+        self.assertEqual(box.get_role(), self.Atspi.Role.ALERT)
+        said = [n.get_name() for n in descendants(box)]
+        self.assertTrue(any(s.startswith("Regel 1:") for s in said), said)
+        self.key("Return")
+        self.wait(lambda: self.window("Code bevat fouten") is None, "the box closed")
+
+
+class WindowsAndBoxes(EditorCase):
+    def test_search_and_print_options_windows_name_their_boxes_and_close_on_escape(self):
+        self.start(b"return 1;\n")
+        self.key("ctrl+f")
+        search = self.wait(lambda: self.window("Zoeken/ Vervangen"), "the search window")
+        wanted = self.wait(lambda: self.find(search, self.Atspi.Role.TEXT, name="Zoeken naar:"),
+                           "the search box named")
+        self.assertIsNotNone(self.find(search, self.Atspi.Role.TEXT, name="Vervangen door:"))
+        labels = [r for r in wanted.get_relation_set()
+                  if r.get_relation_type() == self.Atspi.RelationType.LABELLED_BY]
+        self.assertTrue(labels and labels[0].get_target(0).get_name() == "Zoeken naar:")
+        self.wait(lambda: wanted.get_state_set().contains(self.Atspi.StateType.FOCUSED),
+                  "the focus in the search box")
+        self.key("Escape")
+        self.wait(lambda: self.window("Zoeken/ Vervangen") is None, "the search window closed")
+
+        self.activate_main()
+        self.key("ctrl+p")
+        options = self.wait(lambda: self.window("Print opties"), "the print options window")
+        for name in ("Syntax markeren", "Regelnummering"):
+            self.assertIsNotNone(self.find(options, self.Atspi.Role.CHECK_BOX, name=name), name)
+        for name in ("OK", "Annuleren"):
+            self.assertIsNotNone(self.find(options, self.Atspi.Role.PUSH_BUTTON, name=name), name)
+        self.key("Escape")
+        self.wait(lambda: self.window("Print opties") is None, "the options window closed")
+        # Cancelled: no print dialog follows.
+        self.assertFalse(wait_until(lambda: any(self.window(t) for t in ("Afdrukken", "Print")), 1.0))
+
+    def test_the_question_box_reads_its_text(self):
+        self.start(b"return 1;\n")
+        self.key("x")
+        self.wait(lambda: self.app.get_child_at_index(0).get_name().endswith("*"), "the change")
+        self.key("ctrl+n")
+        box = self.wait(lambda: self.window("Wijzigingen opslaan"), "the question box")
+        self.assertEqual(box.get_role(), self.Atspi.Role.ALERT)
+        said = [n.get_name() for n in descendants(box)] + [box.get_description()]
+        self.assertTrue(any("Wil je de wijzigingen opslaan" in s for s in said), said)
+        self.key("Escape")
+        self.wait(lambda: self.window("Wijzigingen opslaan") is None, "the box answered")
+
+
+if __name__ == "__main__":
+    EDITOR = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

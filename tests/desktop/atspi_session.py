@@ -1,0 +1,212 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A private desktop as a screen reader meets it: an Xvfb display, a session bus of its
+own, the accessibility bus that at-spi-bus-launcher starts on it, and keys typed through
+XTEST. Everything started here is ended with the session (also when the test fails).
+
+The accessibility client (gi's Atspi) reads the session bus and the display from the
+environment when it is first imported, so `AtspiSession.start()` comes before `atspi()`.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+LAUNCHER_PLACES = ["/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"]
+
+
+def launcher_path():
+    for place in LAUNCHER_PLACES:
+        if os.path.exists(place):
+            return place
+    return shutil.which("at-spi-bus-launcher")
+
+
+def wait_until(condition, timeout=60.0, step=0.02, pump=None):
+    """Polls `condition` until it holds or the time is up; returns its last value."""
+    end = time.monotonic() + timeout
+    while True:
+        if pump:
+            pump()
+        value = condition()
+        if value or time.monotonic() > end:
+            return value
+        time.sleep(step)
+
+
+class XKeys:
+    """Keys and clicks through XTEST, as a keyboard and a mouse give them."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.dpy = self.x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open display " + display)
+
+    def close(self):
+        if self.dpy:
+            self.x11.XCloseDisplay(self.dpy)
+            self.dpy = None
+
+    def _code(self, name):
+        code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
+        if not code:
+            raise RuntimeError("no key for " + name)
+        return code
+
+    def chord(self, chord):
+        """One key with modifiers: "ctrl+shift+F8", "Escape", "a"."""
+        parts = chord.split("+")
+        mods = [{"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L"}[m] for m in parts[:-1]]
+        for m in mods:
+            self.xtst.XTestFakeKeyEvent(self.dpy, self._code(m), 1, 0)
+        code = self._code(parts[-1])
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
+        for m in reversed(mods):
+            self.xtst.XTestFakeKeyEvent(self.dpy, self._code(m), 0, 0)
+        self.x11.XSync(self.dpy, 0)
+
+    def click(self, x, y):
+        # A click activates the window under it (there is no window manager).
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, int(x), int(y), 0)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
+        self.x11.XSync(self.dpy, 0)
+
+
+class AtspiSession:
+    def __init__(self):
+        self.children = []
+        self.folder = tempfile.mkdtemp(prefix="tolmar-atspi-")
+        self.env = {}
+        self.keys = None
+
+    def _spawn(self, argv, **kw):
+        # Each child leads a process group of its own, so whatever it starts ends with it.
+        p = subprocess.Popen(argv, start_new_session=True, **kw)
+        self.children.append(p)
+        return p
+
+    def start(self):
+        read, write = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                     "-nolisten", "tcp", "-noreset"], pass_fds=[write],
+                    stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        end = time.monotonic() + 60
+        while not number.endswith(b"\n") and time.monotonic() < end:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            raise RuntimeError("Xvfb did not start")
+        display = ":" + number.decode().strip()
+        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                          stdout=subprocess.PIPE)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        runtime = os.path.join(self.folder, "run")
+        os.makedirs(runtime, mode=0o700)
+        self.env = {
+            "DISPLAY": display,
+            "DBUS_SESSION_BUS_ADDRESS": address,
+            "XDG_RUNTIME_DIR": runtime,
+            "HOME": self.folder,
+            "XDG_STATE_HOME": os.path.join(self.folder, "state"),
+            "XDG_CONFIG_HOME": os.path.join(self.folder, "config"),
+            "NO_AT_BRIDGE": "0",
+        }
+        os.environ.update(self.env)
+        launcher = launcher_path()
+        if not launcher:
+            raise RuntimeError("at-spi-bus-launcher not found")
+        self._spawn([launcher, "--launch-immediately"], env=dict(os.environ),
+                    stderr=subprocess.DEVNULL)
+        self.keys = XKeys(display)
+        return self
+
+    def start_program(self, argv, cwd=None, extra_env=None):
+        env = dict(os.environ)
+        env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                    "QT_ACCESSIBILITY": "1"})
+        env.update(extra_env or {})
+        return self._spawn(argv, cwd=cwd or self.folder, env=env)
+
+    def end(self, p):
+        """Ends one program started here (and whatever it started)."""
+        try:
+            os.killpg(p.pid, signal.SIGTERM)
+            p.wait(timeout=30)
+        except ProcessLookupError:
+            pass
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, signal.SIGKILL)
+            p.wait()
+        if p in self.children:
+            self.children.remove(p)
+
+    def stop(self):
+        if self.keys:
+            self.keys.close()
+        for p in reversed(self.children):
+            try:
+                os.killpg(p.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        for p in reversed(self.children):
+            try:
+                p.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(p.pid, signal.SIGKILL)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def atspi():
+    """The accessibility client, once the session's environment is in place."""
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+    return Atspi
+
+
+def pump(Atspi):
+    """Lets the client take in the events that have come (they arrive on its main loop)."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def descendants(node, depth=0, limit=40):
+    if node is None or depth > limit:
+        return
+    yield node
+    for i in range(node.get_child_count()):
+        try:
+            child = node.get_child_at_index(i)
+        except Exception:
+            continue
+        yield from descendants(child, depth + 1, limit)
