@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The document file format: 8-bit text, one line per line. Reading cuts lines at CR LF,

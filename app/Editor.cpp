@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tolmar Editor: the external code editor of a LambdaMOO world. A MOO client starts it
 // with the path of a verb file; the arguments joined with blanks form that path.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FaultNavigation.h"
 
 std::optional<TFaultPlace> NextFault(const QList<TFaultPlace>& faults, TFaultPlace caret,

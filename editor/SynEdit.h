@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The editor control: an 8-bit text editor whose document is a list of lines of bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's set-up, its document positions and the features attached to it. The rest of
 // the view is in the files beside this one, one job each: edit notices (Notices), edited
 // lines and trimming (EditedLines), selection modes and virtual space (Selection), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The QScintilla widget inside TSynEdit: 8-bit document, our own key-binding table, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SynHighlighterLambdaMOOKeywords.h"
 
 // The words the highlighter knows, each with the kind it is answered as. Lookup ignores

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The LambdaMOO keyword table's words: reserved words, type names, error codes and

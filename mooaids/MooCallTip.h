@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Call tips for built-in functions: which built-in call the caret stands in and which of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Fold levels of a MOO document from its block words alone (if ... endif, for ... endfor,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One line of MOO code cut the way the highlighter cuts it, for the editing aids: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The MOO editing aids on the editor view: a fold margin that folds the block structure,

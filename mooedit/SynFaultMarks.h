@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The faults of a live check shown in the editor control: a mark in a narrow margin

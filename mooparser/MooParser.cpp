@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parser's core: the entry that parses a whole program and the token stream it
 // reads through, with one token of push-back for the recovery. The grammar lives in
 // MooParserStatements.cpp and MooParserExpressions.cpp, the way back after a fault in

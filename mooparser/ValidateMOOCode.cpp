@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exported entries of parser.so: the C boundary between the editor and the
 // validator. Nothing thrown inside gets past them.
 #include "moo_validator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the application icon for the desktop's icon theme: one PNG per size, painted
 // exactly as the window icon is, and a scalable SVG from the same painting code.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The document's lines as the printout draws them: tabs expanded, cut into runs of one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Recovery copies: while a document has unsaved changes the editor keeps a copy of it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package tolmar-editor_<version>_<arch>.deb from a Release build in
 # build-package/ (no tests, no benchmarks) and prints its path.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the editor and its tests need; does nothing when all are present.
 set -euo pipefail
 

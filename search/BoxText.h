@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The text of the window's multi-line boxes as document bytes. The document holds 8-bit

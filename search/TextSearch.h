@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Finding text in the document and planning "Alles vervangen". Matching is exact, byte

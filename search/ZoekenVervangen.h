@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The search/replace window: a modeless, always-on-top window that finds and replaces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tolmar-validator-host: loads one validator library and calls it for the editor, which
 // talks to it over stdin and stdout (ValidatorProtocol.h). A library that crashes or
 // hangs takes only this process with it.

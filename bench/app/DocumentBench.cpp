@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load and save throughput of a large verb dump, compared with a plain file copy, the
 // peak memory of the editor holding it, and the time to scroll through it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What checks while typing cost the user, in a 20,000-line verb:
 //   keys      keystroke to repaint (an insert or a delete, its restyle and the paint of the
 //             view), with live checks on and off, in rounds that alternate the two. With

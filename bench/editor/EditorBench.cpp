@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the editor costs where large verbs make it slow, measured inside the program and
 // without a display server:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // moo-tokens FILE          one output line per token: LINE<TAB>START<TAB>KIND<TAB>TEXT
 // moo-tokens --bench FILE  scans the file repeatedly and prints the scanner's throughput
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the MOO editing aids cost: a keystroke (edit, restyle, fold update, repaint) in a
 // 20,000-line verb, and opening and Ctrl+End in a 1,000,000-line file, each with the
 // colouring alone (the editor before the aids) and with colouring and aids.

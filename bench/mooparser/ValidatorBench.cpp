@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // parser.so's entry on a generated 20,000-line verb and on a folder of real
 // verbs. The folder comes from --corpus=DIR or the MOO_CORPUS environment
 // variable (for example ../shared/corpus/verbs); without one that benchmark

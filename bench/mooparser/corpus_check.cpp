@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every .moo file of a folder through parser.so's entry and lists the
 // files that draw a message. Usage: mooparser_corpus_check FOLDER [--all]
 // (--all prints the messages of every file, not only the first per file).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: random bytes, cut into lines at '\n' and NUL (as the
 // editor cuts a document), through the exported C entry. Every message slot
 // must be freed and the count must stay within the 10 slots.

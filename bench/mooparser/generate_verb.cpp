@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the benchmark's generated verb to standard output, for trying the
 // validator in the editor on a long file. Usage: mooparser_generate_verb [LINES]
 #include "GeneratedVerb.h"

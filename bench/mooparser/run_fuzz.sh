@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer target for parser.so's entry with clang (address and
 # undefined-behaviour sanitizers) outside the normal build, and runs it.
 # Usage: bench/mooparser/run_fuzz.sh [SECONDS] [SEED_FOLDER...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alles vervangen and a single find step on a 10 MB document, without the editor.
 
 #include "DocumentText.h"

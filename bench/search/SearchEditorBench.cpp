@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's commands through the editor on a 10 MB document, offscreen.
 
 #include "SynEdit.h"

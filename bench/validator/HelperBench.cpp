@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the helper process costs: parser.so checking a generated 20,000-line verb called
 // in this process (as the editor used to call it) against the same check through
 // tolmar-validator-host and the pipe, with one helper kept running between checks.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CMake toolchain for x86_64-w64-mingw32 (MinGW-w64, posix thread model, which Qt 6 needs).
 # TOLMAR_WIN_PREFIX names the folder of the Windows Qt and QScintilla.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # QScintilla as a Windows DLL, built with CMake from the source list of its qmake project
 # (sources.cmake, made by sdk.sh beside this file).
 cmake_minimum_required(VERSION 3.21)

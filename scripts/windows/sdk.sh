@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Windows SDK the cross build needs: Qt (qtbase) and QScintilla for
 # x86_64-w64-mingw32, from Debian's own source packages, into a cache folder outside the
 # repository. A second run finds the finished SDK and does nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A process that a desktop test starts and always ends: killed when the object goes, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built editor under a private X server, driven through XTEST as a keyboard drives it.
 // Each row of the table starts the editor on a small file, plays a script of keys and
 // window steps, and judges what the user gets: the bytes saved, a window that appears, or

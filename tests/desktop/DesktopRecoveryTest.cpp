@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery with the built editor on a private X server: it is typed at, killed with
 // SIGKILL once its recovery copy holds the text, and started again; what the user gets
 // back is judged by the window that offers it and the bytes saved from it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a validator's answer to the faults the editor marks, and the way from fault to fault.
 #include "DiagnosticMapping.h"
 #include "FaultNavigation.h"

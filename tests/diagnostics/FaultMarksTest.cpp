@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The faults in the editor control: margin marks and underlines that move with the text,
 // tooltips, the caret's message, and F8 / Shift+F8.
 #include "Libraries.h"

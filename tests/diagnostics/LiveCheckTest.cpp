@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks while typing: when a check runs, which answers count, and what the faults are,
 // through the real helper process.
 #include "DiagnosticMapping.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks while typing in the main window: a client's verb file with faults gets marks on
 // exactly those lines, the marks follow edits and colouring, F8 visits them, and the
 // status bar names the fault under the caret or says that Check Syntax found nothing.

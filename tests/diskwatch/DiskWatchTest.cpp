@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another program changes the document's file while the editor has it open: the save
 // asks before overwriting, an unchanged document follows the file when the window
 // becomes active, and a FIFO in the file's place is refused without blocking.

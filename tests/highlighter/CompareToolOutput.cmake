@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs TOOL on INPUT and compares its standard output in full with the file EXPECTED.
 # The run must succeed and write nothing to standard error.
 execute_process(

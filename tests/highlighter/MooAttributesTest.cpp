@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The highlighter's attributes, which token kind draws in which, the change
 // notification, and what the highlighter says about itself.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyword table: its words and kinds, how they fall into the hash slots, and the
 // case-insensitive lookup of whole words.
 

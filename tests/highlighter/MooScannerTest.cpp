@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LambdaMOO scanner: token kinds and extents, line state, and that scanning covers
 // any bytes exactly once without reading past the terminating NUL.
 

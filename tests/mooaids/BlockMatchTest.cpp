@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Matching block words: from any word of a block, all its words, through nesting and
 // across lines; a block without its opener or closer is reported as incomplete.
 

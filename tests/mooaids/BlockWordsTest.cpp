@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The aids' keyword pass finds exactly the block words that the highlighter colours as
 // reserved words: strings, escapes, $ and : references and case work the same way.
 

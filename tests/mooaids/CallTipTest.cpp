@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Call tips: which built-in call the caret is in and at which argument, through nested
 // calls, lists and strings; and the tip text with the current argument marked.
 

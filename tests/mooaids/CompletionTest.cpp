@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Completion candidates: built-in functions, the language's own words and the document's
 // words that start with the prefix, each once.
 

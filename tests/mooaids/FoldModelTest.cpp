@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fold levels from block words: nesting, arms, one-line blocks, malformed documents, and
 // incremental updates that always agree with a fresh scan.
 

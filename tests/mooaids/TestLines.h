@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A document for the aids' logic: lines held as strings, cut from a text at '\n'.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MOO editing aids on the editor control: gone without a trace once detached, folding
 // that never hides a line from the document's text, block-word marks, call tips that
 // leave every key its own meaning, and completion on Ctrl+Space.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one table of built-in functions: the validator knows exactly the functions that
 // have a signature, and the table is fit for the editor's call tips.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code the LambdaMOO 1.8.3 compiler accepts must draw no message at all.
 #include "MooTestSupport.h"
 

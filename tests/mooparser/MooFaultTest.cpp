@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults the compiler reports: each row gives every message expected, by line
 // and a part of its text, so a follow-up message counts as a failure too.
 #include "MooTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The C entry of parser.so as the editor calls it: line area, count, 10 slots.
 #include "moo_validator.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scalable icon is written by QSvgGenerator from the painting code of the window
 // icon; a drawing feature that the generator drops or writes with another meaning (the
 // miter limit, for one) would make the SVG differ from the PNGs and the window. Rendering

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into an installed editor with LD_PRELOAD by the install test. Once the editor's
 // event loop runs, it reports what the user would see as "key: value" lines on standard
 // output: the caption, the desktop id, whether "Controleer Syntax" is on, whether the

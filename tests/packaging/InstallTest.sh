@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR under /usr, as the package does, and checks
 # the result: the file layout, the desktop entry, the AppStream metadata and the MIME
 # type with the desktop's own tools, then starts the installed editor through its bin link

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A small highlighter for the print tests: cuts a line into runs of blanks and runs of

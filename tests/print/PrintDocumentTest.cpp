@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print command as the main window runs it: the options window, the print dialog,
 // the page decoration and what the engine takes over from the editor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole printouts on PDF files, read back with poppler: word boxes from pdftotext -bbox
 // (points from the paper's top-left corner) and pixels from pdftoppm.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery store and session without a window: where copies go, what they hold,
 // whose they are, which are offered, and when they are written and removed.
 #include <gtest/gtest.h>

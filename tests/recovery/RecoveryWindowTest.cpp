@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery as the user meets it: an editor process is killed (SIGKILL) with unsaved
 // text, and the next start offers that text back. The killed editor is this test program
 // started again with --editor, running the real main window (offscreen) on a path.

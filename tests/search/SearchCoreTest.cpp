@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document text and offsets, matching, box text and the replace-all plan.
 
 #include "BoxText.h"

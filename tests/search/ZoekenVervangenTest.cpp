@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search/replace window over a real editor, offscreen; message boxes are answered
 // by TBoxAnswerer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Check Syntax in the main window with a library that crashes or does not answer: the
 // window keeps working and keeps the user's text, and the user is told.
 #include "FakeLibraries.h"

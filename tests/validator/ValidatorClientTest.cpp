@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's client of the helper process: library state, answers, and what happens
 // when the library crashes, hangs or is overtaken by a newer request.
 #include "FakeLibraries.h"

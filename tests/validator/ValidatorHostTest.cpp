@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The helper process, spoken to over its pipes exactly as the editor does: what it says
 // when it starts, the library's answers it passes on, and its clean exit when the editor
 // closes the pipe (also under valgrind, see CMakeLists.txt).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A validator library with only the first entry, which knows nothing of a MOO client's
  * verb file: every non-blank line that does not end with ';' is a fault, the file's
  * "@program" and "." lines included. A line holding "~" also gets a warning. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_validator.h"
 
 /* Fills five slots but counts two: the rest must be released, not shown. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Shared by the stand-in validator libraries the tests load. */
 #ifndef TOLMAR_FAKE_VALIDATOR_H
 #define TOLMAR_FAKE_VALIDATOR_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_validator.h"
 
 /* A library with the entry misspelt: it loads, but "ValidateMOOCode" is not there. */

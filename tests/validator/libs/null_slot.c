@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_validator.h"
 
 /* Counts three messages but leaves the middle slot null. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_validator.h"
 
 /* The message holds Latin-1 bytes ("een" with acute accents) to show they arrive as such. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records what the entry received so a test can read it back through the Recorded*
 // functions while the library is loaded. Reports no messages.
 #include "fake_validator.h"
