@@ -575,7 +575,7 @@ TEST_F(MainWindow, MenusAndToolBarAsDesigned) {
   }
   EXPECT_EQ(bewerken, (QStringList{"Knippen|Ctrl+X", "&Kopieëren|Ctrl+C", "Plakken|Ctrl+V", "-",
                                    "Zoeken|Ctrl+F", "Ga naar regel...|Ctrl+G", "-",
-                                   "Code Highlight|Ctrl+H"}));
+                                   "Code Highlight|Ctrl+H", "Code opmaken|Ctrl+Shift+F"}));
   // Without a validator library beside the test the check stays greyed out.
   EXPECT_FALSE(w.cmdCheckSyntax->isEnabled());
 }

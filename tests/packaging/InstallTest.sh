@@ -34,6 +34,7 @@ expected=(
   usr/share/doc/tolmar-editor/copyright
   usr/share/doc/tolmar-editor/changelog.gz
   usr/share/man/man1/tolmar-editor.1.gz
+  usr/share/man/man1/moo-format.1.gz
   usr/share/man/nl/man1/tolmar-editor.1.gz
   "usr/share/icons/hicolor/scalable/apps/$id.svg"
 )
