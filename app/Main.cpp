@@ -25,9 +25,7 @@
 #include "ButtonImages.h"
 #include "CheckSyntax.h"
 #include "DiskWatch.h"
-#include "FormatCode.h"
 #include "MooEditAids.h"
-#include "GotoLineDialog.h"
 #include "PrintDocument.h"
 #include "RecoverySession.h"
 #include "SynEdit.h"
@@ -51,9 +49,6 @@ const QString Untitled = QStringLiteral("Naamloos");
 // this long after the window was made. A check asked for earlier starts its helper at once.
 constexpr int HelpersAfterPaintMs = 300;
 constexpr int HelpersLatestMs = 1000;
-// How long a command's outcome stays in the status bar.
-constexpr int StatusMessageMs = 8000;
-
 // Filters keep the Windows-style "*.*" in their visible text but match every file.
 const QStringList OpenFilters = {
     QStringLiteral("Moo Edit Bestanden (*.moo) (*.moo)"),
@@ -589,35 +584,4 @@ void TfrmMain::cmdAfdrukkenClick() { PrintDocument(); }
 
 void TfrmMain::PrintDocument() {
   guarded([&] { ::PrintDocument(this, editEditor, *SynEditPrint, windowTitle()); });
-}
-
-void TfrmMain::mnuCodeOpmakenClick() {
-  if (!mnuCodeOpmaken->isEnabled()) return;
-  stbEditor->showMessage(FormatMooCode(*editEditor).Message, StatusMessageMs);
-}
-
-TLocalEditWrapper TfrmMain::LocalEditWrapper() const {
-  return FindLocalEditWrapper(editEditor->lineCount(),
-                              [this](int i) { return editEditor->line(i); });
-}
-
-TServerLines TfrmMain::ServerLines() const {
-  return TServerLines(LocalEditWrapper(), FServerDoubled);
-}
-
-void TfrmMain::mnuGaNaarRegelClick() {
-  TGotoLineDialog dialog(this, editEditor->lineCount(), editEditor->caretXY().Line,
-                         LocalEditWrapper(), FServerDoubled);
-  if (dialog.exec() != QDialog::Accepted) return;
-  FServerDoubled = dialog.doubled();
-  editEditor->setCaretXY({dialog.editorLine(), 1});
-  UpdateCaretStatus();
-}
-
-void TfrmMain::cmdCheckSyntaxClick() {
-  // Pressed from the keyboard, the button gives the focus back to the text: the result is
-  // told there (a screen reader speaks the notice of the control with the focus).
-  if (tlbButtons->isAncestorOf(QApplication::focusWidget())) editEditor->view()->setFocus();
-  FCheckSyntax->run(editEditor->lines());
-  FDiagnostics->checkNow();
 }

@@ -142,6 +142,8 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  // How long a command's outcome stays in the status bar.
+  static constexpr int StatusMessageMs = 8000;
   // The helpers that load the validator library start a moment after the window has been
   // painted for the first time (or after it was made, if it is never painted), so that
   // starting them does not hold up the window.

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's commands on the MOO code itself: laying it out as the server lists it,
+// going to a line as the server or the gutter counts it, and checking its syntax.
+
+#include <QApplication>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "CheckSyntax.h"
+#include "FormatCode.h"
+#include "GotoLineDialog.h"
+#include "Main.h"
+#include "SynDiagnostics.h"
+#include "SynEdit.h"
+#include "SynEditView.h"
+
+void TfrmMain::mnuCodeOpmakenClick() {
+  if (!mnuCodeOpmaken->isEnabled()) return;
+  stbEditor->showMessage(FormatMooCode(*editEditor).Message, StatusMessageMs);
+}
+
+TLocalEditWrapper TfrmMain::LocalEditWrapper() const {
+  return FindLocalEditWrapper(editEditor->lineCount(),
+                              [this](int i) { return editEditor->line(i); });
+}
+
+TServerLines TfrmMain::ServerLines() const {
+  return TServerLines(LocalEditWrapper(), FServerDoubled);
+}
+
+void TfrmMain::mnuGaNaarRegelClick() {
+  TGotoLineDialog dialog(this, editEditor->lineCount(), editEditor->caretXY().Line,
+                         LocalEditWrapper(), FServerDoubled);
+  if (dialog.exec() != QDialog::Accepted) return;
+  FServerDoubled = dialog.doubled();
+  editEditor->setCaretXY({dialog.editorLine(), 1});
+  UpdateCaretStatus();
+}
+
+void TfrmMain::cmdCheckSyntaxClick() {
+  // Pressed from the keyboard, the button gives the focus back to the text: the result is
+  // told there (a screen reader speaks the notice of the control with the focus).
+  if (tlbButtons->isAncestorOf(QApplication::focusWidget())) editEditor->view()->setFocus();
+  FCheckSyntax->run(editEditor->lines());
+  FDiagnostics->checkNow();
+}
