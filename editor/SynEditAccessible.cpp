@@ -224,7 +224,7 @@ QRect TSynEditAccessible::characterRect(int offset) const {
     width = int(Query(v, Sci::SCI_POINTXFROMPOSITION, 0, pos + 1)) - x;
   } else {
     width = int(const_cast<TSynEditView*>(v)->SendScintilla(
-        Sci::SCI_TEXTWIDTH, static_cast<unsigned long>(Sci::STYLE_DEFAULT), " "));
+        Sci::SCI_TEXTWIDTH, uintptr_t(Sci::STYLE_DEFAULT), " "));
   }
   return QRect(v->viewport()->mapToGlobal(QPoint(x, y)), QSize(std::max(1, width), height));
 }

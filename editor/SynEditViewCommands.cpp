@@ -134,7 +134,7 @@ void TSynEditView::insertTabBlanks() {
   const long blanks = tab - column % tab;
   const QByteArray text(int(caretVirtualSpace() + blanks), ' ');
   SendScintilla(SCI_SETEMPTYSELECTION, pos);
-  SendScintilla(SCI_REPLACESEL, 0UL, text.constData());
+  SendScintilla(SCI_REPLACESEL, uintptr_t(0), text.constData());
   SendScintilla(SCI_ENDUNDOACTION);
 }
 

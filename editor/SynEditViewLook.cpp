@@ -86,7 +86,7 @@ void TSynEditView::presetScrollWidth() {
   const int lastStyle = FLexer ? int(STYLE_DEFAULT) : 0;
   long runWidth = 0;
   for (int style = 0; style <= lastStyle; ++style) {
-    runWidth = std::max(runWidth, long(SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(style),
+    runWidth = std::max(runWidth, long(SendScintilla(SCI_TEXTWIDTH, uintptr_t(style),
                                                      run.constData())));
   }
   // Rounded up, and a pixel to spare: too wide by a pixel shows nothing, too narrow

@@ -467,7 +467,7 @@ void TMooEditAids::complete() {
   if (!FTipCalls.empty() && FView->SendScintilla(Sci::SCI_CALLTIPACTIVE)) FTipUnderList = true;
   if (candidates.size() == 1) {
     FView->SendScintilla(Sci::SCI_SETSELECTION, lineStart + start, caret);
-    FView->SendScintilla(Sci::SCI_REPLACESEL, 0UL, candidates.front().c_str());
+    FView->SendScintilla(Sci::SCI_REPLACESEL, uintptr_t(0), candidates.front().c_str());
     return;
   }
   std::string list;

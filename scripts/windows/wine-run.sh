@@ -6,6 +6,7 @@
 #   wine-run.sh PROGRAM.exe [ARGUMENT...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 # shellcheck source=env.sh
 . "$here/env.sh"
 
@@ -16,7 +17,8 @@ export WINEPREFIX=$TOLMAR_WINEPREFIX WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
-WINEPATH="$(windows_path "$TOLMAR_WIN_SDK/bin");$(windows_path "$runtime");$(windows_path "$pthread")"
+# The build's top folder holds parser.dll, which the parser's own tests link.
+WINEPATH="$(windows_path "$root/build-win64");$(windows_path "$TOLMAR_WIN_SDK/bin");$(windows_path "$runtime");$(windows_path "$pthread")"
 export WINEPATH
 export QT_PLUGIN_PATH=${QT_PLUGIN_PATH:-$(windows_path "$TOLMAR_WIN_SDK/plugins")}
 # The offscreen platform on Windows knows only the fonts in this folder (made by build.sh).

@@ -6,16 +6,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <filesystem>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <sys/stat.h>
-#include <sys/time.h>
 #endif
 
 #include "Main.h"
@@ -38,21 +41,24 @@ void Spit(const QString& path, const QByteArray& bytes) {
 }
 
 // The ways another program puts new content at the path.
+// (std::filesystem::rename replaces an existing file on Windows too, as rename(2) does.)
 void ReplaceByRename(const QString& path, const QByteArray& bytes) {
-  Spit(path + QStringLiteral(".new"), bytes);
-  ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
-                     QFile::encodeName(path).constData()),
-            0);
+  const QString fresh = path + QStringLiteral(".new");
+  Spit(fresh, bytes);
+  std::error_code error;
+  std::filesystem::rename(std::filesystem::path(fresh.toStdU16String()),
+                          std::filesystem::path(path.toStdU16String()), error);
+  ASSERT_FALSE(error) << error.message();
 }
 
 // Same file, same size: only the modification time tells (set a second later, so that
 // a coarse file-system clock cannot hide it).
 void RewriteInPlace(const QString& path, const QByteArray& bytes) {
-  struct stat st {};
-  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  const QDateTime before = QFileInfo(path).lastModified();
   Spit(path, bytes);
-  struct timeval times[2] = {{st.st_atim.tv_sec, 0}, {st.st_mtim.tv_sec + 1, 0}};
-  ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(before.addSecs(1), QFileDevice::FileModificationTime));
 }
 
 void Type(TfrmMain& w, const char* text) { QTest::keyClicks(w.editEditor->view(), text); }

@@ -1,7 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_validator.h"
 
+#ifdef _WIN32
+#include <io.h>
+#define access _access
+#define F_OK 0
+#define usleep(us) Sleep((us) / 1000)
+#define pause() Sleep(INFINITE)
+#else
 #include <unistd.h>
+#endif
 
 /* A library that never returns when the first line is "hang", and that takes its time
  * when it is "wait:PATH": it answers once a file exists at PATH. Anything else gets one
