@@ -12,26 +12,12 @@ root=$(cd "$here/../.." && pwd)
 setup=$(ls "$root"/build-win64/dist/tolmar-editor-*-win64-setup.exe | head -1)
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d)
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-
-wait_for() {
-  local limit=$1; shift
-  for _ in $(seq $((limit * 5))); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
+trap 'kill "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 reg_has() { "$WINE64" reg query "$1" >/dev/null 2>&1; }
 
-display=""
-for n in $(seq 140 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-wait_for 10 test -e "/tmp/.X11-unix/X${display#:}"
-"$WINE64" wineboot --init >/dev/null 2>&1
+start_xvfb 1024x768x24
+wine_prefix
 
 user=$(ls "$WINEPREFIX/drive_c/users" | grep -v -x Public | head -1)
 home="$WINEPREFIX/drive_c/users/$user"

@@ -14,28 +14,13 @@ root=$(cd "$here/../.." && pwd)
 dist="$root/build-win64/dist"
 zip=$(ls "$dist"/tolmar-editor-*-win64.zip | head -1)
 work=$(mktemp -d)
-trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
 exe=$(ls "$work"/*/tolmar-editor.exe)
 
-# Waits up to $1 seconds for the command that follows to succeed.
-wait_for() {
-  local limit=$1; shift
-  for _ in $(seq $((limit * 5))); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
-
-display=""
-for n in $(seq 140 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-wait_for 10 test -e "/tmp/.X11-unix/X${display#:}"
-
-export WINEPREFIX=$TOLMAR_WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-[ -f "$WINEPREFIX/system.reg" ] || "$WINE64" wineboot --init >/dev/null 2>&1
+start_xvfb 1024x768x24
+export WINEPREFIX=$TOLMAR_WINEPREFIX
+wine_prefix
 
 verb="$work/verb.moo"
 printf 'a\r\n\xe9b\r\n' > "$verb"

@@ -12,9 +12,8 @@ root=$(cd "$here/../.." && pwd)
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-export WINEPREFIX=$TOLMAR_WINEPREFIX WINEDEBUG=${WINEDEBUG:--all}
-# No prompts to install Mono or Gecko, which nothing here uses.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEPREFIX=$TOLMAR_WINEPREFIX
+wine_prefix
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 # The build's top folder holds parser.dll, which the parser's own tests link.
@@ -25,9 +24,5 @@ export QT_PLUGIN_PATH=${QT_PLUGIN_PATH:-$(windows_path "$TOLMAR_WIN_SDK/plugins"
 if [ -n "${TOLMAR_WIN_FONTS:-}" ]; then
   QT_QPA_FONTDIR=$(windows_path "$TOLMAR_WIN_FONTS")
   export QT_QPA_FONTDIR
-fi
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  DISPLAY='' "$WINE64" wineboot --init >/dev/null 2>&1 || true
 fi
 exec "$WINE64" "$@"
