@@ -23,11 +23,21 @@ HANDLE keep(DWORD which) {
   return copy;
 }
 
+// A fault in the library that nothing caught ends the helper at once with the fault's
+// code: no error-report window, no debugger waiting for someone to attach. The editor sees
+// its pipe close and tells the user that the library crashed.
+LONG WINAPI endOnFault(EXCEPTION_POINTERS* fault) {
+  TerminateProcess(GetCurrentProcess(), fault->ExceptionRecord->ExceptionCode);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
 }  // namespace
 
 bool OpenHostChannel() {
   // The editor ends this process through a job object (ChildTie.h), so nothing is needed
   // here for that.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+  SetUnhandledExceptionFilter(endOnFault);
   gIn = keep(STD_INPUT_HANDLE);
   gOut = keep(STD_OUTPUT_HANDLE);
   if (gIn == INVALID_HANDLE_VALUE || gOut == INVALID_HANDLE_VALUE) return false;

@@ -13,7 +13,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
   cmake ninja-build dpkg-dev git zip unzip nsis
-  wine wine64 wine32:i386 xvfb xauth xdotool imagemagick fonts-dejavu-core
+  wine wine64 wine32:i386 xvfb xauth xdotool xclip imagemagick fonts-dejavu-core
   googletest
 )
 

@@ -3,7 +3,10 @@
 # The packaged editor in a real window: the zip's tolmar-editor.exe under Wine on a private
 # Xvfb display, typed at through XTEST (xdotool). It opens a verb with CR LF breaks and
 # 8-bit bytes, gets a character typed at the end and Ctrl+S, and the saved bytes must keep
-# both; the validator helper it starts must end when the editor is killed. Leaves a
+# both; the validator helper it starts must end when the editor is killed. Then, with the
+# 32-bit stdcall stand-in library (build-win32/stdcall/parser.dll) in parser.dll's place,
+# "Controleer Syntax", reached from the keyboard, must show the library's message in its
+# box, answered by the 32-bit helper, which must end with the editor too. Leaves a
 # screenshot in build-win64/dist/screenshot-wine.png. Needs package.sh to have run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,12 +17,13 @@ root=$(cd "$here/../.." && pwd)
 dist="$root/build-win64/dist"
 zip=$(ls "$dist"/tolmar-editor-*-win64.zip | head -1)
 work=$(mktemp -d)
-trap 'kill "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work" "$work.lock"' EXIT
 unzip -q "$zip" -d "$work"
 exe=$(ls "$work"/*/tolmar-editor.exe)
 
 start_xvfb 1024x768x24
-export WINEPREFIX=$TOLMAR_WINEPREFIX
+# A Wine prefix of its own: the test suite's prefix runs Qt offscreen.
+export WINEPREFIX=$work/wine
 wine_prefix
 
 verb="$work/verb.moo"
@@ -43,10 +47,41 @@ echo "screenshot: $dist/screenshot-wine.png"
 # The live check has started the helper (from this unpacked folder); killing the editor
 # must end it too.
 helper_pattern="$(basename "$work").*tolmar-validator-host"
-wait_for 30 pgrep -f "$helper_pattern" >/dev/null
-kill -KILL "$editor"
-if wait_for 30 bash -c "! pgrep -f '$helper_pattern' >/dev/null"; then
-  echo "helper ended with the editor"
-else
-  echo "FAIL: the helper outlived the editor" >&2; exit 1
-fi
+ends_with_editor() {
+  wait_for 30 pgrep -f "$1" >/dev/null || { echo "FAIL: no helper $1 started" >&2; exit 1; }
+  kill -KILL "$editor"
+  if wait_for 30 bash -c "! pgrep -f '$1' >/dev/null"; then
+    echo "helper ended with the editor"
+  else
+    echo "FAIL: the helper outlived the editor" >&2; exit 1
+  fi
+}
+ends_with_editor "$helper_pattern.exe"
+
+# A 32-bit stdcall library: the editor reads its PE header and starts the 32-bit helper.
+cp "$root/build-win32/stdcall/parser.dll" "$(dirname "$exe")/parser.dll"
+verb32="$work/stdcall.moo"
+printf 'return 1;\r\nfout;\r\n' > "$verb32"
+"$WINE64" "$exe" "Z:${verb32//\//\\}" >/dev/null 2>&1 &
+editor=$!
+wait_for 60 xdotool search --name "Tolmar Editor - .*stdcall.moo" >/dev/null ||
+  { echo "FAIL: the editor did not open $verb32" >&2; exit 1; }
+window=$(xdotool search --name "Tolmar Editor - .*stdcall.moo" | head -1)
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+# Ctrl+Tab leaves the text for the first button; "Controleer Syntax" is the seventh.
+sleep 1
+xdotool key --window "$window" ctrl+Tab
+for _ in 1 2 3 4 5 6; do xdotool key --window "$window" Tab; done
+xdotool key --window "$window" space
+wait_for 30 xdotool search --name "^Code bevat fouten$" >/dev/null ||
+  { echo "FAIL: no box \"Code bevat fouten\" after Controleer Syntax" >&2; exit 1; }
+box=$(xdotool search --name "^Code bevat fouten$" | head -1)
+# A message box copies its text with Ctrl+C; Wine hands the clipboard to X.
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key --window "$box" ctrl+c
+copied() { xclip -selection clipboard -o 2>/dev/null | tr -d '\r' | grep -q 'Regel 2: 32-bit stdcall fout'; }
+if wait_for 10 copied; then echo "32-bit library answered through the 32-bit helper"; else
+  echo "FAIL: box text is '$(xclip -selection clipboard -o 2>/dev/null)'" >&2; exit 1; fi
+pgrep -f "$helper_pattern"32.exe >/dev/null || { echo "FAIL: the 32-bit helper is not running" >&2; exit 1; }
+xdotool key --window "$box" Return
+ends_with_editor "$helper_pattern"32.exe

@@ -19,10 +19,6 @@ pthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread
 # The build's top folder holds parser.dll, which the parser's own tests link.
 WINEPATH="$(windows_path "$root/build-win64");$(windows_path "$TOLMAR_WIN_SDK/bin");$(windows_path "$runtime");$(windows_path "$pthread")"
 export WINEPATH
-export QT_PLUGIN_PATH=${QT_PLUGIN_PATH:-$(windows_path "$TOLMAR_WIN_SDK/plugins")}
-# The offscreen platform on Windows knows only the fonts in this folder (made by build.sh).
-if [ -n "${TOLMAR_WIN_FONTS:-}" ]; then
-  QT_QPA_FONTDIR=$(windows_path "$TOLMAR_WIN_FONTS")
-  export QT_QPA_FONTDIR
-fi
+# Qt finds its plugins in the SDK beside its own DLLs. (QT_* variables do not reach Windows
+# programs under Wine: test.sh sets the tests' ones in the prefix's environment.)
 exec "$WINE64" "$@"
