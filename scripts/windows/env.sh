@@ -49,3 +49,12 @@ wine_prefix() {
     fi
   ) 9>"$WINEPREFIX.lock"
 }
+
+# Ends every Windows program of the prefix $WINEPREFIX and waits for its wineserver to
+# write the registry and go: before a prefix of a test's own is removed.
+end_wine_prefix() {
+  local server
+  server="$(dirname "$WINE64")/wineserver"
+  "$server" -k 2>/dev/null || true
+  "$server" -w 2>/dev/null || true
+}

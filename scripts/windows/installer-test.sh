@@ -12,7 +12,7 @@ root=$(cd "$here/../.." && pwd)
 setup=$(ls "$root"/build-win64/dist/tolmar-editor-*-win64-setup.exe | head -1)
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d)
-trap 'kill "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"' EXIT
+trap 'end_wine_prefix; kill "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 reg_has() { "$WINE64" reg query "$1" >/dev/null 2>&1; }
 

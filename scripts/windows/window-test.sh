@@ -17,7 +17,7 @@ root=$(cd "$here/../.." && pwd)
 dist="$root/build-win64/dist"
 zip=$(ls "$dist"/tolmar-editor-*-win64.zip | head -1)
 work=$(mktemp -d)
-trap 'kill "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work" "$work.lock"' EXIT
+trap '[ -n "${WINEPREFIX:-}" ] && end_wine_prefix; kill "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
 exe=$(ls "$work"/*/tolmar-editor.exe)
 
@@ -47,10 +47,12 @@ echo "screenshot: $dist/screenshot-wine.png"
 # The live check has started the helper (from this unpacked folder); killing the editor
 # must end it too.
 helper_pattern="$(basename "$work").*tolmar-validator-host"
+# (A function, not bash -c: pgrep -f would find the pattern in that shell's own command line.)
+no_helper() { ! pgrep -f "$1" >/dev/null; }
 ends_with_editor() {
   wait_for 30 pgrep -f "$1" >/dev/null || { echo "FAIL: no helper $1 started" >&2; exit 1; }
-  kill -KILL "$editor"
-  if wait_for 30 bash -c "! pgrep -f '$1' >/dev/null"; then
+  { kill -KILL "$editor" && wait "$editor"; } 2>/dev/null || true
+  if wait_for 30 no_helper "$1"; then
     echo "helper ended with the editor"
   else
     echo "FAIL: the helper outlived the editor" >&2; exit 1
@@ -83,5 +85,6 @@ copied() { xclip -selection clipboard -o 2>/dev/null | tr -d '\r' | grep -q 'Reg
 if wait_for 10 copied; then echo "32-bit library answered through the 32-bit helper"; else
   echo "FAIL: box text is '$(xclip -selection clipboard -o 2>/dev/null)'" >&2; exit 1; fi
 pgrep -f "$helper_pattern"32.exe >/dev/null || { echo "FAIL: the 32-bit helper is not running" >&2; exit 1; }
+import -window root "$dist/screenshot-wine-check.png"
 xdotool key --window "$box" Return
 ends_with_editor "$helper_pattern"32.exe
