@@ -25,6 +25,10 @@ start_xvfb 1024x768x24
 # A Wine prefix of its own: the test suite's prefix runs Qt offscreen.
 export WINEPREFIX=$work/wine
 wine_prefix
+# Wine has no Courier New, which every Windows has: the metric-compatible face stands in,
+# so that the screenshot shows what a Windows user sees.
+"$WINE64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' \
+  /d 'Liberation Mono' /f >/dev/null 2>&1
 
 verb="$work/verb.moo"
 printf 'a\r\n\xe9b\r\n' > "$verb"
