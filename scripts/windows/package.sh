@@ -22,8 +22,10 @@ stage="$dist/$name-win64"
 rm -rf "$stage" && mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
 
 # The editor, its helpers and our validator library, side by side: the editor finds the
-# library and the helpers in its own folder.
+# library and the helpers in its own folder. moo-format.exe is the formatter on the
+# command line, as on Linux.
 cp "$b64/tolmar-editor.exe" "$b64/tolmar-validator-host.exe" "$b64/parser.dll" "$stage/"
+cp "$b64/moo-format.exe" "$stage/"
 cp "$b32/tolmar-validator-host32.exe" "$stage/"
 # Qt, QScintilla and the MinGW runtime they need.
 for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport qscintilla2_qt6; do
