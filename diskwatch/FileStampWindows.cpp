@@ -15,10 +15,12 @@ TFileStamp FileStampOfHandle(void* handle) {
   stamp.Device = info.dwVolumeSerialNumber;
   stamp.Inode = uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
   stamp.Size = int64_t(uint64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow);
-  // 100-nanosecond ticks since 1601; only differences matter.
+  // 100-nanosecond ticks since 1601, counted from 1970 as on POSIX systems: ticks since
+  // 1601 in nanoseconds would overflow 64 bits.
+  constexpr int64_t TicksTo1970 = 116444736000000000;
   const uint64_t ticks =
       uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32 | info.ftLastWriteTime.dwLowDateTime;
-  stamp.ModifiedNs = int64_t(ticks) * 100;
+  stamp.ModifiedNs = (int64_t(ticks) - TicksTo1970) * 100;
   return stamp;
 }
 
