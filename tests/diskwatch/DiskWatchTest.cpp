@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "FileStamp.h"
 #include "Main.h"
 #include "ModalAnswer.h"
 #include "SynEdit.h"
@@ -167,6 +168,23 @@ TEST_F(DiskWatch, UnchangedDocumentFollowsItsFileWhenTheWindowBecomesActive) {
   QFile::remove(path);
   Activate(clean);
   EXPECT_EQ(clean.editEditor->lines(), (QList<QByteArray>{"NEW", "LINE TWO", "THREE"}));
+}
+
+// The stamp's time is the file's own, in nanoseconds since 1970 on every system, also for
+// dates far from now (on Windows the system counts from 1601).
+TEST_F(DiskWatch, StampTimeIsTheFilesModificationTime) {
+  const QString path = Path(QStringLiteral("t.moo"));
+  Spit(path, "x\n");
+  for (const char* when : {"2027-01-02T13:09:06.125Z", "1999-12-31T23:59:59.500Z",
+                           "2100-03-01T00:00:00.001Z"}) {
+    const QDateTime time = QDateTime::fromString(QString::fromLatin1(when), Qt::ISODateWithMs);
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(FileStampOf(path).ModifiedNs, time.toMSecsSinceEpoch() * 1000000) << when;
+  }
 }
 
 #ifdef _WIN32
