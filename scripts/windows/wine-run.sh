@@ -25,4 +25,11 @@ if [ -n "${TOLMAR_WIN_FONTS:-}" ]; then
   QT_QPA_FONTDIR=$(windows_path "$TOLMAR_WIN_FONTS")
   export QT_QPA_FONTDIR
 fi
+# Wine keeps variables whose names begin with QT_ (as it does PATH and TEMP) out of a
+# Windows program's environment, and passes them on only under the prefix WINE:
+# WINEQT_QPA_PLATFORM arrives as QT_QPA_PLATFORM. Without this a test would run on the
+# windows platform instead of the offscreen one, and the offscreen one find no fonts.
+for name in $(compgen -e); do
+  case $name in QT_*) export "WINE$name=${!name}" ;; esac
+done
 exec "$WINE64" "$@"
