@@ -25,6 +25,9 @@ if [ -n "${TOLMAR_WIN_FONTS:-}" ]; then
   QT_QPA_FONTDIR=$(windows_path "$TOLMAR_WIN_FONTS")
   export QT_QPA_FONTDIR
 fi
+# A console program's Qt logs (QtTest's results among them) go to the debugger unless the
+# process has a console window, which Wine gives it only in a terminal: to stderr always.
+export QT_FORCE_STDERR_LOGGING=${QT_FORCE_STDERR_LOGGING:-1}
 # Wine keeps variables whose names begin with QT_ (as it does PATH and TEMP) out of a
 # Windows program's environment, and passes them on only under the prefix WINE:
 # WINEQT_QPA_PLATFORM arrives as QT_QPA_PLATFORM. Without this a test would run on the
