@@ -280,11 +280,25 @@ void WriteDocumentFile(const QString& path, const QByteArray& bytes, TFileStamp*
   h.close();
   // ReplaceFileW gives the new file the old one's security (ACL) and creation time; a new
   // document simply takes its name.
-  const BOOL placed =
-      exists ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
-                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-             : MoveFileExW(temp.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!placed) fail(Reason(GetLastError()));
+  auto move = [&] {
+    return MoveFileExW(temp.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  };
+  const BOOL placed = exists ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                             : move();
+  if (!placed) {
+    const DWORD error = GetLastError();
+    // With these two errors the old file has already left its name (it is gone, or under
+    // a name of the system's choosing) and the new content is all that is left of the
+    // document: it takes the name as a new file would, and is never deleted.
+    if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+      fail(Reason(error));
+    if (!move()) {
+      ThrowCreate(path, QStringLiteral("%1. The new content is in \"%2\"")
+                            .arg(Reason(GetLastError()),
+                                 QDir::fromNativeSeparators(QString::fromStdWString(temp))));
+    }
+  }
   if (stamp) *stamp = FileStampOf(QString::fromStdWString(target));
 }
