@@ -58,6 +58,10 @@ const QString NotRegular = QStringLiteral("Not a regular file");
 const QString IsDirectory = QStringLiteral("Is a directory");
 const QString ReadOnly = QStringLiteral("The file is read-only");
 
+// The attributes of a document that its new content keeps (a read-only file is refused).
+constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                 FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 [[noreturn]] void ThrowOpen(const QString& path, const QString& reason) {
   throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
 }
@@ -264,14 +268,37 @@ void WriteDocumentFile(const QString& path, const QByteArray& bytes, TFileStamp*
   };
   if (const QString reason = WriteAll(h.get(), bytes); !reason.isEmpty()) fail(reason);
   if (!FlushFileBuffers(h.get())) fail(Reason(GetLastError()));
+  // The new file gets the old one's attributes (hidden, system, ...) itself: ReplaceFileW
+  // is to carry them over, but Wine's only moves the new file into the old one's place.
+  // Like ReplaceFileW's own merge errors, a failure here does not stop the save.
+  if (exists) {
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = attributes & KeptAttributes;
+    if (basic.FileAttributes)
+      SetFileInformationByHandle(h.get(), FileBasicInfo, &basic, sizeof basic);
+  }
   h.close();
-  // ReplaceFileW gives the new file the old one's attributes, security (ACL) and creation
-  // time; a new document simply takes its name.
-  const BOOL placed =
-      exists ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
-                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-             : MoveFileExW(temp.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!placed) fail(Reason(GetLastError()));
+  // ReplaceFileW gives the new file the old one's security (ACL) and creation time; a new
+  // document simply takes its name.
+  auto move = [&] {
+    return MoveFileExW(temp.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  };
+  const BOOL placed = exists ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                             : move();
+  if (!placed) {
+    const DWORD error = GetLastError();
+    // With these two errors the old file has already left its name (it is gone, or under
+    // a name of the system's choosing) and the new content is all that is left of the
+    // document: it takes the name as a new file would, and is never deleted.
+    if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+      fail(Reason(error));
+    if (!move()) {
+      ThrowCreate(path, QStringLiteral("%1. The new content is in \"%2\"")
+                            .arg(Reason(GetLastError()),
+                                 QDir::fromNativeSeparators(QString::fromStdWString(temp))));
+    }
+  }
   if (stamp) *stamp = FileStampOf(QString::fromStdWString(target));
 }

@@ -35,7 +35,8 @@ std::vector<TSectionLine> stackLines(const THeaderFooter& section, const QPaintD
   std::vector<bool> used(lines.size(), false);
   auto measure = [&](std::size_t i, const QFont& font) {
     const QFontMetricsF fm(font, device);
-    // The text height of "W": the font's ascent plus descent.
+    // The text height of "W": the font's ascent plus descent (in whole pixels on Windows,
+    // where GDI measures it).
     lines[i].Height = std::max(lines[i].Height, fm.boundingRect(QStringLiteral("W")).height());
     ascents[i] = std::max(ascents[i], fm.ascent());
     used[i] = true;

@@ -22,7 +22,7 @@ unzip -q "$zip" -d "$work"
 exe=$(ls "$work"/*/tolmar-editor.exe)
 
 start_xvfb 1024x768x24
-# A Wine prefix of its own: the test suite's prefix runs Qt offscreen.
+# A Wine prefix of its own, made afresh, as a user's would be.
 export WINEPREFIX=$work/wine
 wine_prefix
 # Wine has no Courier New, which every Windows has: the metric-compatible face stands in,

@@ -19,6 +19,20 @@ pthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread
 # The build's top folder holds parser.dll, which the parser's own tests link.
 WINEPATH="$(windows_path "$root/build-win64");$(windows_path "$TOLMAR_WIN_SDK/bin");$(windows_path "$runtime");$(windows_path "$pthread")"
 export WINEPATH
-# Qt finds its plugins in the SDK beside its own DLLs. (QT_* variables do not reach Windows
-# programs under Wine: test.sh sets the tests' ones in the prefix's environment.)
+# Qt finds its plugins in the SDK beside its own DLLs.
+# The offscreen platform on Windows knows only the fonts in this folder (made by build.sh).
+if [ -n "${TOLMAR_WIN_FONTS:-}" ]; then
+  QT_QPA_FONTDIR=$(windows_path "$TOLMAR_WIN_FONTS")
+  export QT_QPA_FONTDIR
+fi
+# A console program's Qt logs (QtTest's results among them) go to the debugger unless the
+# process has a console window, which Wine gives it only in a terminal: to stderr always.
+export QT_FORCE_STDERR_LOGGING=${QT_FORCE_STDERR_LOGGING:-1}
+# Wine keeps variables whose names begin with QT_ (as it does PATH and TEMP) out of a
+# Windows program's environment, and passes them on only under the prefix WINE:
+# WINEQT_QPA_PLATFORM arrives as QT_QPA_PLATFORM. Without this a test would run on the
+# windows platform instead of the offscreen one, and the offscreen one find no fonts.
+for name in $(compgen -e); do
+  case $name in QT_*) export "WINE$name=${!name}" ;; esac
+done
 exec "$WINE64" "$@"

@@ -34,10 +34,11 @@ QString CreateMessage(const QString& path, const QString& reason) {
 TEST_F(DocumentFileDisk, WriteReplacesContentAndKeepsAttributes) {
   const QString path = Path("verb.moo");
   Spit(path, "old");
-  ASSERT_TRUE(SetFileAttributesW(Native(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  const DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  ASSERT_TRUE(SetFileAttributesW(Native(path).c_str(), marks));
   WriteDocumentFile(path, "new\r\n\xe9\r\n");
   EXPECT_EQ(Slurp(path), "new\r\n\xe9\r\n");
-  EXPECT_TRUE(GetFileAttributesW(Native(path).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(GetFileAttributesW(Native(path).c_str()) & marks, marks);
   // A new document gets its file too, and no temporary file stays behind.
   WriteDocumentFile(Path("fresh.moo"), "x\r\n");
   EXPECT_EQ(Slurp(Path("fresh.moo")), "x\r\n");
@@ -86,7 +87,9 @@ TEST_F(DocumentFileDisk, RefusedTargetsFailAtOnceAndKeepTheFile) {
   }
   CloseHandle(holder);
   for (const Case& c : cases) {
-    if (!c.keptContent.isEmpty()) EXPECT_EQ(Slurp(c.path), c.keptContent) << c.name;
+    if (!c.keptContent.isEmpty()) {
+      EXPECT_EQ(Slurp(c.path), c.keptContent) << c.name;
+    }
   }
   SetFileAttributesW(Native(readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
   // Only the documents themselves remain.

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 // A4 at 300 dpi.
@@ -30,6 +32,12 @@ QFont courier() {
   QFont f(QStringLiteral("Courier New"));
   f.setPointSize(10);
   return f;
+}
+
+// A header or footer line is as high as its font's text: the font's height, to within the
+// device pixel by which Windows' GDI, measuring in whole pixels, may differ from FreeType.
+bool asHighAs(double height, const QFontMetricsF& font) {
+  return std::abs(height - font.height()) <= 1.0;
 }
 
 std::vector<TBodyLine> plainLines(const QList<QByteArray>& lines) {
@@ -253,8 +261,8 @@ void TestPrintLayout::headerStandsAboveItsRule() {
   const QFontMetricsF big(s.Header.DefaultFont.Font, &page), little(small.Font, &page);
   const auto& header = printout.headerLines();
   QCOMPARE(int(header.size()), 2);
-  QCOMPARE(header[0].Height, big.height());
-  QCOMPARE(header[1].Height, little.height());
+  QVERIFY2(asHighAs(header[0].Height, big), qPrintable(QString::number(header[0].Height)));
+  QVERIFY2(asHighAs(header[1].Height, little), qPrintable(QString::number(header[1].Height)));
   QVERIFY(qFuzzyCompare(header[1].Top + header[1].Height + 0.5 * mm, 20 * mm));
   QVERIFY(qFuzzyCompare(header[1].Top, header[0].Top + header[0].Height));
 
@@ -262,7 +270,7 @@ void TestPrintLayout::headerStandsAboveItsRule() {
   const auto& footer = printout.footerLines();
   QCOMPARE(int(footer.size()), 1);
   QVERIFY(qFuzzyCompare(footer[0].Top, page.height() - 20 * mm + 0.5 * mm));
-  QCOMPARE(footer[0].Height, big.height());
+  QVERIFY2(asHighAs(footer[0].Height, big), qPrintable(QString::number(footer[0].Height)));
   QVERIFY(qFuzzyCompare(footer[0].Baseline, footer[0].Top + big.ascent()));
 }
 
