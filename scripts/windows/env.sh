@@ -5,7 +5,8 @@ JOBS=${JOBS:-$(nproc)}
 export TOLMAR_WIN_SDK JOBS
 # GoogleTest for the Windows tests, cross-built from Debian's source beside the SDK.
 TOLMAR_WIN_GTEST=${TOLMAR_WIN_GTEST:-$(dirname "$TOLMAR_WIN_SDK")/win-gtest}
-# The Wine prefix the Windows tests run in.
+# The Wine prefix the Windows tests run in when ctest is run by hand (test.sh makes one
+# afresh for each run).
 TOLMAR_WINEPREFIX=${TOLMAR_WINEPREFIX:-$(dirname "$TOLMAR_WIN_SDK")/wine}
 # The 64-bit Wine loader: Debian keeps it off PATH, and /usr/bin/wine goes through the
 # 32-bit loader first, which cannot start where the kernel runs no 32-bit programs.

@@ -13,9 +13,12 @@ root=$(cd "$here/../.." && pwd)
 
 "$here/build.sh"
 
-trap 'kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
+# A Wine prefix made afresh for the run (in seconds), so that nothing left by an earlier
+# run or by programs of another display can disturb it; wine-run.sh starts every test in it.
+run=$(mktemp -d)
+trap '[ -n "${WINEPREFIX:-}" ] && end_wine_prefix; kill "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$run"' EXIT
 start_xvfb
-export WINEPREFIX=$TOLMAR_WINEPREFIX
+export TOLMAR_WINEPREFIX=$run/wine WINEPREFIX=$run/wine
 wine_prefix
 export QT_QPA_PLATFORM=offscreen TOLMAR_WIN_FONTS="$root/build-win64/fonts"
 ctest --test-dir "$root/build-win64" --output-on-failure --timeout 600 \
