@@ -152,9 +152,12 @@ void TestValidatorClient::crashCostsOneAnswer()
     QCOMPARE(c.client.libraryState(), TLibraryState::Loaded);
 }
 
+// The limits below leave a fresh helper time to start and load its library, which the
+// limit includes: under an emulator such as Wine, and on a busy machine, that takes a good
+// part of a second.
 void TestValidatorClient::hangIsEndedAfterTheTimeLimit()
 {
-    Client c("hangs", 200ms);
+    Client c("hangs", 2000ms);
     const uint32_t hung = c.client.validate({"hang"});
     QCOMPARE(c.answer(hung).Status, TStatus::TimedOut);
     const TValidatorResult good = c.answer(c.client.validate({"x"}));
@@ -168,7 +171,7 @@ void TestValidatorClient::hangIsEndedAfterTheTimeLimit()
 // without a second answer for it, and the third is answered by a fresh helper.
 void TestValidatorClient::newerRequestOvertakesOlder()
 {
-    Client c("hangs", 300ms);
+    Client c("hangs", 2000ms);
     const uint32_t first = c.client.validate({"hang"});
     const uint32_t second = c.client.validate({"a"});
     const uint32_t third = c.client.validate({"b"});
