@@ -10,7 +10,8 @@
 namespace RecoveryPlatform {
 
 // The folder for copies: $XDG_STATE_HOME/tolmar-editor (or ~/.local/state/tolmar-editor)
-// on POSIX systems, %LOCALAPPDATA%\Tolmar Editor\recovery on Windows.
+// on POSIX systems, %LOCALAPPDATA%\Tolmar Editor\recovery on Windows (the known folder
+// when that variable is unset or not an absolute path).
 QString DefaultFolder();
 
 qint64 CurrentProcessId();

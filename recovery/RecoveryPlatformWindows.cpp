@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <sddl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,15 +34,33 @@ std::wstring UserSid() {
   return text;
 }
 
+// A protected access list that grants the user alone full access: nothing is inherited
+// from the folders above. `inherit` passes the entry on to what is made in a folder.
+// Freed with LocalFree; null when it cannot be made.
+PSECURITY_DESCRIPTOR UserAloneDescriptor(bool inherit) {
+  const std::wstring sid = UserSid();
+  if (sid.empty()) return nullptr;
+  const std::wstring sddl =
+      std::wstring(inherit ? L"D:P(A;OICI;FA;;;" : L"D:P(A;;FA;;;") + sid + L")";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                            &descriptor, nullptr))
+    return nullptr;
+  return descriptor;
+}
+
 }  // namespace
 
 namespace RecoveryPlatform {
 
 QString DefaultFolder() {
   // %LOCALAPPDATA%: copies belong to this machine and are not carried to others with a
-  // roaming profile.
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-         QStringLiteral("/Tolmar Editor/recovery");
+  // roaming profile. The variable when it names an absolute folder (as it does for every
+  // user; set otherwise, it moves the copies elsewhere), else the known folder itself.
+  QString base = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+  if (base.isEmpty() || !QDir::isAbsolutePath(base))
+    base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return QDir::cleanPath(base + QStringLiteral("/Tolmar Editor/recovery"));
 }
 
 qint64 CurrentProcessId() { return qint64(GetCurrentProcessId()); }
@@ -68,15 +87,9 @@ bool ProcessRuns(qint64 pid, const QByteArray& start) {
 
 bool MakePrivateFolder(const QString& folder) {
   if (!QDir().mkpath(folder)) return false;
-  // A protected access list that grants the user alone full access, inherited by the
-  // copies made in the folder.
-  const std::wstring sid = UserSid();
-  if (sid.empty()) return false;
-  const std::wstring sddl = L"D:P(A;OICI;FA;;;" + sid + L")";
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
-                                                            &descriptor, nullptr))
-    return false;
+  // Set again on every write: a folder made by hand or opened up since is closed again.
+  PSECURITY_DESCRIPTOR descriptor = UserAloneDescriptor(true);
+  if (!descriptor) return false;
   const BOOL ok = SetFileSecurityW(Native(folder).c_str(), DACL_SECURITY_INFORMATION, descriptor);
   LocalFree(descriptor);
   return ok != 0;
@@ -88,9 +101,15 @@ bool WritePrivateFile(const QString& file, const QString& tempBase, const QByteA
   const std::wstring temp =
       Native(tempBase + QStringLiteral("%1-%2").arg(GetCurrentProcessId()).arg(
                             InterlockedIncrement(&counter)));
-  // Made in the private folder, the file takes its access list from it.
-  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  // The file is made with an access list of its own rather than left to inherit the
+  // folder's: Wine passes nothing on to new files (it makes their access from the Unix
+  // mode), and a folder's list may have been changed since it was set.
+  PSECURITY_DESCRIPTOR descriptor = UserAloneDescriptor(false);
+  if (!descriptor) return false;
+  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
+  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  LocalFree(descriptor);
   if (h == INVALID_HANDLE_VALUE) return false;
   bool ok = true;
   for (const QByteArray* part : {&head, &body}) {
