@@ -2,9 +2,12 @@
 #include "RecoveryPlatform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 #include <sddl.h>
 
 #include <algorithm>
@@ -47,6 +50,21 @@ PSECURITY_DESCRIPTOR UserAloneDescriptor(bool inherit) {
                                                             &descriptor, nullptr))
     return nullptr;
   return descriptor;
+}
+
+// Virus scanners, indexers and programs that open files without delete sharing hold a file
+// for a moment; renaming or removing it fails meanwhile. Such a hold ends soon: the
+// attempt is made again for about a second before it counts as failed.
+template <typename TAttempt>
+bool Retried(TAttempt attempt) {
+  for (int tries = 1;; ++tries) {
+    if (attempt()) return true;
+    const DWORD error = GetLastError();
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                      error == ERROR_ACCESS_DENIED;
+    if (!held || tries == 40) return false;
+    Sleep(25);
+  }
 }
 
 }  // namespace
@@ -125,16 +143,39 @@ bool WritePrivateFile(const QString& file, const QString& tempBase, const QByteA
   // The copy is safe from power loss once it is renamed into place: flushed first.
   ok = ok && FlushFileBuffers(h);
   ok = CloseHandle(h) && ok;
-  ok = ok && MoveFileExW(temp.c_str(), Native(file).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  ok = ok && Retried([&] {
+         return MoveFileExW(temp.c_str(), Native(file).c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+       });
   if (!ok) DeleteFileW(temp.c_str());
   return ok;
 }
 
-bool RemoveFile(const QString& file) { return DeleteFileW(Native(file).c_str()) != 0; }
+bool OpenForReading(QFile& file) {
+  HANDLE h = CreateFileW(Native(file.fileName()).c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  // QFile reads through a C runtime descriptor of the handle, and closes both.
+  const int fd = _open_osfhandle(intptr_t(h), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(h);
+    return false;
+  }
+  if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+  _close(fd);
+  return false;
+}
+
+bool RemoveFile(const QString& file) {
+  const std::wstring name = Native(file);
+  return Retried([&] { return DeleteFileW(name.c_str()) != 0; });
+}
 
 bool RenameFile(const QString& from, const QString& to) {
-  return MoveFileExW(Native(from).c_str(), Native(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  const std::wstring source = Native(from), target = Native(to);
+  return Retried(
+      [&] { return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0; });
 }
 
 }  // namespace RecoveryPlatform

@@ -69,7 +69,7 @@ bool TRecoveryStore::write(const QString& file, const QString& documentPath,
 
 std::optional<QByteArray> TRecoveryStore::readText(const QString& file) {
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly) || !readHeader(f)) return std::nullopt;
+  if (!RecoveryPlatform::OpenForReading(f) || !readHeader(f)) return std::nullopt;
   return f.readAll();
 }
 
@@ -86,8 +86,9 @@ QList<TRecoveryCopy> TRecoveryStore::copies() const {
       dir.entryInfoList({QLatin1Char('*') + CopySuffix, QLatin1Char('*') + OrphanSuffix},
                         QDir::Files | QDir::Hidden, QDir::Time);
   for (const QFileInfo& info : files) {
+    // Another editor may be renaming or removing its copy while it is read here.
     QFile file(info.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly)) continue;
+    if (!RecoveryPlatform::OpenForReading(file)) continue;
     const std::optional<QString> path = readHeader(file);
     if (!path) continue;
     TRecoveryCopy copy;

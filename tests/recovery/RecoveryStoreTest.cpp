@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <thread>
+
 #ifdef _WIN32
 #include <windows.h>
 #include <aclapi.h>
@@ -208,6 +211,35 @@ TEST_F(Recovery, CopyHoldsTheBytesAndThePathInAPrivateFolder) {
   stray.close();
   EXPECT_EQ(store.copies().size(), 1);
   EXPECT_EQ(TRecoveryStore::readText(stray.fileName()), std::nullopt);
+}
+
+// Editors read the copies in the folder at start-up, and the test's and user's tools may
+// too, while the writing threads of other editors replace, rename (adopt) and remove
+// theirs: none of that may fail because a copy is being read at that moment.
+TEST_F(Recovery, CopiesAreReplacedRenamedAndRemovedWhileBeingRead) {
+  const QString document = Path(QStringLiteral("v.moo"));
+  const QString file = store.newCopyFile();
+  const QString adopted = store.newCopyFile();
+  ASSERT_TRUE(store.write(file, document, "0"));
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    while (!done) {
+      for (const TRecoveryCopy& copy : store.copies()) TRecoveryStore::readText(copy.File);
+    }
+  });
+  int failures = 0;
+  for (int i = 1; i <= 200; ++i) {
+    failures += !store.write(file, document, QByteArray::number(i));
+    failures += !TRecoveryStore::rename(file, adopted);
+    failures += !TRecoveryStore::rename(adopted, file);
+  }
+  TRecoveryStore::remove(file);
+  done = true;
+  reader.join();
+  EXPECT_EQ(failures, 0);
+  // Gone once nobody reads it any more: a file removed while open keeps its name on
+  // Windows until the last reader closes it.
+  EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(Recovery, ACopyIsLiveOnlyWhileItsEditorRuns) {
