@@ -7,10 +7,13 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace RecoveryPlatform {
 
 // The folder for copies: $XDG_STATE_HOME/tolmar-editor (or ~/.local/state/tolmar-editor)
-// on POSIX systems, %LOCALAPPDATA%\Tolmar Editor\recovery on Windows.
+// on POSIX systems, %LOCALAPPDATA%\Tolmar Editor\recovery on Windows (the known folder
+// when that variable is unset or not an absolute path).
 QString DefaultFolder();
 
 qint64 CurrentProcessId();
@@ -29,6 +32,11 @@ bool MakePrivateFolder(const QString& folder);
 // it is renamed into place, holding head and then body; `temp` starts the new file's name. False (and no temp left) on failure.
 bool WritePrivateFile(const QString& file, const QString& temp, const QByteArray& head,
                       const QByteArray& body);
+
+// Opens `file` (by its name) for reading without standing in the way of a writer that
+// renames or removes it meanwhile: Windows refuses both while a file is open without
+// delete sharing, as QFile opens it.
+bool OpenForReading(QFile& file);
 
 bool RemoveFile(const QString& file);
 

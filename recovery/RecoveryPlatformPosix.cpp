@@ -100,6 +100,8 @@ bool WritePrivateFile(const QString& file, const QString& tempBase, const QByteA
   return ok;
 }
 
+bool OpenForReading(QFile& file) { return file.open(QIODevice::ReadOnly); }
+
 bool RemoveFile(const QString& file) { return ::unlink(QFile::encodeName(file).constData()) == 0; }
 
 bool RenameFile(const QString& from, const QString& to) {

@@ -2,11 +2,15 @@
 #include "RecoveryPlatform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 #include <sddl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,15 +37,48 @@ std::wstring UserSid() {
   return text;
 }
 
+// A protected access list that grants the user alone full access: nothing is inherited
+// from the folders above. `inherit` passes the entry on to what is made in a folder.
+// Freed with LocalFree; null when it cannot be made.
+PSECURITY_DESCRIPTOR UserAloneDescriptor(bool inherit) {
+  const std::wstring sid = UserSid();
+  if (sid.empty()) return nullptr;
+  const std::wstring sddl =
+      std::wstring(inherit ? L"D:P(A;OICI;FA;;;" : L"D:P(A;;FA;;;") + sid + L")";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                            &descriptor, nullptr))
+    return nullptr;
+  return descriptor;
+}
+
+// Virus scanners, indexers and programs that open files without delete sharing hold a file
+// for a moment; renaming or removing it fails meanwhile. Such a hold ends soon: the
+// attempt is made again for about a second before it counts as failed.
+template <typename TAttempt>
+bool Retried(TAttempt attempt) {
+  for (int tries = 1;; ++tries) {
+    if (attempt()) return true;
+    const DWORD error = GetLastError();
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                      error == ERROR_ACCESS_DENIED;
+    if (!held || tries == 40) return false;
+    Sleep(25);
+  }
+}
+
 }  // namespace
 
 namespace RecoveryPlatform {
 
 QString DefaultFolder() {
   // %LOCALAPPDATA%: copies belong to this machine and are not carried to others with a
-  // roaming profile.
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-         QStringLiteral("/Tolmar Editor/recovery");
+  // roaming profile. The variable when it names an absolute folder (as it does for every
+  // user; set otherwise, it moves the copies elsewhere), else the known folder itself.
+  QString base = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+  if (base.isEmpty() || !QDir::isAbsolutePath(base))
+    base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return QDir::cleanPath(base + QStringLiteral("/Tolmar Editor/recovery"));
 }
 
 qint64 CurrentProcessId() { return qint64(GetCurrentProcessId()); }
@@ -68,15 +105,9 @@ bool ProcessRuns(qint64 pid, const QByteArray& start) {
 
 bool MakePrivateFolder(const QString& folder) {
   if (!QDir().mkpath(folder)) return false;
-  // A protected access list that grants the user alone full access, inherited by the
-  // copies made in the folder.
-  const std::wstring sid = UserSid();
-  if (sid.empty()) return false;
-  const std::wstring sddl = L"D:P(A;OICI;FA;;;" + sid + L")";
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
-                                                            &descriptor, nullptr))
-    return false;
+  // Set again on every write: a folder made by hand or opened up since is closed again.
+  PSECURITY_DESCRIPTOR descriptor = UserAloneDescriptor(true);
+  if (!descriptor) return false;
   const BOOL ok = SetFileSecurityW(Native(folder).c_str(), DACL_SECURITY_INFORMATION, descriptor);
   LocalFree(descriptor);
   return ok != 0;
@@ -88,9 +119,15 @@ bool WritePrivateFile(const QString& file, const QString& tempBase, const QByteA
   const std::wstring temp =
       Native(tempBase + QStringLiteral("%1-%2").arg(GetCurrentProcessId()).arg(
                             InterlockedIncrement(&counter)));
-  // Made in the private folder, the file takes its access list from it.
-  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  // The file is made with an access list of its own rather than left to inherit the
+  // folder's: Wine passes nothing on to new files (it makes their access from the Unix
+  // mode), and a folder's list may have been changed since it was set.
+  PSECURITY_DESCRIPTOR descriptor = UserAloneDescriptor(false);
+  if (!descriptor) return false;
+  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
+  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  LocalFree(descriptor);
   if (h == INVALID_HANDLE_VALUE) return false;
   bool ok = true;
   for (const QByteArray* part : {&head, &body}) {
@@ -106,16 +143,39 @@ bool WritePrivateFile(const QString& file, const QString& tempBase, const QByteA
   // The copy is safe from power loss once it is renamed into place: flushed first.
   ok = ok && FlushFileBuffers(h);
   ok = CloseHandle(h) && ok;
-  ok = ok && MoveFileExW(temp.c_str(), Native(file).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  ok = ok && Retried([&] {
+         return MoveFileExW(temp.c_str(), Native(file).c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+       });
   if (!ok) DeleteFileW(temp.c_str());
   return ok;
 }
 
-bool RemoveFile(const QString& file) { return DeleteFileW(Native(file).c_str()) != 0; }
+bool OpenForReading(QFile& file) {
+  HANDLE h = CreateFileW(Native(file.fileName()).c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  // QFile reads through a C runtime descriptor of the handle, and closes both.
+  const int fd = _open_osfhandle(intptr_t(h), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(h);
+    return false;
+  }
+  if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+  _close(fd);
+  return false;
+}
+
+bool RemoveFile(const QString& file) {
+  const std::wstring name = Native(file);
+  return Retried([&] { return DeleteFileW(name.c_str()) != 0; });
+}
 
 bool RenameFile(const QString& from, const QString& to) {
-  return MoveFileExW(Native(from).c_str(), Native(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  const std::wstring source = Native(from), target = Native(to);
+  return Retried(
+      [&] { return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0; });
 }
 
 }  // namespace RecoveryPlatform

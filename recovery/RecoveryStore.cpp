@@ -69,7 +69,7 @@ bool TRecoveryStore::write(const QString& file, const QString& documentPath,
 
 std::optional<QByteArray> TRecoveryStore::readText(const QString& file) {
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly) || !readHeader(f)) return std::nullopt;
+  if (!RecoveryPlatform::OpenForReading(f) || !readHeader(f)) return std::nullopt;
   return f.readAll();
 }
 
@@ -82,12 +82,16 @@ bool TRecoveryStore::rename(const QString& from, const QString& to) {
 QList<TRecoveryCopy> TRecoveryStore::copies() const {
   QList<TRecoveryCopy> found;
   const QDir dir(FFolder);
-  const QFileInfoList files =
-      dir.entryInfoList({QLatin1Char('*') + CopySuffix, QLatin1Char('*') + OrphanSuffix},
-                        QDir::Files | QDir::Hidden, QDir::Time);
+  // The suffixes are compared here rather than given to QDir as name filters, which
+  // compile a regular expression for every listing: Qt's pattern compiler crashed now and
+  // then under Wine while the folder was listed many times a second.
+  const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
   for (const QFileInfo& info : files) {
+    if (!info.fileName().endsWith(CopySuffix) && !info.fileName().endsWith(OrphanSuffix))
+      continue;
+    // Another editor may be renaming or removing its copy while it is read here.
     QFile file(info.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly)) continue;
+    if (!RecoveryPlatform::OpenForReading(file)) continue;
     const std::optional<QString> path = readHeader(file);
     if (!path) continue;
     TRecoveryCopy copy;
@@ -149,7 +153,9 @@ void TRecoveryStore::prune(const QDateTime& now) const {
   }
   // Half-written copies of editors that died while writing.
   const QDir dir(FFolder);
-  for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.tmp-*")}, QDir::Files)) {
-    if (info.lastModified() < now.addDays(-1)) remove(info.absoluteFilePath());
+  for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
+    if (info.fileName().contains(QStringLiteral(".tmp-")) &&
+        info.lastModified() < now.addDays(-1))
+      remove(info.absoluteFilePath());
   }
 }

@@ -38,7 +38,8 @@ public:
 
   // The folder: $XDG_STATE_HOME/tolmar-editor, or ~/.local/state/tolmar-editor when
   // that variable is unset or not an absolute path; on Windows
-  // %LOCALAPPDATA%\Tolmar Editor\recovery.
+  // %LOCALAPPDATA%\Tolmar Editor\recovery, in the known local application-data folder
+  // when that variable is unset or not an absolute path.
   static QString DefaultFolder();
 
   explicit TRecoveryStore(const QString& folder = DefaultFolder());

@@ -11,9 +11,15 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <thread>
+
 #ifdef _WIN32
 #include <windows.h>
 #include <aclapi.h>
+#include <shlobj.h>
+
+#include <vector>
 #else
 #include <sys/stat.h>
 #endif
@@ -26,17 +32,60 @@ namespace {
 constexpr int WaitMs = 30000;
 
 #ifdef _WIN32
-// Whether only one account may open the file: a protected access list of one entry.
+// The SID of the user this test runs as.
+std::vector<char> UserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<char> user(size);
+  std::vector<char> sid;
+  if (size && GetTokenInformation(token, TokenUser, user.data(), size, &size)) {
+    PSID p = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+    sid.assign(static_cast<char*>(p), static_cast<char*>(p) + GetLengthSid(p));
+  }
+  CloseHandle(token);
+  return sid;
+}
+
+// Whether the file or folder is the user's alone: its access list lets the user read and
+// write it and allows nobody else anything. SYSTEM may stand beside the user: it is the
+// system itself, and Wine, which keeps no access lists of files, makes one from the Unix
+// mode that always names it (with Everyone for what the mode gives others).
 bool Private(const QString& path) {
+  const std::vector<char> user = UserSid();
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetNamedSecurityInfoW(reinterpret_cast<const wchar_t*>(path.utf16()), SE_FILE_OBJECT,
+  if (user.empty() ||
+      GetNamedSecurityInfoW(reinterpret_cast<const wchar_t*>(path.utf16()), SE_FILE_OBJECT,
                             DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
                             &descriptor) != ERROR_SUCCESS)
     return false;
-  const bool one = dacl && dacl->AceCount == 1;
+  constexpr DWORD ReadWrite = FILE_GENERIC_READ | FILE_GENERIC_WRITE;
+  bool userMay = false;
+  bool othersMay = !dacl;  // no list at all: everyone may
+  for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    if (!GetAce(dacl, i, &ace)) {
+      othersMay = true;
+      break;
+    }
+    const auto* header = static_cast<const ACE_HEADER*>(ace);
+    if (header->AceType == ACCESS_DENIED_ACE_TYPE) continue;
+    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) {
+      othersMay = true;  // a kind of entry this check does not read
+      continue;
+    }
+    const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(ace);
+    PSID sid = const_cast<DWORD*>(&allowed->SidStart);
+    if (EqualSid(sid, const_cast<char*>(user.data()))) {
+      userMay = userMay || (allowed->Mask & ReadWrite) == ReadWrite;
+    } else if (!IsWellKnownSid(sid, WinLocalSystemSid)) {
+      othersMay = true;
+    }
+  }
   LocalFree(descriptor);
-  return one;
+  return userMay && !othersMay;
 }
 #else
 mode_t Mode(const QString& path) {
@@ -70,10 +119,35 @@ protected:
 }  // namespace
 
 #ifdef _WIN32
-TEST(RecoveryFolder, IsInLocalAppData) {
-  EXPECT_EQ(QDir::toNativeSeparators(TRecoveryStore::DefaultFolder()),
-            QDir::toNativeSeparators(qEnvironmentVariable("LOCALAPPDATA")) +
-                QStringLiteral("\\Tolmar Editor\\recovery"));
+TEST(RecoveryFolder, FollowsLocalAppData) {
+  const QByteArray saved = qgetenv("LOCALAPPDATA");
+  wchar_t* local = nullptr;
+  ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local), S_OK);
+  const QString known = QDir::fromNativeSeparators(QString::fromWCharArray(local));
+  CoTaskMemFree(local);
+  struct Case {
+    const char* name;
+    const char* localAppData;  // nullptr: unset
+    QString folder;
+  };
+  const QList<Case> cases = {
+      {"absolute", "D:\\Data\\Local", QStringLiteral("D:/Data/Local/Tolmar Editor/recovery")},
+      {"with slashes and a trailing one", "D:/Data/Local/",
+       QStringLiteral("D:/Data/Local/Tolmar Editor/recovery")},
+      {"unset", nullptr, known + QStringLiteral("/Tolmar Editor/recovery")},
+      {"empty", "", known + QStringLiteral("/Tolmar Editor/recovery")},
+      {"relative is ignored", "Local", known + QStringLiteral("/Tolmar Editor/recovery")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.localAppData) {
+      qputenv("LOCALAPPDATA", c.localAppData);
+    } else {
+      qunsetenv("LOCALAPPDATA");
+    }
+    EXPECT_EQ(TRecoveryStore::DefaultFolder(), c.folder);
+  }
+  qputenv("LOCALAPPDATA", saved);
 }
 #else
 TEST(RecoveryFolder, FollowsXdgStateHome) {
@@ -137,6 +211,35 @@ TEST_F(Recovery, CopyHoldsTheBytesAndThePathInAPrivateFolder) {
   stray.close();
   EXPECT_EQ(store.copies().size(), 1);
   EXPECT_EQ(TRecoveryStore::readText(stray.fileName()), std::nullopt);
+}
+
+// Editors read the copies in the folder at start-up, and the test's and user's tools may
+// too, while the writing threads of other editors replace, rename (adopt) and remove
+// theirs: none of that may fail because a copy is being read at that moment.
+TEST_F(Recovery, CopiesAreReplacedRenamedAndRemovedWhileBeingRead) {
+  const QString document = Path(QStringLiteral("v.moo"));
+  const QString file = store.newCopyFile();
+  const QString adopted = store.newCopyFile();
+  ASSERT_TRUE(store.write(file, document, "0"));
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    while (!done) {
+      for (const TRecoveryCopy& copy : store.copies()) TRecoveryStore::readText(copy.File);
+    }
+  });
+  int failures = 0;
+  for (int i = 1; i <= 200; ++i) {
+    failures += !store.write(file, document, QByteArray::number(i));
+    failures += !TRecoveryStore::rename(file, adopted);
+    failures += !TRecoveryStore::rename(adopted, file);
+  }
+  TRecoveryStore::remove(file);
+  done = true;
+  reader.join();
+  EXPECT_EQ(failures, 0);
+  // Gone once nobody reads it any more: a file removed while open keeps its name on
+  // Windows until the last reader closes it.
+  EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(Recovery, ACopyIsLiveOnlyWhileItsEditorRuns) {

@@ -101,7 +101,7 @@ TEST_F(Recovery, KilledEditorRestartedOnThePathOffersTheTextBack) {
     w.OfferRecoveryCopies();
     ASSERT_TRUE(seen->Shown);
     EXPECT_EQ(seen->Title, QStringLiteral("Herstelkopie"));
-    EXPECT_TRUE(seen->Text.contains(path));
+    EXPECT_TRUE(seen->Text.contains(QDir::toNativeSeparators(path)));
     EXPECT_EQ(seen->DefaultButton, QMessageBox::Yes);
     EXPECT_EQ(w.editEditor->text("\r\n"), typed);
     EXPECT_TRUE(w.Modified());
@@ -155,7 +155,7 @@ TEST_F(Recovery, OrphanedCopyIsOfferedOnceInASecondWindow) {
   w.OfferRecoveryCopies();
   ASSERT_TRUE(seen->Shown);
   EXPECT_EQ(seen->Title, QStringLiteral("Herstelkopieën"));
-  EXPECT_TRUE(seen->Text.contains(gone));
+  EXPECT_TRUE(seen->Text.contains(QDir::toNativeSeparators(gone)));
   EXPECT_TRUE(seen->Text.contains(QStringLiteral("geschreven op")));
   EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"other verb"});
   EXPECT_FALSE(w.Modified());
@@ -202,7 +202,7 @@ TEST_F(Recovery, LostTextOfTheSameVerbGoesIntoTheOpenedDocument) {
   w.OfferRecoveryCopies();
   ASSERT_TRUE(seen->Shown);
   EXPECT_EQ(seen->Title, QStringLiteral("Herstelkopie van #12:go"));
-  EXPECT_TRUE(seen->Text.contains(left));
+  EXPECT_TRUE(seen->Text.contains(QDir::toNativeSeparators(left)));
   EXPECT_EQ(seen->DefaultButton, QMessageBox::Yes);
   EXPECT_EQ(w.editEditor->text("\r\n"), lost);
   EXPECT_TRUE(w.Modified());
@@ -221,8 +221,12 @@ TEST_F(Recovery, LostTextOfTheSameVerbGoesIntoTheOpenedDocument) {
   EXPECT_EQ(Slurp(next), lost);
   EXPECT_EQ(Slurp(left), onServer);
 
-  // Told once: the next start says nothing more about it (a box would block here).
-  TfrmMain again({left});
+  // Told once: the next start on the verb, at the client's next temp path, says nothing
+  // more about it (a box would block here). (Opened at `left` itself, the copy, written
+  // after that file, would be offered back as that file's own.)
+  const QString third = Path(QStringLiteral("client-tmp-3.moo"));
+  Spit(third, onServer);
+  TfrmMain again({third});
   again.OfferRecoveryCopies();
   // The copy told about stays for its days; the next case starts without it.
   for (const TRecoveryCopy& copy : Copies()) TRecoveryStore::remove(copy.File);
@@ -260,8 +264,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc == 4 && QByteArray(argv[1]) == "--editor")
     return RunEditor(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+  // The copies of this run in a folder of its own, which the editors it starts inherit.
   QTemporaryDir state;
   qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+  qputenv("LOCALAPPDATA", QDir::toNativeSeparators(state.path()).toLocal8Bit());
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
