@@ -32,7 +32,7 @@ std::optional<QString> readHeader(QFile& file) {
   QByteArray path = file.readLine();
   if (!path.endsWith('\n')) return std::nullopt;
   path.chop(1);
-  return QFile::decodeName(QByteArray::fromPercentEncoding(path));
+  return QString::fromUtf8(QByteArray::fromPercentEncoding(path));
 }
 
 // Whether a copy's file holds the copy's text: then nothing was lost.
@@ -63,7 +63,7 @@ bool TRecoveryStore::write(const QString& file, const QString& documentPath,
                            const QByteArray& bytes) const {
   if (!RecoveryPlatform::MakePrivateFolder(FFolder)) return false;
   const QByteArray header =
-      Magic + QFile::encodeName(documentPath).toPercentEncoding("/") + '\n';
+      Magic + documentPath.toUtf8().toPercentEncoding("/") + '\n';
   return RecoveryPlatform::WritePrivateFile(file, file + QStringLiteral(".tmp-"), header, bytes);
 }
 

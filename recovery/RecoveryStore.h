@@ -10,7 +10,7 @@
 // MOO client watches), holding two header lines and then the document's bytes:
 //
 //   TOLMAR-RECOVERY 1
-//   <the document's path, percent-encoded; empty for an untitled document>
+//   <the document's path in UTF-8, percent-encoded; empty for an untitled document>
 //
 // A copy that the user has been told about at start-up because its text is nowhere else
 // (its file is gone, or holds another text) is renamed to end in ".orphan"; copies of

@@ -180,7 +180,9 @@ TEST(RecoveryFolder, FollowsXdgStateHome) {
 TEST_F(Recovery, CopyHoldsTheBytesAndThePathInAPrivateFolder) {
   QByteArray bytes("line\r\n\tx = \"\xe9\";\r\n", 19);
   bytes.append('\0').append("\xff\r\n");
-  const QString document = Path(QStringLiteral("odd name\nwith break.moo"));
+  // A line break in the name, and letters that no single ANSI code page of Windows holds.
+  const QString document =
+      Path(QStringLiteral("odd name\nwith break \u00e9 \u03a9\u03bc \u65e5\u672c.moo"));
   const QString file = store.newCopyFile();
   ASSERT_TRUE(store.write(file, document, bytes));
 
