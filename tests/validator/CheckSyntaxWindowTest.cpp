@@ -8,6 +8,7 @@
 #include "ValidatorClient.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -87,6 +88,8 @@ private:
 void TestCheckSyntaxWindow::initTestCase()
 {
     qputenv("XDG_STATE_HOME", FDir.filePath(QStringLiteral("state")).toLocal8Bit());
+    qputenv("LOCALAPPDATA",
+            QDir::toNativeSeparators(FDir.filePath(QStringLiteral("state"))).toLocal8Bit());
 }
 
 void TestCheckSyntaxWindow::crashKeepsTheTextAndTheNextCheckWorks()
