@@ -6,8 +6,9 @@
 # both; the validator helper it starts must end when the editor is killed. Then, with the
 # 32-bit stdcall stand-in library (build-win32/stdcall/parser.dll) in parser.dll's place,
 # "Controleer Syntax", reached from the keyboard, must show the library's message in its
-# box, answered by the 32-bit helper, which must end with the editor too. Leaves a
-# screenshot in build-win64/dist/screenshot-wine.png. Needs package.sh to have run.
+# box, answered by the 32-bit helper, which must end with the editor too. Leaves the
+# screenshots build-win64/dist/screenshot-wine.png (after the save) and
+# screenshot-wine-check.png (the box). Needs package.sh to have run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)

@@ -19,7 +19,7 @@ pthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread
 # The build's top folder holds parser.dll, which the parser's own tests link.
 WINEPATH="$(windows_path "$root/build-win64");$(windows_path "$TOLMAR_WIN_SDK/bin");$(windows_path "$runtime");$(windows_path "$pthread")"
 export WINEPATH
-# Qt finds its plugins in the SDK beside its own DLLs.
+# (Qt finds its plugins in the SDK, beside its own DLLs.)
 # The offscreen platform on Windows knows only the fonts in this folder (made by build.sh).
 if [ -n "${TOLMAR_WIN_FONTS:-}" ]; then
   QT_QPA_FONTDIR=$(windows_path "$TOLMAR_WIN_FONTS")
