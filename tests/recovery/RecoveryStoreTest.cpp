@@ -118,64 +118,51 @@ protected:
 
 }  // namespace
 
-#ifdef _WIN32
-TEST(RecoveryFolder, FollowsLocalAppData) {
-  const QByteArray saved = qgetenv("LOCALAPPDATA");
-  wchar_t* local = nullptr;
-  ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local), S_OK);
-  const QString known = QDir::fromNativeSeparators(QString::fromWCharArray(local));
-  CoTaskMemFree(local);
+// The folder follows the system's variable for per-user state when it names an absolute
+// folder, and the system's default otherwise.
+TEST(RecoveryFolder, FollowsTheSystemsVariable) {
   struct Case {
     const char* name;
-    const char* localAppData;  // nullptr: unset
+    const char* value;  // nullptr: unset
     QString folder;
   };
+#ifdef _WIN32
+  const char* const variable = "LOCALAPPDATA";
+  wchar_t* local = nullptr;
+  ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local), S_OK);
+  const QString fallback = QDir::fromNativeSeparators(QString::fromWCharArray(local)) +
+                           QStringLiteral("/Tolmar Editor/recovery");
+  CoTaskMemFree(local);
   const QList<Case> cases = {
       {"absolute", "D:\\Data\\Local", QStringLiteral("D:/Data/Local/Tolmar Editor/recovery")},
       {"with slashes and a trailing one", "D:/Data/Local/",
        QStringLiteral("D:/Data/Local/Tolmar Editor/recovery")},
-      {"unset", nullptr, known + QStringLiteral("/Tolmar Editor/recovery")},
-      {"empty", "", known + QStringLiteral("/Tolmar Editor/recovery")},
-      {"relative is ignored", "Local", known + QStringLiteral("/Tolmar Editor/recovery")},
+      {"unset", nullptr, fallback},
+      {"empty", "", fallback},
+      {"relative is ignored", "Local", fallback},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.localAppData) {
-      qputenv("LOCALAPPDATA", c.localAppData);
-    } else {
-      qunsetenv("LOCALAPPDATA");
-    }
-    EXPECT_EQ(TRecoveryStore::DefaultFolder(), c.folder);
-  }
-  qputenv("LOCALAPPDATA", saved);
-}
 #else
-TEST(RecoveryFolder, FollowsXdgStateHome) {
-  const QByteArray savedXdg = qgetenv("XDG_STATE_HOME");
-  const QString home = QDir::homePath();
-  struct Case {
-    const char* name;
-    const char* xdg;  // nullptr: unset
-    QString folder;
-  };
+  const char* const variable = "XDG_STATE_HOME";
+  const QString fallback = QDir::homePath() + QStringLiteral("/.local/state/tolmar-editor");
   const QList<Case> cases = {
       {"absolute", "/tmp/state", QStringLiteral("/tmp/state/tolmar-editor")},
-      {"unset", nullptr, home + QStringLiteral("/.local/state/tolmar-editor")},
-      {"empty", "", home + QStringLiteral("/.local/state/tolmar-editor")},
-      {"relative is ignored", "state", home + QStringLiteral("/.local/state/tolmar-editor")},
+      {"unset", nullptr, fallback},
+      {"empty", "", fallback},
+      {"relative is ignored", "state", fallback},
   };
+#endif
+  const QByteArray saved = qgetenv(variable);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.xdg) {
-      qputenv("XDG_STATE_HOME", c.xdg);
+    if (c.value) {
+      qputenv(variable, c.value);
     } else {
-      qunsetenv("XDG_STATE_HOME");
+      qunsetenv(variable);
     }
     EXPECT_EQ(TRecoveryStore::DefaultFolder(), c.folder);
   }
-  qputenv("XDG_STATE_HOME", savedXdg);
+  qputenv(variable, saved);
 }
-#endif
 
 TEST_F(Recovery, CopyHoldsTheBytesAndThePathInAPrivateFolder) {
   QByteArray bytes("line\r\n\tx = \"\xe9\";\r\n", 19);
