@@ -54,8 +54,12 @@ echo "screenshot: $dist/screenshot-wine.png"
 helper_pattern="$(basename "$work").*tolmar-validator-host"
 # (A function, not bash -c: pgrep -f would find the pattern in that shell's own command line.)
 no_helper() { ! pgrep -f "$1" >/dev/null; }
+# Wine leaves a process stuck in its own start-up for good when the program that started
+# it is killed meanwhile (a Windows helper starts within milliseconds): the helpers are
+# given a few seconds to be up before the editor is killed.
 ends_with_editor() {
   wait_for 30 pgrep -f "$1" >/dev/null || { echo "FAIL: no helper $1 started" >&2; exit 1; }
+  sleep 5
   { kill -KILL "$editor" && wait "$editor"; } 2>/dev/null || true
   if wait_for 30 no_helper "$1"; then
     echo "helper ended with the editor"
