@@ -12,9 +12,17 @@ shift || true
 out="${FUZZ_OUT:-/tmp/mooparser-fuzz}"
 mkdir -p "$out/corpus"
 
+# parser.so's sources: the POSIX message memory, and moo-format's main left out.
+sources=()
+for f in "$root"/mooparser/*.cpp; do
+  case "${f##*/}" in
+    MessageMemoryWindows.cpp | MooFormatMain.cpp) ;;
+    *) sources+=("$f") ;;
+  esac
+done
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I "$root/mooparser" -I "$root/validator" \
-  "$root"/mooparser/*.cpp "$here/fuzz_validate.cpp" -o "$out/fuzz_validate"
+  "${sources[@]}" "$here/fuzz_validate.cpp" -o "$out/fuzz_validate"
 
 cd "$out"
 ./fuzz_validate -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
