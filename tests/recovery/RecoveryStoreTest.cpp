@@ -346,7 +346,7 @@ TEST_F(Recovery, SessionWritesAfterChangesAndRemovesOnDiscard) {
   // A long quiet time with a short latest time: the copy comes at the latest time.
   session.setDelays(60000, 20);
 
-  document = TRecoverySnapshot{Path(QStringLiteral("v.moo")), "first"};
+  document = TRecoverySnapshot{Path(QStringLiteral("v.moo")), "first", {}};
   session.documentChanged();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !store.copies().isEmpty(); }, WaitMs));
   session.waitForDisk();
