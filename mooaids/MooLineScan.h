@@ -244,7 +244,8 @@ void scanBlockWords(std::string_view line, Hit&& hit) {
 template <class Code>
 bool forEachCodeStretch(std::string_view line, bool inComment, Code&& code) {
   // Most lines hold no "/" at all: all code, or all comment.
-  if (!inComment && !std::memchr(line.data(), '/', line.size())) {
+  // (An empty view may have no data, which memchr must not be given.)
+  if (!inComment && (line.empty() || !std::memchr(line.data(), '/', line.size()))) {
     if (!line.empty()) code(0, int(line.size()));
     return false;
   }

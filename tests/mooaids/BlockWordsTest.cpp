@@ -113,6 +113,10 @@ TEST(Comments, EndWhereTheServerEndsThem) {
     EXPECT_EQ(ends, r.endsInComment);
     EXPECT_EQ(mooaids::endsInComment(r.line, r.inComment), r.endsInComment);
   }
+  // An empty line may come as a view without data (the sanitizer build sees a misuse).
+  EXPECT_FALSE(mooaids::forEachCodeStretch(std::string_view(), false, [](int, int) {
+    ADD_FAILURE() << "an empty line has no code";
+  }));
 }
 
 TEST(BlockWords, FamiliesAndRoles) {

@@ -165,7 +165,7 @@ TEST(RecoveryFolder, FollowsTheSystemsVariable) {
 }
 
 TEST_F(Recovery, CopyHoldsTheBytesAndThePathInAPrivateFolder) {
-  QByteArray bytes("line\r\n\tx = \"\xe9\";\r\n", 19);
+  QByteArray bytes("line\r\n\tx = \"\xe9\";\r\n");
   bytes.append('\0').append("\xff\r\n");
   // A line break in the name, and letters that no single ANSI code page of Windows holds.
   const QString document =
