@@ -116,8 +116,6 @@ auto TfrmMain::guarded(F&& f) -> decltype(f()) {
   return decltype(f())();
 }
 
-// ---- construction ----------------------------------------------------------------------
-
 void TfrmMain::createActions() {
   // Each picture is drawn once, for its tool button and its menu item.
   std::array<QIcon, ButtonImageCount> images;
@@ -323,8 +321,6 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
   QMainWindow::keyPressEvent(event);
 }
 
-// ---- start and end -----------------------------------------------------------------------
-
 void TfrmMain::FormCreate(const QStringList& args) {
   FHighlighter = new TSynLambdaMOOSyn();
   // The library runs in a helper process, which reports whether it loaded. Until then a
@@ -419,8 +415,6 @@ void TfrmMain::FormDestroy() {
   FHighlighter = nullptr;
 }
 
-// ---- document ----------------------------------------------------------------------------
-
 void TfrmMain::LoadDocument(const QString& path) {
   // The file is read before anything switches, so a file that cannot be read leaves the
   // path, caption and colouring with the text on screen.
@@ -484,8 +478,6 @@ void TfrmMain::UpdateCaretStatus() {
   stbEditorPanel->setText(
       QStringLiteral("Regel/Karakter: %1/%2").arg(caret.Line).arg(caret.Char));
 }
-
-// ---- file commands -----------------------------------------------------------------------
 
 bool TfrmMain::askSaveChanges() {
   if (!FModified) return true;
@@ -556,8 +548,6 @@ bool TfrmMain::cmdSaveAsClick() {
 
 void TfrmMain::mnuAfsluitenClick() { close(); }
 
-// ---- changes on disk ---------------------------------------------------------------------
-
 void TfrmMain::ReloadChangedFile() {
   // Unsaved edits are left alone; the save will ask before it overwrites the file.
   if (FModified) return;
@@ -570,13 +560,9 @@ void TfrmMain::ReloadChangedFile() {
   editEditor->setCaretXY({std::min(caret.Line, std::max(1, editEditor->lineCount())), caret.Char});
 }
 
-// ---- edit commands -----------------------------------------------------------------------
-
 void TfrmMain::mnuKnippenClick() { editEditor->cut(); }
 void TfrmMain::mnuKopieerenClick() { editEditor->copy(); }
 void TfrmMain::mnuPlakkenClick() { editEditor->paste(); }
-
-// ---- commands of the other subsystems ----------------------------------------------------
 
 void TfrmMain::cmdZoekenVervangenClick() { ShowZoekenVervangen(this, editEditor); }
 

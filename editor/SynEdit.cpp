@@ -56,8 +56,6 @@ TSynEdit::~TSynEdit() = default;
 
 TSynEditView* TSynEdit::view() const { return FView; }
 
-// ---- document lines ----------------------------------------------------------------------
-
 int TSynEdit::lineCount() const {
   const int physical = FView->physicalLineCount();
   if (physical == 1 && FView->lineEndPos(0) == 0) return FEmptyIsOneLine ? 1 : 0;
@@ -170,8 +168,6 @@ void TSynEdit::setLines(const QList<QByteArray>& lines) {
 }
 
 void TSynEdit::clearLines() { setText({}, 0); }
-
-// ---- caret and selection ---------------------------------------------------------------
 
 namespace {
 
@@ -295,8 +291,6 @@ void TSynEdit::paste() {
 void TSynEdit::undo() { FView->undoStep(); }
 void TSynEdit::redo() { FView->redoStep(); }
 void TSynEdit::selectAll() { FView->selectAll(true); }
-
-// ---- look ------------------------------------------------------------------------------
 
 void TSynEdit::setHighlighter(TSynCustomHighlighter* highlighter) {
   FView->setHighlighter(highlighter);

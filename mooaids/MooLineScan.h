@@ -106,8 +106,6 @@ bool scanCodeBlockWords(std::string_view line, bool inComment, Hit&& hit);
 // Whether each line of `source`, up to line `count` (exclusive), starts inside a comment.
 std::vector<bool> commentStates(const LineSource& source, int count);
 
-// ---- implementation of the template --------------------------------------------------
-
 namespace detail {
 
 enum class CharClass : std::uint8_t { Skip, Ident, Sigil, Quote, Backslash, End };
