@@ -5,6 +5,7 @@
 // to standard output); 2 when the file cannot be read or the call is wrong.
 #include "MooFormatter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -15,20 +16,21 @@
 
 namespace {
 
-// Lines as the editor cuts them: at LF, with a CR before it dropped, and a last
-// line only when something follows the last LF.
+// Lines as the editor reads a file: a line ends at CR, LF or NUL, and one CR, then
+// one LF, then one NUL together end one line ("\r\n" is one break, "\n\n" two);
+// after the last break there is a last line only when something follows it.
 std::vector<std::string_view> linesOf(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t end = std::min(text.find_first_of(std::string_view("\r\n\0", 3), i),
+                                         text.size());
+        lines.push_back(text.substr(i, end - i));
+        i = end;
+        for (char c : {'\r', '\n', '\0'})
+            if (i < text.size() && text[i] == c)
+                ++i;
     }
     return lines;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MooFormatter.h"
 
+#include "LargeStack.h"
 #include "MooCommentFinder.h"
 #include "MooSyntaxTree.h"
 #include "MooUnparser.h"
@@ -56,6 +57,20 @@ void writeComment(Output& out, std::span<const std::string_view> code, const Moo
 
 MooFormatted MooFormatter::format(const std::vector<std::string_view>& lines,
                                   bool fullyParenthesized)
+{
+    MooFormatted result;
+    try {
+        RunOnLargeStack([&] { result = formatted(lines, fullyParenthesized); });
+    } catch (const std::exception&) {
+        // Out of memory, most likely: say so and leave the text as it is.
+        result = MooFormatted{};
+        result.fault = "de code kon niet worden opgemaakt: te weinig geheugen";
+    }
+    return result;
+}
+
+MooFormatted MooFormatter::formatted(const std::vector<std::string_view>& lines,
+                                     bool fullyParenthesized)
 {
     MooFormatted result;
     MooSyntaxTree tree;
