@@ -5,7 +5,6 @@
 // to standard output); 2 when the file cannot be read or the call is wrong.
 #include "MooFormatter.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -13,29 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace {
-
-// Lines as the editor reads a file: a line ends at CR, LF or NUL, and one CR, then
-// one LF, then one NUL together end one line ("\r\n" is one break, "\n\n" two);
-// after the last break there is a last line only when something follows it.
-std::vector<std::string_view> linesOf(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t end = std::min(text.find_first_of(std::string_view("\r\n\0", 3), i),
-                                         text.size());
-        lines.push_back(text.substr(i, end - i));
-        i = end;
-        for (char c : {'\r', '\n', '\0'})
-            if (i < text.size() && text[i] == c)
-                ++i;
-    }
-    return lines;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -58,7 +34,7 @@ int main(int argc, char** argv)
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     }
 
-    const mooparser::MooFormatted result = mooparser::MooFormatter::format(linesOf(text));
+    const mooparser::MooFormatted result = mooparser::MooFormatter::format(mooparser::MooFormatter::linesOf(text));
     if (!result.ok) {
         std::cerr << result.fault << '\n';
         return 1;

@@ -7,6 +7,7 @@
 #include "MooUnparser.h"
 #include "MooValidator.h"
 
+#include <algorithm>
 #include <span>
 
 namespace mooparser {
@@ -54,6 +55,22 @@ void writeComment(Output& out, std::span<const std::string_view> code, const Moo
 }
 
 } // namespace
+
+std::vector<std::string_view> MooFormatter::linesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t end =
+            std::min(text.find_first_of(std::string_view("\r\n\0", 3), i), text.size());
+        lines.push_back(text.substr(i, end - i));
+        i = end;
+        for (char c : {'\r', '\n', '\0'})
+            if (i < text.size() && text[i] == c)
+                ++i;
+    }
+    return lines;
+}
 
 MooFormatted MooFormatter::format(const std::vector<std::string_view>& lines,
                                   bool fullyParenthesized)

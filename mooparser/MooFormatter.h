@@ -38,6 +38,12 @@ struct MooFormatted {
 // 1.7976931348623157e308, lists as a value that reads back out of range.
 class MooFormatter {
 public:
+    // A file's text cut into lines as the editor reads it: a line ends at CR, LF or
+    // NUL, and one CR, then one LF, then one NUL together end one line ("\r\n" is
+    // one break, "\n\n" two); after the last break there is a last line only when
+    // something follows it. The lines point into TEXT.
+    static std::vector<std::string_view> linesOf(std::string_view text);
+
     // FULLY_PARENTHESIZED gives the server's listing with parentheses around
     // every operand of an operator, which reads back as the same program.
     static MooFormatted format(const std::vector<std::string_view>& lines,
