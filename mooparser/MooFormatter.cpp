@@ -61,8 +61,9 @@ std::vector<std::string_view> MooFormatter::linesOf(std::string_view text)
     std::vector<std::string_view> lines;
     std::size_t i = 0;
     while (i < text.size()) {
-        const std::size_t end =
-            std::min(text.find_first_of(std::string_view("\r\n\0", 3), i), text.size());
+        std::size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n' && text[end] != '\0')
+            ++end;
         lines.push_back(text.substr(i, end - i));
         i = end;
         for (char c : {'\r', '\n', '\0'})

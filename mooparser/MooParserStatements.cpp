@@ -124,6 +124,7 @@ int32_t MooParser::statement()
     const int32_t base = height_;
     const uint64_t start = peek().index;
     int32_t node = -1;
+    bool echoes = false;
     try {
         switch (peek().kind) {
         case Tok::Semicolon:
@@ -183,6 +184,9 @@ int32_t MooParser::statement()
                     Token replacement = first;
                     replacement.kind = keyword;
                     pushBack(replacement);
+                    // What the word closes or continues is the same fault: the
+                    // server stopped after the word, and so does the message.
+                    echoes = true;
                     break;
                 }
             }
@@ -191,7 +195,7 @@ int32_t MooParser::statement()
             break;
         }
         }
-        quiet_ = false;
+        quiet_ = echoes;
     } catch (const SyntaxError&) {
         recover(start);
     }

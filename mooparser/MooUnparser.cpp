@@ -172,12 +172,9 @@ void MooUnparser::nameExpressions(int32_t first)
 // '?name = default' target, the name met after its default.
 void MooUnparser::nameExpression(int32_t root)
 {
-    struct Visit {
-        int32_t node;
-        bool nameOnly;
-    };
-    std::vector<Visit> work{{root, false}};
-    std::vector<Visit> children;
+    std::vector<Visit>& work = visits_;
+    std::vector<Visit>& children = visitChildren_;
+    work.assign(1, Visit{root, false});
     const auto list = [&](int32_t first) {
         for (int32_t i = first; i >= 0; i = tree_[i].next)
             children.push_back({i, false});
@@ -241,7 +238,12 @@ double MooUnparser::shared(double value) const
 void MooUnparser::findSharedZero(int32_t firstStatement)
 {
     zero_.reset();
-    zeroInStatements(firstStatement);
+    const bool anyZero = std::any_of(tree_.nodes.begin(), tree_.nodes.end(), [](const SyntaxNode& e) {
+        return e.kind == SyntaxKind::Literal && e.op == Tok::Float &&
+               literals::floatValue(e.text) == 0.0;
+    });
+    if (anyZero)
+        zeroInStatements(firstStatement);
 }
 
 void MooUnparser::zeroInStatements(int32_t first)
@@ -292,8 +294,9 @@ void MooUnparser::zeroInExpressions(int32_t root)
 {
     if (root < 0)
         return;
-    std::vector<int32_t> work{root};
-    std::vector<int32_t> children;
+    std::vector<int32_t>& work = nodes_;
+    std::vector<int32_t>& children = nodeChildren_;
+    work.assign(1, root);
     const auto list = [&](int32_t first) {
         for (int32_t i = first; i >= 0; i = tree_[i].next)
             children.push_back(i);
@@ -523,7 +526,10 @@ int MooUnparser::precedence(int32_t node) const
 // is pending, the rest as steps for the work list.
 class MooUnparser::Pieces {
 public:
-    Pieces(std::string& out, std::vector<Step>& steps) : out_(out), steps_(steps) {}
+    Pieces(const MooUnparser& unparser, std::string& out, std::vector<Step>& steps)
+        : unparser_(unparser), out_(out), steps_(steps)
+    {
+    }
 
     void text(std::string_view s)
     {
@@ -532,16 +538,33 @@ public:
         else
             steps_.push_back(Step{Step::Text, -1, s});
     }
-    void node(int32_t n) { steps_.push_back(Step{Step::Node, n, {}}); }
+    void node(int32_t n)
+    {
+        if (!steps_.empty() || !unparser_.leaf(n, out_))
+            steps_.push_back(Step{Step::Node, n, {}});
+    }
     void selectorName(int32_t n, char mark)
     {
         steps_.push_back(Step{mark == '.' ? Step::PropertyName : Step::VerbName, n, {}});
     }
 
 private:
+    const MooUnparser& unparser_;
     std::string& out_;
     std::vector<Step>& steps_;
 };
+
+// Writes NODE at once when it is a name or a literal.
+bool MooUnparser::leaf(int32_t node, std::string& out) const
+{
+    const SyntaxNode& e = tree_[node];
+    switch (e.kind) {
+    case SyntaxKind::Literal: literal(e, out); return true;
+    case SyntaxKind::Variable: out += spelled(e.text); return true;
+    case SyntaxKind::Length: out += '$'; return true;
+    default: return false;
+    }
+}
 
 void MooUnparser::bracketed(Pieces& p, int parent, int32_t child, bool orEqual) const
 {
@@ -631,14 +654,10 @@ void MooUnparser::selectorName(Pieces& p, int32_t node, char mark, std::string& 
 
 void MooUnparser::expand(Pieces& p, int32_t node, std::string& out) const
 {
+    if (leaf(node, out))
+        return;
     const SyntaxNode& e = tree_[node];
     switch (e.kind) {
-    case SyntaxKind::Literal:
-        literal(e, out);
-        return;
-    case SyntaxKind::Variable:
-        out += spelled(e.text);
-        return;
     case SyntaxKind::Property:
         selector(p, node, '.', out);
         return;
@@ -658,9 +677,6 @@ void MooUnparser::expand(Pieces& p, int32_t node, std::string& out) const
             p.node(e.c);
         }
         p.text("]");
-        return;
-    case SyntaxKind::Length:
-        out += '$';
         return;
     case SyntaxKind::Binary: {
         const int level = binaryPrecedence(e.op);
@@ -740,14 +756,15 @@ void MooUnparser::expand(Pieces& p, int32_t node, std::string& out) const
     }
 }
 
-void MooUnparser::print(std::vector<Step> work, std::string& out) const
+// WORK holds the steps still to come, the last one next.
+void MooUnparser::print(std::vector<Step>& work, std::string& out) const
 {
-    std::vector<Step> pending;
+    std::vector<Step>& pending = pending_;
     while (!work.empty()) {
         const Step step = work.back();
         work.pop_back();
         pending.clear();
-        Pieces p(out, pending);
+        Pieces p(*this, out, pending);
         switch (step.kind) {
         case Step::Text: out += step.text; continue;
         case Step::Node: expand(p, step.node, out); break;
@@ -760,16 +777,17 @@ void MooUnparser::print(std::vector<Step> work, std::string& out) const
 
 void MooUnparser::expression(int32_t node, std::string& out) const
 {
-    print({Step{Step::Node, node, {}}}, out);
+    work_.assign(1, Step{Step::Node, node, {}});
+    print(work_, out);
 }
 
 void MooUnparser::arguments(int32_t first, std::string& out) const
 {
-    std::vector<Step> steps;
-    Pieces p(out, steps);
+    work_.clear();
+    Pieces p(*this, out, work_);
     listed(p, first);
-    std::reverse(steps.begin(), steps.end());
-    print(std::move(steps), out);
+    std::reverse(work_.begin(), work_.end());
+    print(work_, out);
 }
 
 } // namespace mooparser

@@ -72,7 +72,8 @@ private:
     bool folded(int32_t node, Number& out) const;
     void expression(int32_t node, std::string& out) const;
     void arguments(int32_t first, std::string& out) const;
-    void print(std::vector<Step> work, std::string& out) const;
+    void print(std::vector<Step>& work, std::string& out) const;
+    bool leaf(int32_t node, std::string& out) const;
     void expand(Pieces& p, int32_t node, std::string& out) const;
     void bracketed(Pieces& p, int parent, int32_t child, bool orEqual) const;
     void listed(Pieces& p, int32_t first) const;
@@ -87,6 +88,14 @@ private:
     std::unordered_map<std::string, std::string_view> names_; // lower case -> first spelling
     std::vector<ListedLine> lines_;
     std::optional<double> zero_; // the shared value of 0.0 and -0.0, once one is met
+    // Work lists, kept from one expression to the next.
+    struct Visit {
+        int32_t node;
+        bool nameOnly; // the name a '?name = default' target has after its default
+    };
+    std::vector<Visit> visits_, visitChildren_;
+    std::vector<int32_t> nodes_, nodeChildren_;
+    mutable std::vector<Step> work_, pending_;
 };
 
 } // namespace mooparser
