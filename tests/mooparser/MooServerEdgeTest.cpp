@@ -98,7 +98,13 @@ TEST(ServerLimits, NestingStopsWhereTheServersParserStops)
          "x = ;\ny = " + repeated("(", 9994) + "1" + repeated(")", 9994) + ";", 1},
         {"DeeperThanOldLimitWithAnErrorLater",
          "x = " + repeated("(", 500) + "1" + repeated(")", 500) + ";\ny = ;", 2},
-        {"NestedIfs", repeated("if (1)\n", 1400) + repeated("endif\n", 1400), 0},
+        {"Calls4996", "x = " + repeated("length(", 4996) + "1" + repeated(")", 4996) + ";", 0},
+        {"Calls4997", "x = " + repeated("length(", 4997) + "1" + repeated(")", 4997) + ";", 1},
+        // if ( condition ) and the body's list: five symbols a level, the missing
+        // elseif and else parts and the endif three more at the innermost.
+        {"NestedIfs1998", repeated("if (1)\n", 1998) + repeated("endif\n", 1998), 0},
+        {"NestedIfs1999", repeated("if (1)\n", 1999) + repeated("endif\n", 1999), 2000},
+        {"NestedIfs2500", repeated("if (1)\n", 2500) + repeated("endif\n", 2500), 2000},
     };
     for (const Depth& c : cases) {
         const std::vector<std::string> got = validate(c.code);
