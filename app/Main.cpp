@@ -401,8 +401,8 @@ void TfrmMain::StartValidatorHelpers() {
 }
 
 void TfrmMain::FormDestroy() {
-  // The search window belongs to this window; it goes first so it never sees a dead editor.
-  delete frmZoekenVervangen;
+  // This window's search window goes first, so that it never sees a dead editor.
+  delete frmZoekenVervangen.data();
   DiscardRecoveryCopy();
   delete FRecovery;
   FRecovery = nullptr;
@@ -578,7 +578,9 @@ void TfrmMain::mnuPlakkenClick() { editEditor->paste(); }
 
 // ---- commands of the other subsystems ----------------------------------------------------
 
-void TfrmMain::cmdZoekenVervangenClick() { ShowZoekenVervangen(this, editEditor); }
+void TfrmMain::cmdZoekenVervangenClick() {
+  frmZoekenVervangen = ShowZoekenVervangen(frmZoekenVervangen, this, editEditor);
+}
 
 void TfrmMain::cmdAfdrukkenClick() { PrintDocument(); }
 

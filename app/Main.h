@@ -6,6 +6,7 @@
 // and the code check.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "DocumentFile.h"
 #include "LocalEditFile.h"
@@ -23,6 +24,7 @@ class QWidget;
 class TSynEdit;
 class TSynEditPrint;
 class TCheckSyntax;
+class TfrmZoekenVervangen;
 class TDiskWatch;
 class TRecoverySession;
 struct TRecoveryCopy;
@@ -83,6 +85,8 @@ public:
   QAction* mnuHighlight;
   QAction* mnuCodeOpmaken;
   TSynEditPrint* SynEditPrint;
+  // This window's search window, made on first use and gone once closed.
+  QPointer<TfrmZoekenVervangen> frmZoekenVervangen;
 
   // Document state.
   const QString& FileName() const { return FFileName; }

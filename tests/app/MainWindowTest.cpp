@@ -15,8 +15,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -28,6 +32,7 @@
 #include "SynEdit.h"
 #include "SynEditFeature.h"
 #include "SynEditView.h"
+#include "ZoekenVervangen.h"
 
 namespace {
 
@@ -634,6 +639,43 @@ TEST_F(MainWindow, ColouringSwitchedOffLooksLikeAFileOpenedPlain) {
     ASSERT_EQ(w.editEditor->highlighter(), nullptr);
     EXPECT_EQ(picture(w), expected);
   }
+}
+
+// The recovery offer can open a second main window. Ctrl+F in each opens a search window of
+// its own, which searches that window's text and stays when the other window closes.
+TEST_F(MainWindow, EachWindowHasASearchWindowOfItsOwn) {
+  auto first = std::make_unique<TfrmMain>(QStringList{});
+  TfrmMain second({});
+  first->show();
+  second.show();
+  first->editEditor->setLines({"one x"});
+  second.editEditor->setLines({"two x"});
+  const auto ctrlF = [](TfrmMain& w) {
+    w.mnuZoeken->trigger();
+    return w.findChild<TfrmZoekenVervangen*>();
+  };
+  TfrmZoekenVervangen* firstSearch = ctrlF(*first);
+  TfrmZoekenVervangen* secondSearch = ctrlF(second);
+  ASSERT_NE(firstSearch, nullptr);
+  ASSERT_NE(secondSearch, nullptr);
+  EXPECT_NE(firstSearch, secondSearch);
+  EXPECT_EQ(ctrlF(*first), firstSearch);
+
+  secondSearch->memZoeken->setPlainText(QStringLiteral("x"));
+  secondSearch->memVervangen->setPlainText(QStringLiteral("y"));
+  secondSearch->cmdAllesVervangenClick();
+  EXPECT_EQ(second.editEditor->lines(), QList<QByteArray>{"two y"});
+  EXPECT_EQ(first->editEditor->lines(), QList<QByteArray>{"one x"});
+
+  const QPointer<TfrmZoekenVervangen> kept = secondSearch;
+  const QPointer<TfrmZoekenVervangen> gone = firstSearch;
+  first.reset();
+  EXPECT_TRUE(gone.isNull());
+  ASSERT_FALSE(kept.isNull());
+  EXPECT_TRUE(kept->isVisible());
+  kept->memZoeken->setPlainText(QStringLiteral("two"));
+  kept->cmdZoekenClick();
+  EXPECT_EQ(second.editEditor->selText(), "two");
 }
 
 int main(int argc, char** argv) {
