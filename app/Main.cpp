@@ -372,6 +372,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
     return length < Large ? 0 : length + length / 8 + 65536;
   });
   connect(editEditor, &TSynEdit::changed, FRecovery, &TRecoverySession::documentChanged);
+  connect(FRecovery, &TRecoverySession::failingChanged, this, &TfrmMain::ShowRecoveryFailing);
   connect(editEditor, &TSynEdit::focusReceived, this, &TfrmMain::UpdateCaretStatus);
   connect(editEditor, &TSynEdit::mousePressed, this, &TfrmMain::UpdateCaretStatus);
   connect(editEditor, &TSynEdit::keyReleased, this, &TfrmMain::UpdateCaretStatus);

@@ -129,6 +129,9 @@ public:
   void TakeRecoveryCopy(const TRecoveryCopy& copy);
   // The document's unsaved changes are saved or given up: its recovery copy goes.
   void DiscardRecoveryCopy();
+  // Says in the status bar that the recovery copy could not be written (once for each run
+  // of failed writes), and takes it back once a copy is written again.
+  void ShowRecoveryFailing(bool failing);
   void ApplyHighlighterForFile();
   void UpdateCaretStatus();
   // The editor's name for screen readers, after the document it holds.

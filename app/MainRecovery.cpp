@@ -3,6 +3,8 @@
 // left behind, offered back into this window or in a second one.
 
 #include <QByteArray>
+#include <QDir>
+#include <QStatusBar>
 
 #include <optional>
 
@@ -13,6 +15,16 @@
 #include "SynEdit.h"
 
 void TfrmMain::DiscardRecoveryCopy() { FRecovery->discard(); }
+
+void TfrmMain::ShowRecoveryFailing(bool failing) {
+  // The text the copy is to protect is then in this window alone.
+  const QString text = QStringLiteral("Herstelkopie kon niet worden geschreven in %1")
+                           .arg(QDir::toNativeSeparators(FRecovery->folder()));
+  if (failing)
+    stbEditor->showMessage(text);
+  else if (stbEditor->currentMessage() == text)
+    stbEditor->clearMessage();
+}
 
 void TfrmMain::OfferRecoveryCopies() {
   const TRecoveryStore store;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +29,8 @@
 
 #include "ButtonImages.h"
 #include "Main.h"
+#include "RecoverySession.h"
+#include "RecoveryStore.h"
 #include "ModalAnswer.h"
 #include "SynEdit.h"
 #include "SynEditFeature.h"
@@ -676,6 +679,55 @@ TEST_F(MainWindow, EachWindowHasASearchWindowOfItsOwn) {
   kept->memZoeken->setPlainText(QStringLiteral("two"));
   kept->cmdZoekenClick();
   EXPECT_EQ(second.editEditor->selText(), "two");
+}
+
+// A recovery copy that cannot be written leaves the unsaved text unprotected: the status
+// bar says so once for each run of failed writes, and takes it back once one is written.
+TEST_F(MainWindow, ARecoveryCopyThatCannotBeWrittenIsToldOnce) {
+  // The state folder's place is taken by a file, so no copy can be written there.
+  const QString blocked = Path(QStringLiteral("state"));
+  Spit(blocked, "in the way");
+  const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+  const QByteArray savedLocal = qgetenv("LOCALAPPDATA");
+  qputenv("XDG_STATE_HOME", blocked.toLocal8Bit());
+  qputenv("LOCALAPPDATA", QDir::toNativeSeparators(blocked).toLocal8Bit());
+  const QString folder = TRecoveryStore::DefaultFolder();
+  TfrmMain w({});
+  qputenv("XDG_STATE_HOME", savedState);
+  qputenv("LOCALAPPDATA", savedLocal);
+  w.show();
+  w.Recovery()->setDelays(10, 10);
+  QStringList told;
+  QObject::connect(w.stbEditor, &QStatusBar::messageChanged, [&told](const QString& text) {
+    if (text.startsWith(QStringLiteral("Herstelkopie"))) told.append(text);
+  });
+  // Typed, written (or not) and the outcome seen by the window.
+  const auto typeAndWrite = [&w](const char* text) {
+    Type(w, text);
+    QTest::qWait(30);
+    w.Recovery()->waitForDisk();
+    QCoreApplication::processEvents();
+  };
+
+  typeAndWrite("a");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
+  EXPECT_EQ(told, QStringList{QStringLiteral("Herstelkopie kon niet worden geschreven in ") +
+                              QDir::toNativeSeparators(folder)});
+  EXPECT_EQ(w.stbEditor->currentMessage(), told.first());
+  typeAndWrite("b");
+  typeAndWrite("c");
+  EXPECT_EQ(told.size(), 1);
+
+  ASSERT_TRUE(QFile::remove(blocked));
+  typeAndWrite("d");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !TRecoveryStore(folder).copies().isEmpty(); }, 5000));
+  EXPECT_TRUE(w.stbEditor->currentMessage().isEmpty());
+
+  ASSERT_TRUE(QDir(blocked).removeRecursively());
+  Spit(blocked, "in the way again");
+  typeAndWrite("e");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return told.size() == 2; }, 5000));
+  EXPECT_EQ(told.size(), 2);
 }
 
 int main(int argc, char** argv) {
