@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+#include "AtomicFile.h"
 #include "RecoveryPlatform.h"
 
 namespace {
@@ -60,10 +61,13 @@ QString TRecoveryStore::newCopyFile() const {
 
 bool TRecoveryStore::write(const QString& file, const QString& documentPath,
                            const QByteArray& bytes) const {
-  if (!RecoveryPlatform::MakePrivateFolder(FFolder)) return false;
-  const QByteArray header =
-      Magic + documentPath.toUtf8().toPercentEncoding("/") + '\n';
-  return RecoveryPlatform::WritePrivateFile(file, file + QStringLiteral(".tmp-"), header, bytes);
+  if (!AtomicFile::MakePrivateFolder(FFolder)) return false;
+  AtomicFile::TRequest request;
+  request.File = file;
+  request.TempPrefix = file + QStringLiteral(".tmp-");
+  request.Parts = {Magic + documentPath.toUtf8().toPercentEncoding("/") + '\n', bytes};
+  request.Access = AtomicFile::TAccess::UserAlone;
+  return AtomicFile::Write(request).ok();
 }
 
 std::optional<QByteArray> TRecoveryStore::readText(const QString& file) {
