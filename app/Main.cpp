@@ -99,6 +99,9 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::ShowError(QWidget* owner, const QString& message) {
   QString text = message;
+  // The reasons in the messages (strerror's, the system's) come without a full stop: one is
+  // added unless the text ends in a character up to '.' in ASCII (a full stop, a quote, a
+  // closing bracket, '!').
   if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
   QMessageBox box(QMessageBox::Critical, AppTitle, text, QMessageBox::Ok, owner);
   box.exec();
@@ -490,6 +493,8 @@ void TfrmMain::UpdateCaretStatus() {
 
 bool TfrmMain::askSaveChanges() {
   if (!FModified) return true;
+  // For an untitled document the question ends at "in", with no name: none is made up for
+  // a document that has none yet, and Yes goes on to ask for one.
   QMessageBox box(QMessageBox::Question, QStringLiteral("Wijzigingen opslaan"),
                   QStringLiteral("Wil je de wijzigingen opslaan in ") + FFileName,
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
@@ -551,6 +556,8 @@ bool TfrmMain::cmdSaveAsClick() {
   if (dlgSave->exec() != QDialog::Accepted) return false;
   const QStringList files = dlgSave->selectedFiles();
   if (files.isEmpty()) return false;
+  // The new path is kept even when the save to it fails: the caption still names the old
+  // file until a save works, and the next Opslaan tries the path the user chose.
   FFileName = files.first();
   return cmdSaveClick();
 }
