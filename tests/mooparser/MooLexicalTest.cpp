@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         LexicalCase{"0xFF in a comment ends the text (before: the finder and the line scan "
                     "closed the comment at */ and went on after it)",
                     "/* a \xFF */ x = 1;\nif (x) endif", "", "/* a ", "\n", "0xFF"},
-        LexicalCase{"0xFF in a string ends the text (before: the line scan read the string "
-                    "on to its quote and the comment after it)",
+        LexicalCase{"0xFF in a string ends the text (before: the finder took the rest for "
+                    "comments, the line scan read the string on to its quote)",
                     "x = \"a\xFF b\"; /* c */ if", "x = \"a", "", "x = \"a", "0xFF"},
         LexicalCase{"a star does not take a 0xFF along (before: the finder and the line scan "
                     "closed the comment at */)",
