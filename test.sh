@@ -11,8 +11,11 @@ QT_QPA_PLATFORM=offscreen \
   ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)" --timeout 600
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, in
-# build-asan/; TOLMAR_SKIP_SANITIZERS=1 skips it for a quick run. Reports go to files, for
-# the tests do not show what the editor and helper processes they start write.
+# build-asan/; TOLMAR_SKIP_SANITIZERS=1 skips it for a quick run. AddressSanitizer's reports
+# go to files too, for the tests do not show what the editor and helper processes they start
+# write (UndefinedBehaviorSanitizer's stop such a process, so its test fails). Left out:
+# the Debian package check (label "package"), which runs none of the program's code and
+# would take most of the run's time.
 if [ "${TOLMAR_SKIP_SANITIZERS:-}" = 1 ]; then
   echo "Sanitizer run skipped (TOLMAR_SKIP_SANITIZERS=1)"
 else
@@ -23,9 +26,9 @@ else
   status=0
   QT_QPA_PLATFORM=offscreen \
     ASAN_OPTIONS="verify_asan_link_order=0:log_exe_name=1:log_path=$reports/asan" \
-    UBSAN_OPTIONS="print_stacktrace=1:log_exe_name=1:log_path=$reports/ubsan" \
+    UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$(nproc)" --timeout 600 \
-    || status=$?
+      --label-exclude package || status=$?
   if [ -n "$(ls -A "$reports")" ]; then
     cat "$reports"/*
     echo "Sanitizer reports: $reports" >&2
