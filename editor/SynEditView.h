@@ -123,6 +123,7 @@ private:
   void presetScrollWidth();
   void applyFonts();
   void ensureFonts();
+  void realizeVirtualSpaceForTyping();
   void insertTabBlanks();
   void removeTabBlanks();
   void blockIndent(bool indent);

@@ -79,7 +79,13 @@ void TSynEditView::ExecuteCommand(TSynEditorCommand command) {
     case ecDeleteLastWord: SendScintilla(SCI_DELWORDLEFT); break;
     case ecUndo: undoStep(); break;
     case ecRedo: redoStep(); break;
-    case ecLineBreak: SendScintilla(SCI_NEWLINE); break;
+    case ecLineBreak:
+      // The new line's automatic indent is part of the line break, not an undo step of
+      // its own.
+      SendScintilla(SCI_BEGINUNDOACTION);
+      SendScintilla(SCI_NEWLINE);
+      SendScintilla(SCI_ENDUNDOACTION);
+      break;
     case ecTab: insertTabBlanks(); break;
     case ecShiftTab: removeTabBlanks(); break;
     case ecContextHelp: break;

@@ -46,6 +46,9 @@ const TKeyCase KeyCases[] = {
   {.Name = "NormalSelectEndsColumnMode", .Keys = "ctrl+shift+c ctrl+shift+n shift+Down shift+Right Delete ctrl+s", .Saved = "fgh\nijkl\n"},
   {.Name = "LineSelectTakesWholeLines", .Keys = "Right ctrl+shift+l shift+Down Delete ctrl+s", .Saved = "\nijkl\n"},
   {.Name = "RedoAfterUndo", .Keys = "'XY' ctrl+z ctrl+shift+z ctrl+s", .Saved = "XYabcd\nefgh\nijkl\n"},
+  // Each undo takes back something seen: a run of typing, a line break with its indent.
+  {.Name = "UndoTakesBackTheTypingThenTheLineBreak", .Keys = "End Return 'x = 1;' Return 'y = 2;' ctrl+z ctrl+z ctrl+s", .Saved = "  abcd\n  x = 1;\nefgh\n", .Before = "  abcd\nefgh\n"},
+  {.Name = "FourUndosTakeBackTwoTypedLines", .Keys = "End Return 'x = 1;' Return 'y = 2;' ctrl+z ctrl+z ctrl+z ctrl+z ctrl+s", .Saved = "  abcd\nefgh\n", .Before = "  abcd\nefgh\n"},
   {.Name = "DeleteToLineEndAndDeleteLine", .Keys = "Right Right ctrl+shift+y Down ctrl+y ctrl+s", .Saved = "ab\nijkl\n"},
   // The menus' own shortcuts.
   {.Name = "CutAndPaste", .Keys = "shift+End ctrl+x Down ctrl+v ctrl+s", .Saved = "\nabcdefgh\nijkl\n"},
