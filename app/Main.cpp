@@ -352,6 +352,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
   connect(this, &QWidget::windowTitleChanged, this, &TfrmMain::UpdateAccessibleTitle);
 
   connect(editEditor, &TSynEdit::changed, this, &TfrmMain::editEditorChange);
+  connect(editEditor, &TSynEdit::charactersRefused, this, &TfrmMain::ShowRefusedCharacters);
   FDiskWatch = new TDiskWatch(this);
   connect(FDiskWatch, &TDiskWatch::fileChanged, this, &TfrmMain::ReloadChangedFile);
   FRecovery = new TRecoverySession(

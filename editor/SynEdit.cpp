@@ -47,6 +47,7 @@ TSynEdit::TSynEdit(QWidget* parent) : QWidget(parent), FView(new TSynEditView(th
     FEmptyIsOneLine = false;
     emit changed();
   });
+  connect(FView, &TSynEditView::charactersRefused, this, &TSynEdit::charactersRefused);
   connect(FView, &TSynEditView::focusReceived, this, &TSynEdit::focusReceived);
   connect(FView, &TSynEditView::mousePressed, this, &TSynEdit::mousePressed);
   connect(FView, &TSynEditView::keyReleased, this, &TSynEdit::keyReleased);

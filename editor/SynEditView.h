@@ -81,6 +81,8 @@ public:
 
 signals:
   void userChanged();
+  // Typed, pasted or dropped characters that the 8-bit document cannot hold were left out.
+  void charactersRefused(const QString& characters);
   void focusReceived();
   void mousePressed();
   void keyReleased();
@@ -93,6 +95,8 @@ protected:
   void mousePressEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
   struct TSelectionColumns;
@@ -124,6 +128,9 @@ private:
   void applyFonts();
   void ensureFonts();
   void realizeVirtualSpaceForTyping();
+  // Types the characters of `e` the document holds and tells of the others; false when
+  // every character fits (the key then goes its ordinary way).
+  bool refuseTyped(QKeyEvent* e);
   void insertTabBlanks();
   void removeTabBlanks();
   void blockIndent(bool indent);

@@ -78,6 +78,7 @@ void TSynEditView::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  if (refuseTyped(e)) return;
   const QString typed = e->text();
   if (!typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); }))
     realizeVirtualSpaceForTyping();

@@ -178,6 +178,21 @@ class EditorNamesAndText(EditorCase):
         self.wait(lambda: panel.get_name() == "Regel/Karakter: 2/11", "the panel at 2/11")
 
 
+    def test_a_character_the_document_cannot_hold_is_left_out_and_named(self):
+        self.start(b"x = 1;\n", "v.txt")
+        t = self.text(self.editor)
+        self.events.clear()
+        self.key("a")
+        self.session.keys.symbol("EuroSign")
+        self.key("b")
+        self.wait(lambda: t.get_text(0, -1) == "abx = 1;", "the text around the refused character")
+        self.wait(lambda: any("\u20ac" in n for n in self.names_heard(self.editor)),
+                  "the refused character named")
+        heard = [n for n in self.names_heard(self.editor) if "\u20ac" in n][-1]
+        self.assertIn("U+20AC", heard)
+        self.assertIn("niet ingevoegd", heard)
+
+
 class FaultsMadeKnown(EditorCase):
     def test_f8_makes_the_fault_message_known_and_arrows_too(self):
         self.start(b"x = 1;\ny = 2;\nz = ;\nreturn x;\n")

@@ -33,6 +33,8 @@ struct TKeyCase {
   // (and save), and the script is played again, until the time limit. The script should
   // change nothing while the work is not done, so it does not keep postponing it.
   const char* Again = nullptr;
+  const char* Clipboard = nullptr;  // UTF-8 text on the clipboard before the script
+  const char* Copied = nullptr;     // UTF-8 text the clipboard must hold after it
 };
 
 // clang-format off
@@ -50,6 +52,10 @@ const TKeyCase KeyCases[] = {
   {.Name = "UndoTakesBackTheTypingThenTheLineBreak", .Keys = "End Return 'x = 1;' Return 'y = 2;' ctrl+z ctrl+z ctrl+s", .Saved = "  abcd\n  x = 1;\nefgh\n", .Before = "  abcd\nefgh\n"},
   {.Name = "FourUndosTakeBackTwoTypedLines", .Keys = "End Return 'x = 1;' Return 'y = 2;' ctrl+z ctrl+z ctrl+z ctrl+z ctrl+s", .Saved = "  abcd\nefgh\n", .Before = "  abcd\nefgh\n"},
   {.Name = "DeleteToLineEndAndDeleteLine", .Keys = "Right Right ctrl+shift+y Down ctrl+y ctrl+s", .Saved = "ab\nijkl\n"},
+  // A character the 8-bit document cannot hold is left out, typed or pasted; the rest of
+  // a paste goes in (the é as its byte).
+  {.Name = "TypedEuroIsLeftOut", .Keys = "'x' @sym:EuroSign 'y' ctrl+s", .Saved = "xyabcd\nefgh\nijkl\n"},
+  {.Name = "PastedEuroIsLeftOutTheRestGoesIn", .Keys = "ctrl+v ctrl+s", .Saved = "1 2 \xe9" "abcd\nefgh\nijkl\n", .Clipboard = "1 \xe2\x82\xac" "2 \xc3\xa9"},
   // The menus' own shortcuts.
   {.Name = "CutAndPaste", .Keys = "shift+End ctrl+x Down ctrl+v ctrl+s", .Saved = "\nabcdefgh\nijkl\n"},
   {.Name = "CopyAndPaste", .Keys = "shift+Right shift+Right ctrl+c ctrl+End ctrl+v ctrl+s", .Saved = "abcd\nefgh\nijklab\n"},
@@ -149,6 +155,7 @@ public:
     spec.Folder = FFolder;
     spec.LogPath = FFolder + "/editor.log";
     FEditor = std::make_unique<TChildProcess>(spec);
+    if (c.Clipboard) FX.offerClipboard(c.Clipboard);
   }
 
   ~TEditorRun() {
@@ -215,6 +222,8 @@ public:
       i = end;
       if (word == "@close") {
         FX.requestClose(FMain);
+      } else if (word.rfind("@sym:", 0) == 0) {
+        FX.typeSymbol(word.substr(5));
       } else {
         FX.pressChord(word);
       }
@@ -243,6 +252,8 @@ public:
       waitSaved();
       EXPECT_EQ(Slurp(FFile), FCase.Saved);
     }
+    // Asked once the script is done (saved), so the copy in it has been made.
+    if (FCase.Copied) EXPECT_EQ(FX.clipboardText(), FCase.Copied);
     if (FCase.Exits) {
       if (!WaitUntil([&] { return !FEditor->running(); }, Timeout)) fail("the editor to end");
       EXPECT_EQ(FEditor->exitCode(), 0);
