@@ -60,7 +60,9 @@ public:
   // together with the edit.
   void undoStep();
   void redoStep();
-  // The clipboard edits, settled before they return.
+  // The clipboard edits, settled before they return. A copy in the line selection mode
+  // takes whole lines with their line breaks.
+  void copy() override;
   void cut() override;
   void paste() override;
 

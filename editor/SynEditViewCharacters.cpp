@@ -2,9 +2,8 @@
 // What reaches the 8-bit document from outside: typed text, an input method's text, a
 // paste or a drop. A character beyond the document's 256 byte values is refused, and the
 // view says which (QScintilla would turn it into a "?" without a word); the rest goes in.
+// And the clipboard's text of a copy.
 
-#include <QApplication>
-#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -79,4 +78,24 @@ QByteArray TSynEditView::fromMimeData(const QMimeData* source, bool& rectangular
   QMetaObject::invokeMethod(const_cast<TSynEditView*>(this), "charactersRefused",
                             Qt::QueuedConnection, Q_ARG(QString, split.Refused));
   return split.Bytes;
+}
+
+void TSynEditView::copy() {
+  if (query(SCI_GETSELECTIONMODE) != SC_SEL_LINES || query(SCI_GETSELECTIONEMPTY)) {
+    QsciScintilla::copy();
+    return;
+  }
+  // Whole lines with their line breaks, the last one's too: pasted at the start of a line
+  // they go in above it, as lines.
+  const int first = lineOfPos(query(SCI_GETSELECTIONSTART));
+  const int last = lineOfPos(query(SCI_GETSELECTIONEND));
+  const long from = lineStart(first);
+  const long to = lineEndPos(last);
+  QByteArray lines;
+  if (to > from) {
+    const char* p = reinterpret_cast<const char*>(query(SCI_GETRANGEPOINTER, from, to - from));
+    lines = QByteArray(p, qsizetype(to - from));
+  }
+  lines.append('\n');
+  SendScintilla(SCI_COPYTEXT, lines.size(), lines.constData());
 }

@@ -47,6 +47,9 @@ const TKeyCase KeyCases[] = {
   {.Name = "ColumnSelectDeletesABlock", .Keys = "ctrl+shift+c shift+Down shift+Right shift+Right Delete ctrl+s", .Saved = "cd\ngh\nijkl\n"},
   {.Name = "NormalSelectEndsColumnMode", .Keys = "ctrl+shift+c ctrl+shift+n shift+Down shift+Right Delete ctrl+s", .Saved = "fgh\nijkl\n"},
   {.Name = "LineSelectTakesWholeLines", .Keys = "Right ctrl+shift+l shift+Down Delete ctrl+s", .Saved = "\nijkl\n"},
+  // Line mode copies whole lines with their breaks: pasted at a line's start, they go in
+  // above it.
+  {.Name = "LineModeCopyPastesLinesAbove", .Keys = "ctrl+shift+l shift+Down ctrl+c ctrl+shift+n ctrl+Home Down Down ctrl+v ctrl+s", .Saved = "abcd\nefgh\nabcd\nefgh\nijkl\n", .Copied = "abcd\nefgh\n"},
   {.Name = "RedoAfterUndo", .Keys = "'XY' ctrl+z ctrl+shift+z ctrl+s", .Saved = "XYabcd\nefgh\nijkl\n"},
   // Each undo takes back something seen: a run of typing, a line break with its indent.
   {.Name = "UndoTakesBackTheTypingThenTheLineBreak", .Keys = "End Return 'x = 1;' Return 'y = 2;' ctrl+z ctrl+z ctrl+s", .Saved = "  abcd\n  x = 1;\nefgh\n", .Before = "  abcd\nefgh\n"},
