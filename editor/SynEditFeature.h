@@ -55,8 +55,10 @@ struct TSynEditClaims {
   // Fault marks of the live check, then the fold margin of the MOO aids.
   static constexpr int FaultMargin = 2;
   static constexpr int FoldMargin = 3;
+  // The control's signs of the bookmarks set, next to the text.
+  static constexpr int BookmarkMargin = 4;
 
-  // Markers (0-31). 0-9 are the bookmarks (marker n is bookmark n), invisible.
+  // Markers (0-31). 0-9 are the bookmarks (marker n is bookmark n), shown in their margin.
   static constexpr int FirstBookmarkMarker = 0;
   static constexpr int BookmarkMarkerCount = 10;
   static constexpr int ErrorMarker = 11;
@@ -82,8 +84,9 @@ constexpr bool Distinct(std::initializer_list<int> numbers) {
   return true;
 }
 using C = TSynEditClaims;
-static_assert(Distinct({C::LineNumberMargin, C::GutterPadMargin, C::FaultMargin, C::FoldMargin}));
-static_assert(C::FoldMargin < 5);
+static_assert(Distinct({C::LineNumberMargin, C::GutterPadMargin, C::FaultMargin, C::FoldMargin,
+                        C::BookmarkMargin}));
+static_assert(C::FoldMargin < 5 && C::BookmarkMargin < 5);
 static_assert(C::FirstBookmarkMarker + C::BookmarkMarkerCount <= C::ErrorMarker);
 static_assert(Distinct({C::ErrorMarker, C::WarningMarker, C::EditedMarker}));
 static_assert(C::EditedMarker < C::FirstFoldMarker && C::WarningMarker < C::FirstFoldMarker);

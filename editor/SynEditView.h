@@ -126,6 +126,9 @@ private:
                   int annotationLinesAdded);
   void onScrollSliderMoved(int value);
   void updateGutterWidth();
+  void defineBookmarkSigns();
+  // The bookmarks' margin takes room only while a bookmark is set.
+  void updateBookmarkMargin();
   void presetScrollWidth();
   void applyFonts();
   void ensureFonts();

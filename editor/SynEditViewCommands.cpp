@@ -209,9 +209,11 @@ void TSynEditView::setMarker(int n) {
   const bool hadHere = SendScintilla(SCI_MARKERGET, long(line)) & (1L << n);
   SendScintilla(SCI_MARKERDELETEALL, long(n));
   // Setting a bookmark on the line that holds it takes it away.
-  if (hadHere) return;
-  SendScintilla(SCI_MARKERADD, long(line), long(n));
-  FBookmarkColumns[n] = pos - lineStart(line) + caretVirtualSpace();
+  if (!hadHere) {
+    SendScintilla(SCI_MARKERADD, long(line), long(n));
+    FBookmarkColumns[n] = pos - lineStart(line) + caretVirtualSpace();
+  }
+  updateBookmarkMargin();
 }
 
 void TSynEditView::gotoMarker(int n) {

@@ -209,11 +209,12 @@ void TXvfbDisplay::typeSymbol(const std::string& name) {
   pressKeysym(sym, {});
 }
 
-TXPicture TXvfbDisplay::picture(TXWindow window) {
+TXPicture TXvfbDisplay::picture() {
   TXPicture p;
   XWindowAttributes a;
-  if (!XGetWindowAttributes(FDisplay, window, &a)) return p;
-  XImage* image = XGetImage(FDisplay, window, 0, 0, unsigned(a.width), unsigned(a.height),
+  const Window root = DefaultRootWindow(FDisplay);
+  if (!XGetWindowAttributes(FDisplay, root, &a)) return p;
+  XImage* image = XGetImage(FDisplay, root, 0, 0, unsigned(a.width), unsigned(a.height),
                             AllPlanes, ZPixmap);
   if (!image) return p;
   p.Width = a.width;

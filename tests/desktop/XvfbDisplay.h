@@ -65,8 +65,8 @@ public:
   void offerClipboard(const std::string& utf8);
   void resetClipboard();
 
-  // What `window` shows now.
-  TXPicture picture(TXWindow window);
+  // What the screen shows now.
+  TXPicture picture();
 
   // The window manager's close request (WM_DELETE_WINDOW), as a title bar's close box
   // sends it.
