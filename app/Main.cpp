@@ -24,6 +24,7 @@
 
 #include "ButtonImages.h"
 #include "CheckSyntax.h"
+#include "DiagnosticMapping.h"
 #include "DiskWatch.h"
 #include "MooEditAids.h"
 #include "PrintDocument.h"
@@ -331,6 +332,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
   // library file counts as loaded, so the button does not flicker at start-up.
   FParser = new TValidatorClient(this);
   FCheckSyntax = new TCheckSyntax(this, FParser);
+  FCheckSyntax->setWarningTest(IsWarningMessage);
   connect(FParser, &TValidatorClient::libraryStateChanged, this, [this](auto state) {
     cmdCheckSyntax->setEnabled(state == TValidatorClient::TLibraryState::Loading ||
                                state == TValidatorClient::TLibraryState::Loaded);

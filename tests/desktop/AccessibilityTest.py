@@ -38,7 +38,7 @@ class EditorCase(unittest.TestCase):
         self.session = SESSION
         self.Atspi = atspi()
         folder = os.path.join(self.session.folder, self.id().rsplit(".", 1)[-1])
-        os.makedirs(folder)
+        os.makedirs(folder, exist_ok=True)
         self.path = os.path.join(folder, name)
         with open(self.path, "wb") as f:
             f.write(text)
@@ -254,7 +254,14 @@ class FaultsMadeKnown(EditorCase):
 
 
     def test_check_syntax_results_are_read_from_their_box(self):
-        self.start(b"x = ;\nreturn x;\n")
+        # A fault and a warning: the box says faults; warnings alone: it says warnings.
+        for text, title in ((b"x = ;\ny = 9999999999;\nreturn x;\n", "Code bevat fouten"),
+                            (b"y = 9999999999;\nreturn y;\n", "Code bevat waarschuwingen")):
+            with self.subTest(title=title):
+                self.check_syntax_box(text, title)
+
+    def check_syntax_box(self, content, title):
+        self.start(content)
         button = self.wait(lambda: self.find(self.app, self.Atspi.Role.PUSH_BUTTON,
                                              name="Controleer Syntax"), "the check button")
         self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.ENABLED),
@@ -265,12 +272,13 @@ class FaultsMadeKnown(EditorCase):
         self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.FOCUSED),
                   "the focus on the check button")
         self.key("space")
-        box = self.wait(lambda: self.window("Code bevat fouten"), "the box with the messages")
+        box = self.wait(lambda: self.window(title), "the box with the messages")
         self.assertEqual(box.get_role(), self.Atspi.Role.ALERT)
         said = [n.get_name() for n in descendants(box)]
         self.assertTrue(any(s.startswith("Regel 1:") for s in said), said)
         self.key("Return")
-        self.wait(lambda: self.window("Code bevat fouten") is None, "the box closed")
+        self.wait(lambda: self.window(title) is None, "the box closed")
+        self.doCleanups()
 
 
 class WindowsAndBoxes(EditorCase):
