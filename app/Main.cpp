@@ -340,8 +340,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
   FDiagnostics = new TSynDiagnostics(editEditor, stbEditor, this);
   FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
   // A fault in a client's local-edit file is named with the server's number too.
-  FDiagnostics->marks()->setMessageView(
-      [this](const QString& message, int line) { return ServerLines().describe(message, line); });
+  FDiagnostics->marks()->setNumbering([this] { return ServerLines(); });
   editEditor->view()->viewport()->installEventFilter(this);
   QTimer::singleShot(HelpersLatestMs, this, &TfrmMain::StartValidatorHelpers);
   connect(FCheckSyntax, &TCheckSyntax::nothingFound, FDiagnostics,

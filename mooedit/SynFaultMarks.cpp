@@ -224,20 +224,21 @@ QString TSynFaultMarks::caretMessage() const {
   const TBufferCoord caret = FEditor->caretXY();
   const int line0 = caret.Line - 1;
   if (!(FView->SendScintilla(Sci::SCI_MARKERGET, long(line0)) & MarkerMask)) return {};
-  QString message;
+  int fault = -1;
   const QList<int>& lines = groupLines();
   for (int g = 0; g < FGroups.size(); ++g) {
     if (lines[g] != line0) continue;
     for (int i = FGroups[g].FirstFault; i < FGroups[g].FirstFault + FGroups[g].FaultCount; ++i) {
-      if (message.isEmpty() || columnOf(i, line0) <= caret.Char)
-        message = FFaults[i].Diagnostic.Message;
+      if (fault < 0 || columnOf(i, line0) <= caret.Char) fault = i;
     }
   }
-  return shown(message, caret.Line);
+  return fault >= 0 ? shown(fault, caret.Line) : QString();
 }
 
-QString TSynFaultMarks::shown(const QString& message, int line) const {
-  return FMessageView && !message.isEmpty() ? FMessageView(message, line) : message;
+QString TSynFaultMarks::shown(int fault, int line) const {
+  const TDiagnostic& d = FFaults[fault].Diagnostic;
+  const TServerLines numbering = FNumbering ? FNumbering() : TServerLines();
+  return numbering.describe(d.Message, line, d.EndOfCode);
 }
 
 bool TSynFaultMarks::gotoFault(bool forward) {
@@ -274,14 +275,21 @@ bool TSynFaultMarks::showToolTip(const QHelpEvent* help) {
         FView->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, FView->lineStart(line0));
     const long height = FView->SendScintilla(Sci::SCI_TEXTHEIGHT, long(line0));
     if (at.y() >= top && at.y() < top + height) {
-      QStringList messages = messagesOnLine(line0 + 1);
-      for (QString& m : messages) m = shown(m, line0 + 1);
+      QStringList messages;
+      const QList<int>& lines = groupLines();
+      for (int g = 0; g < FGroups.size(); ++g) {
+        if (lines[g] != line0) continue;
+        for (int i = FGroups[g].FirstFault; i < FGroups[g].FirstFault + FGroups[g].FaultCount;
+             ++i)
+          messages.append(shown(i, line0 + 1));
+      }
       text = messages.join(QLatin1Char('\n'));
     }
   } else if (at.x() >= textStart) {
     const long pos =
         FView->SendScintilla(Sci::SCI_CHARPOSITIONFROMPOINTCLOSE, long(at.x()), long(at.y()));
-    if (pos >= 0) text = shown(messageAtPosition(pos), FView->lineOfPos(pos) + 1);
+    const int fault = pos >= 0 ? faultAt(pos) : -1;
+    if (fault >= 0) text = shown(fault, FView->lineOfPos(pos) + 1);
   }
   if (text.isEmpty()) {
     QToolTip::hideText();

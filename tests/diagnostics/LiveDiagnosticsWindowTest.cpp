@@ -11,9 +11,12 @@
 #include "SynFaultMarks.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 
@@ -116,29 +119,58 @@ private slots:
     }
 
     // A client's local-edit file is numbered by the server from the line after its header:
-    // the status bar and the tooltips show both numbers; a plain file's messages stay as
-    // the library gave them.
+    // the status bar and the tooltips name the fault's line once, with the server's number
+    // beside the editor's; a fault where the code ends says so in the same words. A plain
+    // file's messages stay as the library gave them.
     void theServersLineNumberStandsBesideTheEditors_data()
     {
         QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("doubled");
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("local-edit file")
-            << QByteArray(TwoFaults) << 3
-            << QStringLiteral("Regel 3 (server: regel 2): expressie verwacht, maar ';' gevonden");
-        QTest::newRow("plain file") << QByteArray("x = 1;\ny = ;\n") << 2
-                                    << QStringLiteral("Regel 2: expressie verwacht, maar ';' gevonden");
+        const QString expression = QStringLiteral("expressie verwacht, maar ';' gevonden");
+        const QString endif = QStringLiteral("'endif' verwacht voor de 'if' van regel %1, maar "
+                                             "einde van de code bereikt");
+        const QByteArray localEnd = "@program #12:go\nif (1)\n  x = 1;\n.\n";
+        QTest::newRow("plain file") << QByteArray("x = 1;\ny = ;\n") << false << 2
+                                    << "Regel 2: " + expression;
+        QTest::newRow("plain file, the end of the code")
+            << QByteArray("if (1)\n  x = 1;\n") << false << 2
+            << "Regel 3 (het einde van de code): " + endif.arg(1);
+        QTest::newRow("local-edit file") << QByteArray(TwoFaults) << false << 3
+                                         << "Regel 3 (server: regel 2): " + expression;
+        QTest::newRow("local-edit file, the end of the code")
+            << localEnd << false << 3
+            << "Regel 4 (server: regel 3, het einde van de code): " + endif.arg(2);
+        QTest::newRow("doubling client") << QByteArray(TwoFaults) << true << 3
+                                         << "Regel 3 (server: regel 4): " + expression;
+        QTest::newRow("doubling client, the end of the code")
+            << localEnd << true << 3
+            << "Regel 4 (server: regel 6, het einde van de code): " + endif.arg(2);
     }
 
     void theServersLineNumberStandsBesideTheEditors()
     {
         QFETCH(QByteArray, text);
+        QFETCH(bool, doubled);
         QFETCH(int, line);
         QFETCH(QString, shown);
         auto w = open(text.constData(), parserLibrary());
         QVERIFY(w);
         TSynEditView* view = w->editEditor->view();
         QTRY_VERIFY_WITH_TIMEOUT(markedLines(view).contains(line), WaitMs);
+        if (doubled) {
+            // The user says so in "Ga naar regel", for the rest of the run.
+            QTimer::singleShot(0, this, [] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog);
+                const QList<QCheckBox*> boxes = dialog->findChildren<QCheckBox*>();
+                QCOMPARE(boxes.size(), 2);
+                boxes[1]->setChecked(true);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            });
+            w->mnuGaNaarRegelClick();
+        }
         w->editEditor->setCaretXY({line, 1});
         QTRY_COMPARE(w->stbEditor->currentMessage(), shown);
 
