@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include <Qsci/qscilexer.h>
 
 #include "KeyBindings.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
+#include "FakeHighlighter.h"
 #include "SynHighlighterLambdaMOO.h"
 
 namespace {
@@ -423,6 +425,17 @@ TEST_F(Editor, ColouringStylesTokensByTheirAttributes) {
   EXPECT_EQ(foreAt(0), QColor(0x80, 0, 0x80));
   edit.setHighlighter(nullptr);
   EXPECT_EQ(edit.highlighter(), nullptr);
+}
+
+TEST_F(Editor, TheLexerTakesItsLanguageFromTheHighlighter) {
+  FakeHighlighter fake;
+  edit.setHighlighter(&fake);
+  ASSERT_NE(edit.view()->lexer(), nullptr);
+  EXPECT_STREQ(edit.view()->lexer()->language(), "Fake");
+  TSynLambdaMOOSyn moo;
+  edit.setHighlighter(&moo);
+  EXPECT_STREQ(edit.view()->lexer()->language(), "LambdaMOO");
+  edit.setHighlighter(nullptr);
 }
 
 TEST_F(Editor, ColouringFollowsWhatIsShown) {
