@@ -41,6 +41,14 @@ public:
   long lineEndPos(int line0) const;
   int lineOfPos(long pos) const;
   int physicalLineCount() const;
+  // A column of line `line0` (bytes from the line's start, from 0) as a document position
+  // and the virtual space after it: a column past the line's end is that end and virtual
+  // space up to the column. The line is held within the document, the column at 0 or more.
+  struct TVirtualPos {
+    long Pos = 0;
+    long Virtual = 0;
+  };
+  TVirtualPos positionAt(int line0, long column) const;
 
   // Lines changed by editing. They hold no blanks at their end: what an edit leaves there
   // is taken away when the edit's event is over, and the caret keeps its column beyond the

@@ -228,6 +228,44 @@ TEST_F(Editor, UndoTakesAnEditAndItsTrimmedBlanksInOneStep) {
   EXPECT_EQ(HeldLines(edit), QList<QByteArray>{"xy z"});
 }
 
+// A line and column to the byte position and the virtual space beyond the line's end: the
+// one reckoning behind the caret's placing, bookmarks, page edges and kept selections.
+TEST_F(Editor, ColumnsPastTheLineEndAreVirtualSpace) {
+  struct TCase {
+    const char* Name;
+    int Line0;
+    long Column;
+    long Pos;
+    long Virtual;
+  };
+  // Lines start at bytes 0, 4 and 5 (a break is one byte inside the control).
+  edit.setLines({"abc", "", "  xyz"});
+  const TCase cases[] = {
+      {"within a line", 0, 1, 1, 0},
+      {"at the line's end", 0, 3, 3, 0},
+      {"past the end", 0, 5, 3, 2},
+      {"an empty line", 1, 2, 4, 2},
+      {"the last line's start", 2, 0, 5, 0},
+      {"past the last line's end", 2, 9, 10, 4},
+      {"a column before the line: its start", 2, -3, 5, 0},
+      {"below the last line: the last", 7, 1, 6, 0},
+      {"above the first line: the first", -1, 2, 2, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TSynEditView::TVirtualPos p = edit.view()->positionAt(c.Line0, c.Column);
+    EXPECT_EQ(p.Pos, c.Pos);
+    EXPECT_EQ(p.Virtual, c.Virtual);
+  }
+  // The caret put there by the program, and a bookmark's column, come back as they went.
+  edit.setCaretXY({2, 4});
+  EXPECT_EQ(edit.caretXY(), (TBufferCoord{2, 4}));
+  edit.view()->ExecuteCommand(TSynEditorCommand(ecSetMarker0 + 3));
+  edit.setCaretXY({3, 1});
+  edit.view()->ExecuteCommand(TSynEditorCommand(ecGotoMarker0 + 3));
+  EXPECT_EQ(edit.caretXY(), (TBufferCoord{2, 4}));
+}
+
 TEST_F(Editor, TypingBeyondTheLineEndFillsWithBlanks) {
   edit.setLines({"ab"});
   edit.setCaretXY({1, 6});
