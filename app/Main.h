@@ -92,6 +92,8 @@ public:
   TRecoverySession* Recovery() const { return FRecovery; }
   // The checks as the user types and their marks.
   TSynDiagnostics* Diagnostics() const { return FDiagnostics; }
+  // The MOO editing aids while colouring is on, else nullptr.
+  TMooEditAids* MooAids() const { return FMooAids; }
 
   // Commands (tool buttons and menu items).
   void cmdNieuwClick();

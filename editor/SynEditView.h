@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KeyBindings.h"
+#include "SynEditClaims.h"
 
 class QMenu;
 class TSynEditFeature;
@@ -78,6 +79,8 @@ public:
   // Features on top of the control (see TSynEditFeature, which calls these).
   void attachFeature(TSynEditFeature* feature);
   void detachFeature(TSynEditFeature* feature);
+  // The margins, markers and indicators features take, by name.
+  TSynEditClaims& claims() { return FClaims; }
   void setBaseFont(const QFont& font);
   // Replaces the whole text as the program (not the user) does: no change event, no edit
   // marks, no undo history.
@@ -140,6 +143,7 @@ private:
   void setMarker(int n);
 
   QMenu* FPopup = nullptr;
+  TSynEditClaims FClaims;
   TSynCustomHighlighter* FHighlighter = nullptr;
   TSynLexerAdapter* FLexer = nullptr;
   int FHookId = 0;

@@ -27,14 +27,14 @@ class TSynFaultMarks : public QObject, private TSynEditFeature {
   Q_OBJECT
 
 public:
-  // The QScintilla numbers the marks take.
-  static constexpr int Margin = TSynEditClaims::FaultMargin;
-  static constexpr int ErrorMarker = TSynEditClaims::ErrorMarker;
-  static constexpr int WarningMarker = TSynEditClaims::WarningMarker;
-  static constexpr int ErrorIndicator = TSynEditClaims::ErrorIndicator;
-  static constexpr int WarningIndicator = TSynEditClaims::WarningIndicator;
-
   explicit TSynFaultMarks(TSynEdit* editor);
+
+  // The QScintilla numbers the marks took from the view.
+  int margin() const { return FMargin; }
+  int errorMarker() const { return FErrorMarker; }
+  int warningMarker() const { return FWarningMarker; }
+  int errorIndicator() const { return FErrorIndicator; }
+  int warningIndicator() const { return FWarningIndicator; }
 
   // The margin takes room only while faults can be shown, so plain text looks as it did.
   void setMarginShown(bool shown);
@@ -100,8 +100,15 @@ private:
   // Fault `fault`'s message as the user reads it, its mark on `line` (from 1).
   QString shown(int fault, int line) const;
 
+  long markerMask() const { return (1L << FErrorMarker) | (1L << FWarningMarker); }
+
   TSynEdit* FEditor;
   TSynEditView* FView;
+  const int FMargin;
+  const int FErrorMarker;
+  const int FWarningMarker;
+  const int FErrorIndicator;
+  const int FWarningIndicator;
   QList<TFault> FFaults;
   QList<TGroup> FGroups;
   mutable QList<int> FGroupLines;

@@ -34,9 +34,11 @@ const char* const TwoFaults = "@program #12:go this none this\n"
                               "notify(player, tostr(nosuch(z)));\n"
                               ".\n";
 
-QList<int> markedLines(TSynEditView* view)
+QList<int> markedLines(const TfrmMain& w)
 {
-    const long mask = (1L << TSynFaultMarks::ErrorMarker) | (1L << TSynFaultMarks::WarningMarker);
+    TSynEditView* view = w.editEditor->view();
+    const TSynFaultMarks* marks = w.Diagnostics()->marks();
+    const long mask = (1L << marks->errorMarker()) | (1L << marks->warningMarker());
     QList<int> lines;
     for (long l = view->SendScintilla(Sci::SCI_MARKERNEXT, 0L, mask); l >= 0;
          l = view->SendScintilla(Sci::SCI_MARKERNEXT, l + 1, mask))
@@ -87,7 +89,7 @@ private slots:
         QVERIFY(w);
         TSynEditView* view = w->editEditor->view();
         TSynFaultMarks* marks = w->Diagnostics()->marks();
-        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), (QList<int>{3, 5}), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), (QList<int>{3, 5}), WaitMs);
         QVERIFY(marks->marginShown());
         QCOMPARE(marks->messagesOnLine(3),
                  QStringList{"Regel 3: expressie verwacht, maar ';' gevonden"});
@@ -158,7 +160,7 @@ private slots:
         auto w = open(text.constData(), parserLibrary());
         QVERIFY(w);
         TSynEditView* view = w->editEditor->view();
-        QTRY_VERIFY_WITH_TIMEOUT(markedLines(view).contains(line), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(markedLines(*w).contains(line), WaitMs);
         if (doubled) {
             // The user says so in "Ga naar regel", for the rest of the run.
             QTimer::singleShot(0, this, [] {
@@ -176,7 +178,7 @@ private slots:
 
         // The tooltip over the line's mark in the margin.
         int x = 0;
-        for (int m = 0; m < TSynFaultMarks::Margin; ++m)
+        for (int m = 0; m < w->Diagnostics()->marks()->margin(); ++m)
             x += int(view->SendScintilla(Sci::SCI_GETMARGINWIDTHN, long(m)));
         x += 4;
         const int y = int(view->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL,
@@ -196,16 +198,16 @@ private slots:
         auto w = open(TwoFaults, parserLibrary());
         QVERIFY(w);
         TSynEditView* view = w->editEditor->view();
-        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), (QList<int>{3, 5}), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), (QList<int>{3, 5}), WaitMs);
         w->editEditor->setCaretXY({3, 5});
         QTest::keyClicks(view, "3");
         // Until the check after the pause, the marks stay where they are.
-        QCOMPARE(markedLines(view), (QList<int>{3, 5}));
-        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), QList<int>{5}, WaitMs);
+        QCOMPARE(markedLines(*w), (QList<int>{3, 5}));
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), QList<int>{5}, WaitMs);
         // A new line above the fault carries its mark down at once.
         w->editEditor->setCaretXY({2, 1});
         QTest::keyClick(view, Qt::Key_Return);
-        QCOMPARE(markedLines(view), QList<int>{6});
+        QCOMPARE(markedLines(*w), QList<int>{6});
     }
 
     void colouringOffRemovesEveryMark()
@@ -213,9 +215,9 @@ private slots:
         auto w = open(TwoFaults, parserLibrary());
         QVERIFY(w);
         TSynEditView* view = w->editEditor->view();
-        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), (QList<int>{3, 5}), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), (QList<int>{3, 5}), WaitMs);
         w->mnuHighlight->trigger();
-        QCOMPARE(markedLines(view), QList<int>{});
+        QCOMPARE(markedLines(*w), QList<int>{});
         QVERIFY(!w->Diagnostics()->marks()->marginShown());
         // Edits while colouring is off check nothing.
         w->editEditor->setCaretXY({4, 6});
@@ -223,7 +225,7 @@ private slots:
         QVERIFY(!w->Diagnostics()->liveCheck()->pending());
         // Colouring on again checks again.
         w->mnuHighlight->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), (QList<int>{3, 5}), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), (QList<int>{3, 5}), WaitMs);
     }
 
     void theClientsHeaderLineGetsNoMark()
@@ -232,7 +234,7 @@ private slots:
         // line too; it has no second entry, so lines come from its "Regel N:" texts.
         auto w = open("@program #12:go\nx = 1\ny = 2;\n", naiveLibrary());
         QVERIFY(w);
-        QTRY_COMPARE_WITH_TIMEOUT(markedLines(w->editEditor->view()), QList<int>{2}, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), QList<int>{2}, WaitMs);
         QCOMPARE(w->Diagnostics()->marks()->messagesOnLine(2),
                  QStringList{"Regel 2: ';' ontbreekt"});
     }

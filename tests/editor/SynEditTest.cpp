@@ -111,6 +111,40 @@ TEST(KeyBindings, TableHoldsTheStandardBindingsInOrder) {
   }
 }
 
+// Features take their margins, markers and indicators by name: the next free number the
+// first time, the same one after, never one of the control's own, none once all are gone.
+TEST(EditorClaims, NumbersAreHandedOutByName) {
+  struct TKind {
+    const char* Name;
+    int (TSynEditClaims::*Claim)(const QString&);
+    QList<int> Free;
+  };
+  QList<int> markers;
+  for (int m = 10; m < 24; ++m) markers.append(m);  // not the bookmarks, edits or folds
+  QList<int> indicators;
+  for (int i = 8; i < 32; ++i) indicators.append(i);  // not the lexers' or input methods'
+  const TKind kinds[] = {
+      {"margins", &TSynEditClaims::margin, {2, 3, 4}},
+      {"markers", &TSynEditClaims::marker, markers},
+      {"indicators", &TSynEditClaims::indicator, indicators},
+  };
+  for (const TKind& k : kinds) {
+    SCOPED_TRACE(k.Name);
+    TSynEditClaims claims;
+    QList<int> given;
+    for (qsizetype n = 0; n < k.Free.size(); ++n)
+      given.append((claims.*k.Claim)(QStringLiteral("feature %1").arg(n)));
+    EXPECT_EQ(given, k.Free);
+    EXPECT_EQ((claims.*k.Claim)(QStringLiteral("feature 1")), k.Free[1]);
+    EXPECT_EQ((claims.*k.Claim)(QStringLiteral("one too many")), -1);
+  }
+  // Each kind counts on its own.
+  TSynEditClaims claims;
+  EXPECT_EQ(claims.marker(QStringLiteral("x")), 10);
+  EXPECT_EQ(claims.indicator(QStringLiteral("x")), 8);
+  EXPECT_EQ(claims.margin(QStringLiteral("x")), 2);
+}
+
 TEST_F(Editor, TabInsertsBlanksToTheNextStopAndShiftTabTakesThemBack) {
   struct Case {
     const char* name;
