@@ -374,9 +374,9 @@ void TMooEditAids::onCharAdded(int ch) {
   if (ch == '(') showCallTip();
 }
 
-bool TMooEditAids::startsInComment(int line) {
+mooparser::lexical::TextState TMooEditAids::entryState(int line) {
   applyPendingEdit();
-  return line < FFolds->lineCount() && FFolds->startsInComment(line);
+  return line < FFolds->lineCount() ? FFolds->entryState(line) : mooaids::TextState::Code;
 }
 
 void TMooEditAids::showCallTip() {
@@ -385,7 +385,7 @@ void TMooEditAids::showCallTip() {
   const long lineStart = FView->lineStart(line);
   const int column = int(caret - lineStart);
   const mooaids::CallContext context =
-      mooaids::callContextAt(ViewLines(FView).line(line), column, startsInComment(line));
+      mooaids::callContextAt(ViewLines(FView).line(line), column, entryState(line));
   // Only the "(" just typed opens a tip: not one inside a string, nor an older call's.
   if (!context.function || context.paren != column - 1) return;
   FTipCalls.push_back(lineStart + context.paren);
@@ -421,7 +421,7 @@ void TMooEditAids::followCallTip() {
   const int line = FView->lineOfPos(caret);
   const long lineStart = FView->lineStart(line);
   const mooaids::CallContext context = mooaids::callContextAt(
-      ViewLines(FView).line(line), int(caret - lineStart), startsInComment(line));
+      ViewLines(FView).line(line), int(caret - lineStart), entryState(line));
   const auto call = context.function
                         ? std::find(FTipCalls.begin(), FTipCalls.end(), lineStart + context.paren)
                         : FTipCalls.end();

@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +26,9 @@ class TSynEditView;
 namespace mooaids {
 class FoldModel;
 struct CallContext;
+}
+namespace mooparser::lexical {
+enum class TextState : std::uint8_t;
 }
 
 class TMooEditAids : public QObject, private TSynEditFeature {
@@ -72,7 +76,7 @@ private:
   void showCallTip();
   void showCallTipFor(long lineStart, const mooaids::CallContext& context);
   void endCallTip();
-  bool startsInComment(int line);
+  mooparser::lexical::TextState entryState(int line);
 
   TSynEditView* FView;
   const int FFoldMargin;

@@ -184,7 +184,7 @@ TEST_F(MooAids, FoldModelAgreesWithAFreshScanAfterEveryEdit) {
     for (int l = 0; l < fresh.lineCount(); ++l) {
       EXPECT_EQ(model.level(l), fresh.level(l)) << step.what << ", line " << l + 1;
       EXPECT_EQ(model.isHeader(l), fresh.isHeader(l)) << step.what << ", line " << l + 1;
-      EXPECT_EQ(model.startsInComment(l), fresh.startsInComment(l)) << step.what << ", line " << l + 1;
+      EXPECT_EQ(model.entryState(l), fresh.entryState(l)) << step.what << ", line " << l + 1;
     }
   }
 }
