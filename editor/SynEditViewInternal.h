@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QFont>
 
-#include "SynEditFeature.h"
+#include "SynEditClaims.h"
 #include "SynEditView.h"
 
 namespace SynEditViewInternal {
@@ -16,7 +16,6 @@ namespace SynEditViewInternal {
 constexpr int EditedMarker = TSynEditClaims::EditedMarker;
 constexpr int BookmarkMarkerCount = TSynEditClaims::BookmarkMarkerCount;
 constexpr int FirstBookmarkMarker = TSynEditClaims::FirstBookmarkMarker;
-constexpr int BookmarkMargin = TSynEditClaims::BookmarkMargin;
 
 // Token of the undo-history entry that marks a step of trimmed blanks.
 constexpr long TrimUndoToken = 0x7472696d;

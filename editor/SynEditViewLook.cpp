@@ -130,19 +130,21 @@ QImage BookmarkSign(int digit) {
 }  // namespace
 
 void TSynEditView::defineBookmarkSigns() {
+  // Claimed first, the bookmarks' margin stands next to the line numbers.
+  FBookmarkMargin = FClaims.margin(QStringLiteral("bookmarks"));
   long mask = 0;
   for (int n = 0; n < BookmarkMarkerCount; ++n) {
     markerDefine(BookmarkSign(n), FirstBookmarkMarker + n);
     mask |= 1L << (FirstBookmarkMarker + n);
   }
-  setMarginType(BookmarkMargin, SymbolMargin);
-  setMarginMarkerMask(BookmarkMargin, int(mask));
-  setMarginWidth(BookmarkMargin, 0);
+  setMarginType(FBookmarkMargin, SymbolMargin);
+  setMarginMarkerMask(FBookmarkMargin, int(mask));
+  setMarginWidth(FBookmarkMargin, 0);
 }
 
 void TSynEditView::updateBookmarkMargin() {
   long mask = 0;
   for (int n = 0; n < BookmarkMarkerCount; ++n) mask |= 1L << (FirstBookmarkMarker + n);
   const bool any = query(SCI_MARKERNEXT, 0, mask) >= 0;
-  setMarginWidth(BookmarkMargin, any ? BookmarkMarginWidth : 0);
+  setMarginWidth(FBookmarkMargin, any ? BookmarkMarginWidth : 0);
 }
