@@ -117,9 +117,11 @@ void TestValidatorClient::answers()
     QFETCH(QStringList, messages);
 
     Client c(library.toLatin1().constData());
+    // The second request for the same text is answered with the first's answer, without
+    // going to the helper again.
     for (int run = 0; run < 2; ++run) {
         const uint32_t id = c.client.validate({"x = 1;", "", "return x;"});
-        QVERIFY(c.client.busy() || library == "missing");
+        QCOMPARE(c.client.busy(), run == 0 && library != "missing");
         const TValidatorResult result = c.answer(id);
         QCOMPARE(result.Id, id);
         QCOMPARE(result.Status, TStatus::Ok);
