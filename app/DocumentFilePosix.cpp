@@ -2,6 +2,8 @@
 // Reading and writing the document file on POSIX systems.
 #include "DocumentFile.h"
 
+#include "WriteAll.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -43,19 +45,15 @@ const QString NotRegular = QStringLiteral("Not a regular file");
 // Writes everything or returns the errno of the failure.
 int WriteAll(int fd, const QByteArray& bytes, off_t offset) {
   if (::lseek(fd, offset, SEEK_SET) < 0) return errno;
-  const char* p = bytes.constData();
-  long left = long(bytes.size());
-  while (left > 0) {
-    const long n = RawWrite(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return ENOSPC;
-    p += n;
-    left -= n;
+  switch (::WriteAll(
+      bytes.constData(), size_t(bytes.size()),
+      [fd](const char* p, size_t n) { return RawWrite(fd, p, long(n)); },
+      [] { return errno == EINTR; })) {
+  case TWriteAllResult::Written: return 0;
+  case TWriteAllResult::Failed: return errno;
+  case TWriteAllResult::NoProgress: return ENOSPC;
   }
-  return 0;
+  return EIO;
 }
 
 class TFd {

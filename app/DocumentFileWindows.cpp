@@ -2,12 +2,15 @@
 // Reading and writing the document file on Windows.
 #include "DocumentFile.h"
 
+#include "WriteAll.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -126,24 +129,23 @@ long SeamWrite(HANDLE h, const char* data, long size, QString& reason) {
 
 // Writes everything at the handle's position; the reason of a failure, or empty.
 QString WriteAll(HANDLE h, const QByteArray& bytes) {
-  const char* p = bytes.constData();
-  long left = long(bytes.size());
-  while (left > 0) {
-    QString reason;
-    long n = 0;
-    if (WriteFunction()) {
-      n = SeamWrite(h, p, left, reason);
-    } else {
-      DWORD written = 0;
-      if (!WriteFile(h, p, DWORD(left), &written, nullptr)) reason = Reason(GetLastError());
-      n = reason.isEmpty() ? long(written) : -1;
+  QString reason;
+  const auto writeSome = [h, &reason](const char* p, size_t n) -> long {
+    const long size = long(std::min<size_t>(n, 1u << 30));
+    if (WriteFunction()) return SeamWrite(h, p, size, reason);
+    DWORD written = 0;
+    if (!WriteFile(h, p, DWORD(size), &written, nullptr)) {
+      reason = Reason(GetLastError());
+      return -1;
     }
-    if (n < 0) return reason;
-    if (n == 0) return Reason(ERROR_DISK_FULL);
-    p += n;
-    left -= n;
+    return long(written);
+  };
+  switch (::WriteAll(bytes.constData(), size_t(bytes.size()), writeSome, [] { return false; })) {
+  case TWriteAllResult::Written: return {};
+  case TWriteAllResult::Failed: return reason;
+  case TWriteAllResult::NoProgress: return Reason(ERROR_DISK_FULL);
   }
-  return {};
+  return reason;
 }
 
 QByteArray ReadAll(HANDLE h, const QString& path, bool opening) {

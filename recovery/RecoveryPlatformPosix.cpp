@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecoveryPlatform.h"
 
+#include "WriteAll.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,16 +42,10 @@ const QByteArray& ownStart() {
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
-  const char* p = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, size_t(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= n;
-  }
-  return true;
+  return WriteAll(
+             bytes.constData(), size_t(bytes.size()),
+             [fd](const char* p, size_t n) { return ::write(fd, p, n); },
+             [] { return errno == EINTR; }) == TWriteAllResult::Written;
 }
 
 }  // namespace

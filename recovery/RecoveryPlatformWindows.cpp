@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecoveryPlatform.h"
 
+#include "WriteAll.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -130,15 +132,15 @@ bool WritePrivateFile(const QString& file, const QString& tempBase, const QByteA
   LocalFree(descriptor);
   if (h == INVALID_HANDLE_VALUE) return false;
   bool ok = true;
+  const auto writeSome = [h](const char* p, size_t n) -> long long {
+    DWORD written = 0;
+    return WriteFile(h, p, DWORD(std::min<size_t>(n, 1u << 30)), &written, nullptr)
+               ? (long long)written
+               : -1;
+  };
   for (const QByteArray* part : {&head, &body}) {
-    const char* p = part->constData();
-    qsizetype left = part->size();
-    while (ok && left > 0) {
-      DWORD n = 0;
-      ok = WriteFile(h, p, DWORD(std::min<qsizetype>(left, 1 << 30)), &n, nullptr) && n > 0;
-      p += n;
-      left -= n;
-    }
+    ok = ok && WriteAll(part->constData(), size_t(part->size()), writeSome,
+                        [] { return false; }) == TWriteAllResult::Written;
   }
   // The copy is safe from power loss once it is renamed into place: flushed first.
   ok = ok && FlushFileBuffers(h);
