@@ -342,7 +342,8 @@ void TfrmMain::FormCreate(const QStringList& args) {
   });
   FParser->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
   cmdCheckSyntax->setEnabled(FParser->libraryState() != TValidatorClient::TLibraryState::Missing);
-  FDiagnostics = new TSynDiagnostics(editEditor, stbEditor, this);
+  // One helper serves the window: the checks while typing and Check Syntax share FParser.
+  FDiagnostics = new TSynDiagnostics(editEditor, stbEditor, this, FParser);
   FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
   // A fault in a client's local-edit file is named with the server's number too.
   FDiagnostics->marks()->setNumbering([this] { return ServerLines(); });
