@@ -47,6 +47,7 @@ TSynEdit::TSynEdit(QWidget* parent) : QWidget(parent), FView(new TSynEditView(th
     FEmptyIsOneLine = false;
     emit changed();
   });
+  connect(FView, &TSynEditView::charactersRefused, this, &TSynEdit::charactersRefused);
   connect(FView, &TSynEditView::focusReceived, this, &TSynEdit::focusReceived);
   connect(FView, &TSynEditView::mousePressed, this, &TSynEdit::mousePressed);
   connect(FView, &TSynEditView::keyReleased, this, &TSynEdit::keyReleased);
@@ -94,11 +95,10 @@ namespace {
 // Lines of the stored text (`length` bytes, LF between lines), each followed by
 // `lineBreak`, the blanks at the end dropped from the lines `nextEdited` names.
 template <typename NextEdited>
-QByteArray JoinLines(const char* doc, long length, int lineCount, const QByteArray& lineBreak,
-                     NextEdited nextEdited) {
-  QByteArray out;
-  if (lineCount == 0) return out;
-  out.reserve(length + qsizetype(lineCount) * lineBreak.size());
+void AppendLines(QByteArray& out, const char* doc, long length, int lineCount,
+                 const QByteArray& lineBreak, NextEdited nextEdited) {
+  if (lineCount == 0) return;
+  out.reserve(out.size() + length + qsizetype(lineCount) * lineBreak.size());
   int edited = nextEdited(0);
   long pos = 0;
   for (int i = 0; i < lineCount; ++i) {
@@ -113,17 +113,30 @@ QByteArray JoinLines(const char* doc, long length, int lineCount, const QByteArr
     out.append(lineBreak);
     pos = next;
   }
+}
+
+template <typename NextEdited>
+QByteArray JoinLines(const char* doc, long length, int lineCount, const QByteArray& lineBreak,
+                     NextEdited nextEdited) {
+  QByteArray out;
+  AppendLines(out, doc, length, lineCount, lineBreak, nextEdited);
   return out;
 }
 
 }  // namespace
 
 QByteArray TSynEdit::text(const QByteArray& lineBreak) const {
+  QByteArray out;
+  appendText(out, lineBreak);
+  return out;
+}
+
+void TSynEdit::appendText(QByteArray& out, const QByteArray& lineBreak) const {
   const long length = FView->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
   const char* doc = reinterpret_cast<const char*>(
       FView->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-  return JoinLines(doc, length, lineCount(), lineBreak,
-                   [this](int from) { return FView->nextEditedLine(from); });
+  AppendLines(out, doc, length, lineCount(), lineBreak,
+              [this](int from) { return FView->nextEditedLine(from); });
 }
 
 qsizetype TSynEdit::storedLength() const {
@@ -169,27 +182,13 @@ void TSynEdit::setLines(const QList<QByteArray>& lines) {
 
 void TSynEdit::clearLines() { setText({}, 0); }
 
-namespace {
-
-struct TPhysical {
-  long Pos;
-  long Virtual;
-};
-
-}  // namespace
-
 static TBufferCoord CoordOf(const TSynEditView* view, long pos, long virt) {
   const int line = view->lineOfPos(pos);
   return {line + 1, int(pos - view->lineStart(line) + virt + 1)};
 }
 
-static TPhysical PhysicalOf(const TSynEditView* view, TBufferCoord c, bool holdAtLineEnd) {
-  const int line = std::clamp(c.Line - 1, 0, view->physicalLineCount() - 1);
-  const long start = view->lineStart(line);
-  const long length = view->lineEndPos(line) - start;
-  const long column = std::max(0, c.Char - 1);
-  if (column <= length) return {start + column, 0};
-  return {start + length, holdAtLineEnd ? 0 : column - length};
+static TSynEditView::TVirtualPos PositionOf(const TSynEditView* view, TBufferCoord c) {
+  return view->positionAt(c.Line - 1, c.Char - 1);
 }
 
 TBufferCoord TSynEdit::caretXY() const {
@@ -199,7 +198,7 @@ TBufferCoord TSynEdit::caretXY() const {
 void TSynEdit::setCaretXY(TBufferCoord pos) {
   // Placing the caret from the program ends a column or line selection mode.
   FView->setSelectionMode(QsciScintillaBase::SC_SEL_STREAM);
-  const TPhysical p = PhysicalOf(FView, pos, false);
+  const TSynEditView::TVirtualPos p = PositionOf(FView, pos);
   FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, p.Pos, p.Pos);
   const long sel = FView->SendScintilla(QsciScintillaBase::SCI_GETMAINSELECTION);
   FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, sel, p.Virtual);
@@ -223,10 +222,11 @@ TBufferCoord TSynEdit::blockEnd() const {
 void TSynEdit::setSelectionEnd(TBufferCoord pos) {
   const long caret = FView->caretPos();
   const long caretVirt = FView->caretVirtualSpace();
-  const TPhysical end = PhysicalOf(FView, pos, true);
+  // The far end holds at its line's end.
+  const long end = PositionOf(FView, pos).Pos;
   FView->setSelectionMode(QsciScintillaBase::SC_SEL_STREAM);
   // QScintilla's caret is one end of the selection: the far end becomes the anchor.
-  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, caret, end.Pos);
+  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, caret, end);
   const long sel = FView->SendScintilla(QsciScintillaBase::SCI_GETMAINSELECTION);
   FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, sel, caretVirt);
   FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, sel, 0L);
@@ -250,14 +250,14 @@ QByteArray TSynEdit::selText() const {
 void TSynEdit::replaceSelection(const QByteArray& text) {
   const TBufferCoord b = blockBegin();
   const TBufferCoord e = blockEnd();
-  const TPhysical from = PhysicalOf(FView, b, false);
-  const TPhysical to = PhysicalOf(FView, e, false);
+  const TSynEditView::TVirtualPos from = PositionOf(FView, b);
+  const long to = PositionOf(FView, e).Pos;
   // Text put beyond a line's end is preceded by the blanks that fill the gap.
   const QByteArray insert = QByteArray(int(from.Virtual), ' ') + ToInternalBreaks(text);
   FView->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
   FView->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, from.Pos);
-  if (to.Pos > from.Pos) {
-    FView->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, from.Pos, to.Pos - from.Pos);
+  if (to > from.Pos) {
+    FView->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, from.Pos, to - from.Pos);
   }
   if (!insert.isEmpty()) {
     FView->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, from.Pos, insert.constData());
