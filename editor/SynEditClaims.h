@@ -13,7 +13,7 @@
 // fold markers 25-31 (SC_MARKNUM_FOLDEREND and up, for any fold margin to use as Scintilla
 // defines them), and indicators 0-7 (the lexers').
 
-#include <QHash>
+#include <QMap>
 #include <QString>
 
 class TSynEditClaims {
@@ -34,7 +34,7 @@ private:
   struct TPool {
     int Next;
     int Last;
-    QHash<QString, int> Claimed;
+    QMap<QString, int> Claimed;  // not QHash: GCC 12 warns falsely of its allocation under LTO
   };
   static int claim(TPool& pool, const QString& name);
 
