@@ -20,6 +20,7 @@ class QMenuBar;
 class QStatusBar;
 class QToolBar;
 class QWidget;
+class TAnnouncer;
 class TSynEdit;
 class TSynEditPrint;
 class TCheckSyntax;
@@ -176,6 +177,8 @@ private:
   TDiskWatch* FDiskWatch = nullptr;
   TRecoverySession* FRecovery = nullptr;
   TSynDiagnostics* FDiagnostics = nullptr;
+  // Every status-bar notice goes through it, so a screen reader speaks it.
+  TAnnouncer* FAnnouncer = nullptr;
   // The MOO editing aids, attached to the editor while colouring is on.
   TMooEditAids* FMooAids = nullptr;
   TLineBreakStyle FLineBreakStyle = TLineBreakStyle::CRLF;

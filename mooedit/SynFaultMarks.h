@@ -16,6 +16,7 @@
 
 #include "Diagnostic.h"
 #include "FaultNavigation.h"
+#include "LineNoticeRule.h"
 #include "SynEditFeature.h"
 
 class QHelpEvent;
@@ -63,8 +64,9 @@ public:
   bool gotoFault(bool forward);
 
 signals:
-  // The caret moved onto a faulty line, off it, or the faults under it changed.
-  void caretMessageChanged(const QString& message);
+  // The caret moved onto a faulty line, off it, or the faults under it changed. `spoken`:
+  // the caret arrived on the line or F8 took it there, so a screen reader is to say it.
+  void caretMessageChanged(const QString& message, bool spoken);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,5 +106,6 @@ private:
   mutable bool FGroupLinesValid = false;
   bool FMarginShown = false;
   QString FCaretMessage;
+  TLineNoticeRule FNoticeRule;
   TMessageView FMessageView;
 };
