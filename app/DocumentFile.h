@@ -49,6 +49,10 @@ QByteArray ReadDocumentFile(const QString& path, TFileStamp* stamp = nullptr);
 // Only a plain file (or a new one) is written: a FIFO or device is refused at once, as
 // opening it could block. Given `stamp`, notes the stamp of the file as written.
 // Throws EFileError "Cannot create file "<path>". <reason>"; the old file is then intact.
+// Not QSaveFile: its new file would take a file with other hard links out of their group,
+// lose the file's owner (and on Windows its access list, creation time and hidden or
+// system attribute), and it cannot rewrite a file in place in a folder the user may not
+// create files in.
 void WriteDocumentFile(const QString& path, const QByteArray& bytes,
                        TFileStamp* stamp = nullptr);
 

@@ -2,6 +2,8 @@
 // Reading and writing the document file on POSIX systems.
 #include "DocumentFile.h"
 
+#include "AtomicFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,11 +18,6 @@ namespace {
 TWriteFunction& WriteFunction() {
   static TWriteFunction fn;
   return fn;
-}
-
-long RawWrite(int fd, const char* data, long size) {
-  if (WriteFunction()) return WriteFunction()(fd, data, size);
-  return long(::write(fd, data, size_t(size)));
 }
 
 QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -40,22 +37,10 @@ const QString NotRegular = QStringLiteral("Not a regular file");
 
 [[noreturn]] void ThrowCreate(const QString& path, int error) { ThrowCreate(path, Reason(error)); }
 
-// Writes everything or returns the errno of the failure.
-int WriteAll(int fd, const QByteArray& bytes, off_t offset) {
-  if (::lseek(fd, offset, SEEK_SET) < 0) return errno;
-  const char* p = bytes.constData();
-  long left = long(bytes.size());
-  while (left > 0) {
-    const long n = RawWrite(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return ENOSPC;
-    p += n;
-    left -= n;
-  }
-  return 0;
+// Writes everything from the start or returns the errno of the failure.
+int WriteAll(int fd, const QByteArray& bytes) {
+  if (::lseek(fd, 0, SEEK_SET) < 0) return errno;
+  return AtomicFile::WriteAll(fd, bytes, WriteFunction()).Errno;
 }
 
 class TFd {
@@ -93,7 +78,7 @@ void WriteInPlace(const QString& path, const QByteArray& target, const QByteArra
     const int r = ::posix_fallocate(fd.get(), 0, off_t(bytes.size()));
     if (r != 0 && r != EOPNOTSUPP && r != EINVAL) ThrowCreate(path, r);
   }
-  int error = WriteAll(fd.get(), bytes, 0);
+  int error = WriteAll(fd.get(), bytes);
   if (error == 0 && ::ftruncate(fd.get(), off_t(bytes.size())) != 0) error = errno;
   if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
   if (error != 0) {
@@ -159,40 +144,22 @@ void WriteDocumentFile(const QString& path, const QByteArray& bytes, TFileStamp*
   }
   if (exists && ::access(target.constData(), W_OK) != 0) ThrowCreate(path, errno);
 
-  const QFileInfo targetInfo(QFile::decodeName(target));
-  const QByteArray dir = QFile::encodeName(targetInfo.absolutePath());
-  QByteArray temp = QFile::encodeName(targetInfo.absoluteFilePath()) + ".tolmar-XXXXXX";
-  TFd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (fd.get() < 0) {
-    // A writable file in a folder we may not create files in is rewritten in place.
-    if (errno == EACCES && exists) {
-      WriteInPlace(path, target, bytes, stamp);
-      return;
-    }
-    ThrowCreate(path, errno);
-  }
-  auto fail = [&](int error) {
-    ::unlink(temp.constData());
-    ThrowCreate(path, error);
-  };
-  if (exists) {
-    // Keep the old file's permissions and, where allowed, its owner.
-    if (::fchmod(fd.get(), st.st_mode & 07777) != 0) fail(errno);
-    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-      [[maybe_unused]] int ignored = ::fchown(fd.get(), st.st_uid, st.st_gid);
-    }
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd.get(), 0666 & ~mask) != 0) fail(errno);
-  }
-  if (const int error = WriteAll(fd.get(), bytes, 0)) fail(error);
-  if (::fsync(fd.get()) != 0) fail(errno);
+  AtomicFile::TRequest request;
+  request.File = QFileInfo(QFile::decodeName(target)).absoluteFilePath();
+  request.TempPrefix = request.File + QStringLiteral(".tolmar-");
+  request.Parts = {bytes};
+  request.Write = WriteFunction();
   // Renaming keeps the inode, size and modification time: this is the stamp of the file.
-  struct stat written {};
-  if (stamp && ::fstat(fd.get(), &written) == 0) *stamp = FileStampOf(written);
-  if (::close(fd.release()) != 0) fail(errno);
-  if (::rename(temp.constData(), target.constData()) != 0) fail(errno);
-  TFd dirFd(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() >= 0) ::fsync(dirFd.get());
+  request.OnDisk = [stamp](qintptr fd) {
+    struct stat written {};
+    if (stamp && ::fstat(int(fd), &written) == 0) *stamp = FileStampOf(written);
+  };
+  const AtomicFile::TResult result = AtomicFile::Write(request);
+  if (result.ok()) return;
+  // A writable file in a folder we may not create files in is rewritten in place.
+  if (!result.Made && result.Error.Errno == EACCES && exists) {
+    WriteInPlace(path, target, bytes, stamp);
+    return;
+  }
+  ThrowCreate(path, result.Error.Errno);
 }

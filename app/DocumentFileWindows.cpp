@@ -2,6 +2,8 @@
 // Reading and writing the document file on Windows.
 #include "DocumentFile.h"
 
+#include "AtomicFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -58,10 +60,6 @@ const QString NotRegular = QStringLiteral("Not a regular file");
 const QString IsDirectory = QStringLiteral("Is a directory");
 const QString ReadOnly = QStringLiteral("The file is read-only");
 
-// The attributes of a document that its new content keeps (a read-only file is refused).
-constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                 FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
 [[noreturn]] void ThrowOpen(const QString& path, const QString& reason) {
   throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
 }
@@ -105,45 +103,17 @@ private:
   HANDLE FHandle;
 };
 
-// Writes through the test seam, which works on a C runtime descriptor; errno tells its
-// failure, as with write(2).
-long SeamWrite(HANDLE h, const char* data, long size, QString& reason) {
-  HANDLE copy = INVALID_HANDLE_VALUE;
-  if (!DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &copy, 0, FALSE,
-                       DUPLICATE_SAME_ACCESS)) {
-    reason = Reason(GetLastError());
-    return -1;
-  }
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(copy), _O_BINARY);
-  errno = 0;
-  const long n = WriteFunction()(fd, data, size);
-  const int error = errno;
-  _close(fd);
-  if (n < 0) reason = error == ENOSPC ? Reason(ERROR_DISK_FULL)
-                                      : QString::fromLocal8Bit(std::strerror(error));
-  return n;
+// The user's words for a failure of the platform's write.
+QString Reason(const AtomicFile::TError& error) {
+  if (error.Errno == ENOSPC) return Reason(ERROR_DISK_FULL);
+  if (error.Errno) return QString::fromLocal8Bit(std::strerror(error.Errno));
+  return Reason(DWORD(error.System));
 }
 
 // Writes everything at the handle's position; the reason of a failure, or empty.
-QString WriteAll(HANDLE h, const QByteArray& bytes) {
-  const char* p = bytes.constData();
-  long left = long(bytes.size());
-  while (left > 0) {
-    QString reason;
-    long n = 0;
-    if (WriteFunction()) {
-      n = SeamWrite(h, p, left, reason);
-    } else {
-      DWORD written = 0;
-      if (!WriteFile(h, p, DWORD(left), &written, nullptr)) reason = Reason(GetLastError());
-      n = reason.isEmpty() ? long(written) : -1;
-    }
-    if (n < 0) return reason;
-    if (n == 0) return Reason(ERROR_DISK_FULL);
-    p += n;
-    left -= n;
-  }
-  return {};
+QString WriteAll(HANDLE h, const QByteArray& bytes, const TWriteFunction& write) {
+  const AtomicFile::TError error = AtomicFile::WriteAll(qintptr(h), bytes, write);
+  return error ? Reason(error) : QString();
 }
 
 QByteArray ReadAll(HANDLE h, const QString& path, bool opening) {
@@ -175,27 +145,18 @@ void WriteInPlace(const QString& path, const std::wstring& target, const QByteAr
     LARGE_INTEGER zero{};
     return SetFilePointerEx(h.get(), zero, nullptr, FILE_BEGIN) != 0;
   };
-  QString reason = rewind() ? WriteAll(h.get(), bytes) : Reason(GetLastError());
+  QString reason = rewind() ? WriteAll(h.get(), bytes, WriteFunction()) : Reason(GetLastError());
   if (reason.isEmpty() && !SetEndOfFile(h.get())) reason = Reason(GetLastError());
   if (reason.isEmpty() && !FlushFileBuffers(h.get())) reason = Reason(GetLastError());
   if (!reason.isEmpty()) {
-    const TWriteFunction seam = std::exchange(WriteFunction(), TWriteFunction());
-    if (rewind() && WriteAll(h.get(), old).isEmpty()) {
+    // The old content goes back past the test's write function.
+    if (rewind() && WriteAll(h.get(), old, {}).isEmpty()) {
       SetEndOfFile(h.get());
       FlushFileBuffers(h.get());
     }
-    WriteFunction() = seam;
     ThrowCreate(path, reason);
   }
   if (stamp) *stamp = FileStampOfHandle(h.get());
-}
-
-QString TempName(const std::wstring& target) {
-  static LONG counter = 0;
-  return QString::fromStdWString(target) +
-         QStringLiteral(".tolmar-%1-%2")
-             .arg(GetCurrentProcessId())
-             .arg(InterlockedIncrement(&counter));
 }
 
 }  // namespace
@@ -250,55 +211,22 @@ void WriteDocumentFile(const QString& path, const QByteArray& bytes, TFileStamp*
     }
   }
 
-  const std::wstring temp = TempName(target).toStdWString();
-  THandle h(CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                        FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!h.valid()) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_ACCESS_DENIED && exists) {
+  AtomicFile::TRequest request;
+  request.File = QString::fromStdWString(target);
+  request.TempPrefix = request.File + QStringLiteral(".tolmar-");
+  request.Parts = {bytes};
+  request.Write = WriteFunction();
+  const AtomicFile::TResult result = AtomicFile::Write(request);
+  if (!result.ok()) {
+    if (!result.Made && result.Error.System == int(ERROR_ACCESS_DENIED) && exists) {
       WriteInPlace(path, target, bytes, stamp);
       return;
     }
-    ThrowCreate(path, Reason(error));
-  }
-  auto fail = [&](const QString& reason) {
-    h.close();
-    DeleteFileW(temp.c_str());
-    ThrowCreate(path, reason);
-  };
-  if (const QString reason = WriteAll(h.get(), bytes); !reason.isEmpty()) fail(reason);
-  if (!FlushFileBuffers(h.get())) fail(Reason(GetLastError()));
-  // The new file gets the old one's attributes (hidden, system, ...) itself: ReplaceFileW
-  // is to carry them over, but Wine's only moves the new file into the old one's place.
-  // Like ReplaceFileW's own merge errors, a failure here does not stop the save.
-  if (exists) {
-    FILE_BASIC_INFO basic{};
-    basic.FileAttributes = attributes & KeptAttributes;
-    if (basic.FileAttributes)
-      SetFileInformationByHandle(h.get(), FileBasicInfo, &basic, sizeof basic);
-  }
-  h.close();
-  // ReplaceFileW gives the new file the old one's security (ACL) and creation time; a new
-  // document simply takes its name.
-  auto move = [&] {
-    return MoveFileExW(temp.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  };
-  const BOOL placed = exists ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
-                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                             : move();
-  if (!placed) {
-    const DWORD error = GetLastError();
-    // With these two errors the old file has already left its name (it is gone, or under
-    // a name of the system's choosing) and the new content is all that is left of the
-    // document: it takes the name as a new file would, and is never deleted.
-    if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
-      fail(Reason(error));
-    if (!move()) {
+    if (!result.LeftAt.isEmpty()) {
       ThrowCreate(path, QStringLiteral("%1. The new content is in \"%2\"")
-                            .arg(Reason(GetLastError()),
-                                 QDir::fromNativeSeparators(QString::fromStdWString(temp))));
+                            .arg(Reason(result.Error), result.LeftAt));
     }
+    ThrowCreate(path, Reason(result.Error));
   }
   if (stamp) *stamp = FileStampOf(QString::fromStdWString(target));
 }

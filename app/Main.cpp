@@ -101,6 +101,9 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::ShowError(QWidget* owner, const QString& message) {
   QString text = message;
+  // The reasons in the messages (strerror's, the system's) come without a full stop: one is
+  // added unless the text ends in a character up to '.' in ASCII (a full stop, a quote, a
+  // closing bracket, '!').
   if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
   QMessageBox box(QMessageBox::Critical, AppTitle, text, QMessageBox::Ok, owner);
   box.exec();
@@ -344,8 +347,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
   FDiagnostics = new TSynDiagnostics(editEditor, FAnnouncer, this);
   FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
   // A fault in a client's local-edit file is named with the server's number too.
-  FDiagnostics->marks()->setMessageView(
-      [this](const QString& message, int line) { return ServerLines().describe(message, line); });
+  FDiagnostics->marks()->setNumbering([this] { return ServerLines(); });
   editEditor->view()->viewport()->installEventFilter(this);
   QTimer::singleShot(HelpersLatestMs, this, &TfrmMain::StartValidatorHelpers);
   connect(FCheckSyntax, &TCheckSyntax::nothingFound, FDiagnostics,
@@ -373,6 +375,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
     return length < Large ? 0 : length + length / 8 + 65536;
   });
   connect(editEditor, &TSynEdit::changed, FRecovery, &TRecoverySession::documentChanged);
+  connect(FRecovery, &TRecoverySession::failingChanged, this, &TfrmMain::ShowRecoveryFailing);
   connect(editEditor, &TSynEdit::focusReceived, this, &TfrmMain::UpdateCaretStatus);
   connect(editEditor, &TSynEdit::mousePressed, this, &TfrmMain::UpdateCaretStatus);
   connect(editEditor, &TSynEdit::keyReleased, this, &TfrmMain::UpdateCaretStatus);
@@ -402,8 +405,8 @@ void TfrmMain::StartValidatorHelpers() {
 }
 
 void TfrmMain::FormDestroy() {
-  // The search window belongs to this window; it goes first so it never sees a dead editor.
-  delete frmZoekenVervangen;
+  // This window's search window goes first, so that it never sees a dead editor.
+  delete frmZoekenVervangen.data();
   DiscardRecoveryCopy();
   delete FRecovery;
   FRecovery = nullptr;
@@ -490,6 +493,8 @@ void TfrmMain::UpdateCaretStatus() {
 
 bool TfrmMain::askSaveChanges() {
   if (!FModified) return true;
+  // For an untitled document the question ends at "in", with no name: none is made up for
+  // a document that has none yet, and Yes goes on to ask for one.
   QMessageBox box(QMessageBox::Question, QStringLiteral("Wijzigingen opslaan"),
                   QStringLiteral("Wil je de wijzigingen opslaan in ") + FFileName,
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
@@ -551,6 +556,8 @@ bool TfrmMain::cmdSaveAsClick() {
   if (dlgSave->exec() != QDialog::Accepted) return false;
   const QStringList files = dlgSave->selectedFiles();
   if (files.isEmpty()) return false;
+  // The new path is kept even when the save to it fails: the caption still names the old
+  // file until a save works, and the next Opslaan tries the path the user chose.
   FFileName = files.first();
   return cmdSaveClick();
 }
@@ -579,7 +586,9 @@ void TfrmMain::mnuPlakkenClick() { editEditor->paste(); }
 
 // ---- commands of the other subsystems ----------------------------------------------------
 
-void TfrmMain::cmdZoekenVervangenClick() { ShowZoekenVervangen(this, editEditor); }
+void TfrmMain::cmdZoekenVervangenClick() {
+  frmZoekenVervangen = ShowZoekenVervangen(frmZoekenVervangen, this, editEditor);
+}
 
 void TfrmMain::cmdAfdrukkenClick() { PrintDocument(); }
 

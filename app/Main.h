@@ -6,6 +6,7 @@
 // and the code check.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "DocumentFile.h"
 #include "LocalEditFile.h"
@@ -24,6 +25,7 @@ class TAnnouncer;
 class TSynEdit;
 class TSynEditPrint;
 class TCheckSyntax;
+class TfrmZoekenVervangen;
 class TDiskWatch;
 class TRecoverySession;
 struct TRecoveryCopy;
@@ -84,6 +86,8 @@ public:
   QAction* mnuHighlight;
   QAction* mnuCodeOpmaken;
   TSynEditPrint* SynEditPrint;
+  // This window's search window, made on first use and gone once closed.
+  QPointer<TfrmZoekenVervangen> frmZoekenVervangen;
 
   // Document state.
   const QString& FileName() const { return FFileName; }
@@ -93,6 +97,8 @@ public:
   TRecoverySession* Recovery() const { return FRecovery; }
   // The checks as the user types and their marks.
   TSynDiagnostics* Diagnostics() const { return FDiagnostics; }
+  // The MOO editing aids while colouring is on, else nullptr.
+  TMooEditAids* MooAids() const { return FMooAids; }
 
   // Commands (tool buttons and menu items).
   void cmdNieuwClick();
@@ -126,6 +132,9 @@ public:
   void TakeRecoveryCopy(const TRecoveryCopy& copy);
   // The document's unsaved changes are saved or given up: its recovery copy goes.
   void DiscardRecoveryCopy();
+  // Says in the status bar that the recovery copy could not be written (once for each run
+  // of failed writes), and takes it back once a copy is written again.
+  void ShowRecoveryFailing(bool failing);
   void ApplyHighlighterForFile();
   void UpdateCaretStatus();
   // The editor's name for screen readers, after the document it holds.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KeyBindings.h"
+#include "SynEditClaims.h"
 
 class QMenu;
 class TSynEditFeature;
@@ -41,6 +42,14 @@ public:
   long lineEndPos(int line0) const;
   int lineOfPos(long pos) const;
   int physicalLineCount() const;
+  // A column of line `line0` (bytes from the line's start, from 0) as a document position
+  // and the virtual space after it: a column past the line's end is that end and virtual
+  // space up to the column. The line is held within the document, the column at 0 or more.
+  struct TVirtualPos {
+    long Pos = 0;
+    long Virtual = 0;
+  };
+  TVirtualPos positionAt(int line0, long column) const;
 
   // Lines changed by editing. They hold no blanks at their end: what an edit leaves there
   // is taken away when the edit's event is over, and the caret keeps its column beyond the
@@ -70,6 +79,8 @@ public:
   // Features on top of the control (see TSynEditFeature, which calls these).
   void attachFeature(TSynEditFeature* feature);
   void detachFeature(TSynEditFeature* feature);
+  // The margins, markers and indicators features take, by name.
+  TSynEditClaims& claims() { return FClaims; }
   void setBaseFont(const QFont& font);
   // Replaces the whole text as the program (not the user) does: no change event, no edit
   // marks, no undo history.
@@ -132,6 +143,7 @@ private:
   void setMarker(int n);
 
   QMenu* FPopup = nullptr;
+  TSynEditClaims FClaims;
   TSynCustomHighlighter* FHighlighter = nullptr;
   TSynLexerAdapter* FLexer = nullptr;
   int FHookId = 0;

@@ -211,12 +211,5 @@ void TSynEditView::setMarker(int n) {
 void TSynEditView::gotoMarker(int n) {
   const long line = SendScintilla(SCI_MARKERNEXT, 0L, long(1L << n));
   if (line < 0) return;
-  const long column = FBookmarkColumns[n];
-  const long lineLen = lineEndPos(int(line)) - lineStart(int(line));
-  const long pos = lineStart(int(line)) + std::min(column, lineLen);
-  SendScintilla(SCI_SETSELECTION, pos, pos);
-  const long sel = SendScintilla(SCI_GETMAINSELECTION);
-  SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, sel, std::max(0L, column - lineLen));
-  SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, sel, std::max(0L, column - lineLen));
-  SendScintilla(SCI_SCROLLCARET);
+  placeCaret(int(line), FBookmarkColumns[n]);
 }

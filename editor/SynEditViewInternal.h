@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QFont>
 
-#include "SynEditFeature.h"
+#include "SynEditClaims.h"
 #include "SynEditView.h"
 
 namespace SynEditViewInternal {

@@ -9,22 +9,22 @@ namespace mooaids {
 
 namespace {
 
-// Whether lines start inside a comment: from the fold model when it describes the
+// How lines start (inside a comment or not): from the fold model when it describes the
 // document, else read once from the document's start.
 class CommentStates {
 public:
   CommentStates(const LineSource& source, const FoldModel* folds)
       : folds_(folds && folds->lineCount() == source.lineCount() ? folds : nullptr) {
-    if (!folds_) states_ = commentStates(source, source.lineCount());
+    if (!folds_) states_ = lineStates(source, source.lineCount());
   }
   const FoldModel* folds() const { return folds_; }
-  bool at(int line) const {
-    return folds_ ? folds_->startsInComment(line) : bool(states_[size_t(line)]);
+  TextState at(int line) const {
+    return folds_ ? folds_->entryState(line) : states_[size_t(line)];
   }
 
 private:
   const FoldModel* folds_;
-  std::vector<bool> states_;
+  std::vector<TextState> states_;
 };
 
 // Walks the block words of the document one by one, forwards or backwards, from a
@@ -105,9 +105,9 @@ private:
 
 namespace {
 
-BlockWordPlace wordAt(const LineSource& source, int line, int column, bool inComment) {
+BlockWordPlace wordAt(const LineSource& source, int line, int column, TextState entry) {
   BlockWordPlace found;
-  scanCodeBlockWords(source.line(line), inComment, [&](const BlockWordHit& hit) {
+  scanCodeBlockWords(source.line(line), entry, [&](const BlockWordHit& hit) {
     // A word the caret stands in wins over one it only touches from the right.
     if (column >= hit.start && column <= hit.start + hit.length &&
         (found.word == BlockWord::None || column < hit.start + hit.length))
@@ -120,10 +120,10 @@ BlockWordPlace wordAt(const LineSource& source, int line, int column, bool inCom
 
 BlockWordPlace blockWordAt(const LineSource& source, int line, int column, const FoldModel* folds) {
   if (line < 0 || line >= source.lineCount()) return {};
-  const bool inComment = folds && folds->lineCount() == source.lineCount()
-                             ? folds->startsInComment(line)
-                             : line > 0 && commentStates(source, line + 1)[size_t(line)];
-  return wordAt(source, line, column, inComment);
+  const TextState entry = folds && folds->lineCount() == source.lineCount()
+                              ? folds->entryState(line)
+                              : lineStates(source, line + 1)[size_t(line)];
+  return wordAt(source, line, column, entry);
 }
 
 BlockMatch matchBlock(const LineSource& source, int line, int column, const FoldModel* skip) {

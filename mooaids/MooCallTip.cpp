@@ -22,7 +22,7 @@ char closerOf(char opener) { return opener == '(' ? ')' : opener == '[' ? ']' : 
 
 }  // namespace
 
-CallContext callContextAt(std::string_view line, int caret, bool inComment) {
+CallContext callContextAt(std::string_view line, int caret, TextState entry) {
   if (caret < 0) return {};
   if (size_t(caret) < line.size()) line = line.substr(0, size_t(caret));
   std::vector<Frame> frames;
@@ -31,7 +31,7 @@ CallContext callContextAt(std::string_view line, int caret, bool inComment) {
   bool wordPending = false;
   bool afterDot = false;  // the word followed a "." (a property name, not a function)
   bool dotPending = false;
-  LineTokenizer tokens(line, inComment);
+  LineTokenizer tokens(line, entry);
   Token t;
   while (tokens.next(t)) {
     const char c = line[size_t(t.start)];
@@ -71,8 +71,8 @@ CallContext callContextAt(std::string_view line, int caret, bool inComment) {
         break;
     }
   }
-  // A caret inside a comment is in no call.
-  if (tokens.endsInComment()) return {};
+  // A caret inside a comment, or after the end of the text, is in no call.
+  if (tokens.state() != TextState::Code) return {};
   for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
     if (it->bracket == '(' && it->function)
       return CallContext{it->function, it->nameStart, it->paren, it->argument};

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "MooBuiltins.h"
+#include "MooLineScan.h"
 
 namespace mooaids {
 
@@ -22,9 +23,9 @@ struct CallContext {
 // a call reaches no further than its line). Strings, comments and nested brackets are
 // skipped, so a "(" or "," inside a string, a comment or a list does not count; the name
 // must be a plain word (not `:verb(`, `$prop(` or `obj.name(`), blanks or comments between
-// name and "(" allowed. `inComment`: the line starts inside a comment; a caret inside one
-// is in no call.
-CallContext callContextAt(std::string_view line, int caret, bool inComment = false);
+// name and "(" allowed. `entry`: how the line starts; a caret inside a comment, or after
+// the end of the text, is in no call.
+CallContext callContextAt(std::string_view line, int caret, TextState entry = TextState::Code);
 
 struct CallTip {
   std::string text;        // "name(arguments)" and, on a second line, the description

@@ -40,10 +40,10 @@ std::vector<std::string> documentWords(const LineSource& source, int skipLine, i
                                        int skipEnd) {
   std::unordered_set<std::string> seen;
   std::vector<std::string> words;
-  bool inComment = false;
+  TextState state = TextState::Code;
   for (int i = 0; i < source.lineCount(); ++i) {
     const std::string_view line = source.line(i);
-    LineTokenizer tokens(line, inComment);
+    LineTokenizer tokens(line, state);
     Token t;
     while (tokens.next(t)) {
       int start = t.start, length = t.length;
@@ -59,7 +59,7 @@ std::vector<std::string> documentWords(const LineSource& source, int skipLine, i
       std::string word(line.substr(size_t(start), size_t(length)));
       if (seen.insert(word).second) words.push_back(std::move(word));
     }
-    inComment = tokens.endsInComment();
+    state = tokens.state();
   }
   return words;
 }

@@ -14,10 +14,10 @@ std::uint16_t clampCount(int n, int most) { return std::uint16_t(std::min(n, mos
 
 }  // namespace
 
-FoldModel::LineBlocks FoldModel::summarise(std::string_view line, bool inComment) {
+FoldModel::LineBlocks FoldModel::summarise(std::string_view line, TextState entry) {
   int depth = 0, lowest = 0;
   bool words = false;
-  const bool commentAfter = scanCodeBlockWords(line, inComment, [&](const BlockWordHit& hit) {
+  const TextState after = scanCodeBlockWords(line, entry, [&](const BlockWordHit& hit) {
     words = true;
     switch (blockRole(hit.word)) {
       case BlockRole::Open: depth += blockLevels(hit.word); break;
@@ -30,9 +30,9 @@ FoldModel::LineBlocks FoldModel::summarise(std::string_view line, bool inComment
     }
   });
   LineBlocks blocks;
-  blocks.drop = clampCount(-lowest, MaxCount);
-  blocks.commentAfter = commentAfter;
-  blocks.rise = clampCount(depth - lowest, MaxCount);
+  blocks.drop = clampCount(-lowest, MaxDrop);
+  blocks.stateAfter = std::uint16_t(after);
+  blocks.rise = clampCount(depth - lowest, MaxRise);
   blocks.words = words;
   return blocks;
 }
@@ -69,10 +69,10 @@ void FoldModel::reset(const LineSource& source) {
   const int n = source.lineCount();
   lines_.resize(size_t(n));
   start_.assign(size_t(n), 0);
-  bool inComment = false;
+  TextState state = TextState::Code;
   for (int i = 0; i < n; ++i) {
-    lines_[size_t(i)] = summarise(source.line(i), inComment);
-    inComment = lines_[size_t(i)].commentAfter;
+    lines_[size_t(i)] = summarise(source.line(i), state);
+    state = TextState(lines_[size_t(i)].stateAfter);
   }
   propagate(0, n);
 }
@@ -80,12 +80,12 @@ void FoldModel::reset(const LineSource& source) {
 void FoldModel::reset(std::string_view text) {
   lines_.clear();
   size_t pos = 0;
-  bool inComment = false;
+  TextState state = TextState::Code;
   while (true) {
     const auto* lf = static_cast<const char*>(std::memchr(text.data() + pos, '\n', text.size() - pos));
     const size_t end = lf ? size_t(lf - text.data()) : text.size();
-    lines_.push_back(summarise(text.substr(pos, end - pos), inComment));
-    inComment = lines_.back().commentAfter;
+    lines_.push_back(summarise(text.substr(pos, end - pos), state));
+    state = TextState(lines_.back().stateAfter);
     if (!lf) break;
     pos = end + 1;
   }
@@ -111,8 +111,10 @@ FoldModel::Changed FoldModel::update(const LineSource& source, int first, int re
   first = std::clamp(first, 0, lineCount());
   removed = std::clamp(removed, 0, lineCount() - first);
   bool summaryChanged = removed != added;
-  // Whether the line after the edit started inside a comment before it.
-  bool oldEntry = first + removed > 0 && lines_[size_t(first + removed - 1)].commentAfter;
+  // How the line after the edit started before it.
+  TextState oldEntry = first + removed > 0
+                           ? TextState(lines_[size_t(first + removed - 1)].stateAfter)
+                           : TextState::Code;
   if (added < removed) {
     lines_.erase(lines_.begin() + first + added, lines_.begin() + first + removed);
     start_.erase(start_.begin() + first + added, start_.begin() + first + removed);
@@ -123,15 +125,15 @@ FoldModel::Changed FoldModel::update(const LineSource& source, int first, int re
   }
   int end = first + added;  // the lines [first, end) are summed up afresh
   for (int i = first; i < end; ++i) {
-    const LineBlocks now = summarise(source.line(i), startsInComment(i));
+    const LineBlocks now = summarise(source.line(i), entryState(i));
     if (!(now == lines_[size_t(i)])) summaryChanged = true;
     lines_[size_t(i)] = now;
   }
-  // A comment opened or closed by the edit: the lines after it are read again until one
-  // starts as it did before.
-  while (end < lineCount() && startsInComment(end) != oldEntry) {
-    oldEntry = lines_[size_t(end)].commentAfter;
-    const LineBlocks now = summarise(source.line(end), startsInComment(end));
+  // A comment opened or closed by the edit, or a 0xFF typed or taken away: the lines after
+  // it are read again until one starts as it did before.
+  while (end < lineCount() && entryState(end) != oldEntry) {
+    oldEntry = TextState(lines_[size_t(end)].stateAfter);
+    const LineBlocks now = summarise(source.line(end), entryState(end));
     if (!(now == lines_[size_t(end)])) summaryChanged = true;
     lines_[size_t(end)] = now;
     ++end;

@@ -15,7 +15,8 @@
 // the lowest depth it reaches; it heads a fold when it ends deeper than that.
 //
 // After an edit only the changed lines are scanned again, and the lines after them while
-// they start inside a comment where they did not before, or the other way round; the
+// they start otherwise than before (inside a comment or not, after the end of the text or
+// not); the
 // levels of later lines are recomputed only while their starting depth differs from
 // before, which for an edit that changes no block word means not at all.
 
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "LineSource.h"
+#include "MooLineScan.h"
 
 namespace mooaids {
 
@@ -53,9 +55,9 @@ public:
   // A block opens on the line and stays open after it.
   bool isHeader(int line) const { return lines_[size_t(line)].rise > 0; }
   bool hasBlockWords(int line) const { return lines_[size_t(line)].words; }
-  // The line starts inside a comment.
-  bool startsInComment(int line) const {
-    return line > 0 && lines_[size_t(line - 1)].commentAfter;
+  // How the line starts: in code, inside a comment or after the end of the text.
+  TextState entryState(int line) const {
+    return line > 0 ? TextState(lines_[size_t(line - 1)].stateAfter) : TextState::Code;
   }
   // The last line of the fold that `header` heads: the lines after it that lie deeper.
   int foldEnd(int header) const;
@@ -65,15 +67,16 @@ public:
 private:
   // Four bytes a line: a million-line verb dump keeps its summary small.
   struct LineBlocks {
-    std::uint16_t drop : 15 = 0;
-    std::uint16_t commentAfter : 1 = 0;  // the line ends inside a comment
+    std::uint16_t drop : 14 = 0;
+    std::uint16_t stateAfter : 2 = 0;  // how the next line starts, a TextState
     std::uint16_t rise : 15 = 0;
     std::uint16_t words : 1 = 0;
     friend bool operator==(const LineBlocks&, const LineBlocks&) = default;
   };
   static_assert(sizeof(LineBlocks) == 4);
-  static constexpr int MaxCount = 0x7FFF;  // the most a line's drop or rise counts
-  static LineBlocks summarise(std::string_view line, bool inComment);
+  static constexpr int MaxDrop = 0x3FFF;  // the most a line's drop counts
+  static constexpr int MaxRise = 0x7FFF;  // the most a line's rise counts
+  static LineBlocks summarise(std::string_view line, TextState entry);
   // Recomputes start depths from `line` on; stops at the first line from `stable` on
   // whose start depth stays the same. Answers the last line whose start depth changed.
   int propagate(int line, int stable);

@@ -36,40 +36,6 @@ int skipString(std::string_view line, int pos) {
   }
 }
 
-int findComment(std::string_view line, int pos) {
-  // The server's reading: a quote opens a string that a quote or the line end closes, a
-  // backslash in it takes the next character; outside strings every byte stands alone.
-  const int n = int(line.size());
-  const char* s = line.data();
-  while (pos < n) {
-    const char c = s[pos];
-    if (c == '/') {
-      if (pos + 1 < n && s[pos + 1] == '*') return pos;
-      ++pos;
-    } else if (c == '"') {
-      ++pos;
-      while (pos < n && s[pos] != '"') pos += s[pos] == '\\' ? 2 : 1;
-      ++pos;
-    } else {
-      ++pos;
-    }
-  }
-  return -1;
-}
-
-int skipComment(std::string_view line, int pos) {
-  const int n = int(line.size());
-  while (pos < n) {
-    const auto* star = static_cast<const char*>(std::memchr(line.data() + pos, '*', size_t(n - pos)));
-    if (!star) return -1;
-    const int at = int(star - line.data());
-    if (at + 1 < n && line[size_t(at + 1)] == '/') return at + 2;
-    // The star takes the character after it, a star too: "**/" closes nothing.
-    pos = at + 2;
-  }
-  return -1;
-}
-
 std::string_view upToNul(std::string_view line) {
   const auto* nul = static_cast<const char*>(std::memchr(line.data(), 0, line.size()));
   return nul ? line.substr(0, size_t(nul - line.data())) : line;
@@ -77,16 +43,16 @@ std::string_view upToNul(std::string_view line) {
 
 }  // namespace detail
 
-bool endsInComment(std::string_view line, bool inComment) {
-  return forEachCodeStretch(line, inComment, [](int, int) {});
+TextState stateAfter(std::string_view line, TextState entry) {
+  return forEachCodeStretch(line, entry, [](int, int) {});
 }
 
-std::vector<bool> commentStates(const LineSource& source, int count) {
-  std::vector<bool> states(size_t(std::max(count, 0)));
-  bool in = false;
+std::vector<TextState> lineStates(const LineSource& source, int count) {
+  std::vector<TextState> states(size_t(std::max(count, 0)));
+  TextState state = TextState::Code;
   for (int i = 0; i < count; ++i) {
-    states[size_t(i)] = in;
-    in = endsInComment(source.line(i), in);
+    states[size_t(i)] = state;
+    state = stateAfter(source.line(i), state);
   }
   return states;
 }
@@ -130,23 +96,46 @@ BlockWord blockWordOf(std::string_view word) {
                              int(word.size()));
 }
 
-LineTokenizer::LineTokenizer(std::string_view line, bool inComment)
-    : line_(detail::upToNul(line)), inComment_(inComment) {
-  codeEnd_ = inComment_ ? 0 : detail::findComment(line_, 0);
-  if (codeEnd_ < 0) codeEnd_ = int(line_.size());
+namespace {
+
+int codeEndFrom(std::string_view line, int pos) {
+  return int(mooparser::lexical::scanCode(line, std::uint32_t(pos)).end);
+}
+
+}  // namespace
+
+LineTokenizer::LineTokenizer(std::string_view line, TextState entry)
+    : line_(detail::upToNul(line)), state_(entry) {
+  codeEnd_ = state_ == TextState::Code ? codeEndFrom(line_, 0) : 0;
 }
 
 bool LineTokenizer::next(Token& token) {
+  using mooparser::lexical::Stop;
   if (pos_ >= int(line_.size())) return false;
   if (pos_ == codeEnd_) {
-    // A comment: to its "*/", or to the line end when it runs on.
+    // The code stops at a "/*" or a 0xFF; or the line starts past it.
     const int start = pos_;
-    const int end = detail::skipComment(line_, inComment_ ? pos_ : pos_ + 2);
-    inComment_ = end < 0;
-    pos_ = inComment_ ? int(line_.size()) : end;
-    if (!inComment_) {
-      codeEnd_ = detail::findComment(line_, pos_);
-      if (codeEnd_ < 0) codeEnd_ = int(line_.size());
+    int body = pos_;
+    if (state_ == TextState::Code) {
+      const bool ended = static_cast<unsigned char>(line_[size_t(pos_)]) ==
+                         mooparser::lexical::kEndOfText;
+      state_ = ended ? TextState::Ended : TextState::Comment;
+      body = pos_ + 2;
+    }
+    if (state_ == TextState::Comment) {
+      // A comment: to its "*/", or to the line end when it runs on.
+      const mooparser::lexical::CommentEnd comment =
+          mooparser::lexical::scanComment(line_, std::uint32_t(body));
+      if (comment.stop == Stop::Closed) {
+        state_ = TextState::Code;
+        pos_ = int(comment.end);
+        codeEnd_ = codeEndFrom(line_, pos_);
+      } else {
+        if (comment.stop == Stop::EndOfText) state_ = TextState::Ended;
+        pos_ = int(line_.size());
+      }
+    } else {
+      pos_ = int(line_.size());  // after the end of the text
     }
     token = Token{start, pos_ - start, TokenKind::Comment};
     return true;

@@ -8,11 +8,13 @@
 // characters.
 //
 // Comments are cut out first, the way the server's lexer reads them (the colouring does
-// not know them): "/*" outside a string opens one, and inside it a star takes the
-// character after it along, so only a "*/" whose star is not taken by a star before it
-// closes the comment ("*/" and "***/" do, "**/" does not). A comment may run over many
-// lines, so this is the one state that carries from a line to the next; a line break
-// inside a comment ends a star's claim. The rest of the line is cut the highlighter's way.
+// not know them), by the validator's own reading of strings and comments (MooLexical.h):
+// "/*" outside a string opens one, and inside it a star takes the character after it
+// along, so only a "*/" whose star is not taken by a star before it closes the comment
+// ("*/" and "***/" do, "**/" does not); a byte 0xFF ends the text for the server, so
+// nothing after it is code. A comment may run over many lines, so how a line starts (in
+// code, inside a comment, after the end of the text) is the one state that carries from a
+// line to the next. The rest of the line is cut the highlighter's way.
 
 #include <array>
 #include <cstdint>
@@ -21,15 +23,20 @@
 #include <vector>
 
 #include "LineSource.h"
+#include "MooLexical.h"
 
 namespace mooaids {
+
+// How a line starts: in code, inside a comment, or after the end of the text.
+using TextState = mooparser::lexical::TextState;
 
 enum class TokenKind : std::uint8_t {
   Word,      // a run of identifier characters
   Verb,      // ":" and the identifier characters after it
   Property,  // "$" and the identifier characters after it
   String,    // from the opening quote through the closing one, or to the line end
-  Comment,   // a comment's part on the line, "/*" and "*/" included
+  Comment,   // a comment's part on the line, "/*" and "*/" included, or what follows the
+             // end of the text (a 0xFF)
   Other,     // anything else: one character, or a run of blanks
 };
 
@@ -39,20 +46,21 @@ struct Token {
   TokenKind kind = TokenKind::Other;
 };
 
-// Reads the tokens of one line in order; `inComment`: the line starts inside a comment.
+// Reads the tokens of one line in order, given how the line starts.
 class LineTokenizer {
 public:
-  explicit LineTokenizer(std::string_view line, bool inComment = false);
+  explicit LineTokenizer(std::string_view line, TextState entry = TextState::Code);
   // The next token; false at the end of the line.
   bool next(Token& token);
-  // The line ends inside a comment (known once the tokens are all read).
-  bool endsInComment() const { return inComment_; }
+  // How the next line starts (known once the tokens are all read).
+  TextState state() const { return state_; }
 
 private:
   std::string_view line_;  // up to a NUL, which ends the line
   int pos_ = 0;
-  int codeEnd_ = 0;  // where the code read now stops: the next comment or the line end
-  bool inComment_ = false;
+  // Where the code read now stops: the next comment, the end of the text or the line end.
+  int codeEnd_ = 0;
+  TextState state_ = TextState::Code;
 };
 
 // The words that open, continue and close MOO blocks.
@@ -90,21 +98,22 @@ struct BlockWordHit {
 template <class Hit>
 void scanBlockWords(std::string_view line, Hit&& hit);
 
-// Calls `code(start, end)` for each stretch of the line outside comments, left to right;
-// `inComment`: the line starts inside a comment. Answers whether it ends inside one.
+// Calls `code(start, end)` for each stretch of code of the line (outside comments, before
+// the end of the text), left to right, given how the line starts. Answers how the next
+// line starts.
 template <class Code>
-bool forEachCodeStretch(std::string_view line, bool inComment, Code&& code);
+TextState forEachCodeStretch(std::string_view line, TextState entry, Code&& code);
 
-// Whether a line that starts inside a comment (or not) ends inside one.
-bool endsInComment(std::string_view line, bool inComment);
+// How the line after `line` starts, given how `line` starts.
+TextState stateAfter(std::string_view line, TextState entry);
 
-// scanBlockWords on the code of the line, passing over its comments; answers whether the
-// line ends inside a comment.
+// scanBlockWords on the code of the line, passing over its comments; answers how the next
+// line starts.
 template <class Hit>
-bool scanCodeBlockWords(std::string_view line, bool inComment, Hit&& hit);
+TextState scanCodeBlockWords(std::string_view line, TextState entry, Hit&& hit);
 
-// Whether each line of `source`, up to line `count` (exclusive), starts inside a comment.
-std::vector<bool> commentStates(const LineSource& source, int count);
+// How each line of `source`, up to line `count` (exclusive), starts.
+std::vector<TextState> lineStates(const LineSource& source, int count);
 
 // ---- implementation of the template --------------------------------------------------
 
@@ -142,15 +151,10 @@ constexpr CharTables makeCharTables() {
 
 inline constexpr CharTables kChars = makeCharTables();
 
-// The end of a string whose body starts at `pos` (just after the opening quote).
+// The end of a string whose body starts at `pos` (just after the opening quote), as the
+// highlighter colours it.
 int skipString(std::string_view line, int pos);
 
-// Where the next comment opens from `pos` on (the "/" of "/*" outside a string, read as
-// the server reads strings), or -1. `line` ends at its first NUL.
-int findComment(std::string_view line, int pos);
-// Just past the "*/" that closes a comment whose body goes on at `pos`, or -1 when the
-// comment runs past the end of the line.
-int skipComment(std::string_view line, int pos);
 // The line up to its first NUL, which ends it for the server and the highlighter alike.
 std::string_view upToNul(std::string_view line);
 
@@ -242,33 +246,15 @@ void scanBlockWords(std::string_view line, Hit&& hit) {
 }
 
 template <class Code>
-bool forEachCodeStretch(std::string_view line, bool inComment, Code&& code) {
-  // Most lines hold no "/" at all: all code, or all comment.
-  if (!inComment && !std::memchr(line.data(), '/', line.size())) {
-    if (!line.empty()) code(0, int(line.size()));
-    return false;
-  }
-  line = detail::upToNul(line);
-  int pos = 0;
-  if (inComment) {
-    pos = detail::skipComment(line, 0);
-    if (pos < 0) return true;
-  }
-  while (true) {
-    const int open = detail::findComment(line, pos);
-    if (open < 0) {
-      if (pos < int(line.size())) code(pos, int(line.size()));
-      return false;
-    }
-    if (open > pos) code(pos, open);
-    pos = detail::skipComment(line, open + 2);
-    if (pos < 0) return true;
-  }
+TextState forEachCodeStretch(std::string_view line, TextState entry, Code&& code) {
+  return mooparser::lexical::codeStretches(
+      detail::upToNul(line), entry,
+      [&](std::uint32_t start, std::uint32_t end) { code(int(start), int(end)); });
 }
 
 template <class Hit>
-bool scanCodeBlockWords(std::string_view line, bool inComment, Hit&& hit) {
-  return forEachCodeStretch(line, inComment, [&](int start, int end) {
+TextState scanCodeBlockWords(std::string_view line, TextState entry, Hit&& hit) {
+  return forEachCodeStretch(line, entry, [&](int start, int end) {
     scanBlockWords(line.substr(size_t(start), size_t(end - start)), [&](BlockWordHit h) {
       h.start += start;
       hit(h);

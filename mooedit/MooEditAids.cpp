@@ -80,13 +80,19 @@ QByteArray ToDocumentBytes(const std::string& utf8) {
 }  // namespace
 
 TMooEditAids::TMooEditAids(TSynEditView* view)
-    : QObject(nullptr), TSynEditFeature(view), FView(view),
+    : QObject(nullptr),
+      TSynEditFeature(view),
+      FView(view),
+      FFoldMargin(view->claims().margin(QStringLiteral("MOO folds"))),
+      FMatchIndicator(view->claims().indicator(QStringLiteral("MOO block words"))),
+      FUnmatchedIndicator(view->claims().indicator(QStringLiteral("MOO block words: unmatched"))),
       FFolds(std::make_unique<mooaids::FoldModel>()) {
-  // Fold margin: beside the line numbers, after the margin kept for fault marks.
-  FView->SendScintilla(Sci::SCI_SETMARGINTYPEN, FoldMargin, long(Sci::SC_MARGIN_SYMBOL));
-  FView->SendScintilla(Sci::SCI_SETMARGINMASKN, FoldMargin, long(Sci::SC_MASK_FOLDERS));
-  FView->SendScintilla(Sci::SCI_SETMARGINSENSITIVEN, FoldMargin, 1L);
-  FView->SendScintilla(Sci::SCI_SETMARGINWIDTHN, FoldMargin, long(FoldMarginWidth));
+  // Fold margin: beside the line numbers, after the margins claimed before it (the fault
+  // marks' in the window).
+  FView->SendScintilla(Sci::SCI_SETMARGINTYPEN, FFoldMargin, long(Sci::SC_MARGIN_SYMBOL));
+  FView->SendScintilla(Sci::SCI_SETMARGINMASKN, FFoldMargin, long(Sci::SC_MASK_FOLDERS));
+  FView->SendScintilla(Sci::SCI_SETMARGINSENSITIVEN, FFoldMargin, 1L);
+  FView->SendScintilla(Sci::SCI_SETMARGINWIDTHN, FFoldMargin, long(FoldMarginWidth));
   FView->SendScintilla(Sci::SCI_SETFOLDMARGINCOLOUR, 1UL, GutterColor);
   FView->SendScintilla(Sci::SCI_SETFOLDMARGINHICOLOUR, 1UL, GutterColor);
   const struct {
@@ -117,7 +123,7 @@ TMooEditAids::TMooEditAids(TSynEditView* view)
   const struct {
     int indicator;
     QColor colour;
-  } indicators[] = {{MatchIndicator, QColor(0, 0, 255)}, {UnmatchedIndicator, QColor(255, 0, 0)}};
+  } indicators[] = {{FMatchIndicator, QColor(0, 0, 255)}, {FUnmatchedIndicator, QColor(255, 0, 0)}};
   for (const auto& i : indicators) {
     FView->SendScintilla(Sci::SCI_INDICSETSTYLE, i.indicator, long(Sci::INDIC_STRAIGHTBOX));
     FView->SendScintilla(Sci::SCI_INDICSETFORE, i.indicator, i.colour);
@@ -146,9 +152,9 @@ TMooEditAids::~TMooEditAids() {
     if (FView->SendScintilla(Sci::SCI_GETFOLDLEVEL, l) != Sci::SC_FOLDLEVELBASE)
       FView->SendScintilla(Sci::SCI_SETFOLDLEVEL, l, long(Sci::SC_FOLDLEVELBASE));
   }
-  FView->SendScintilla(Sci::SCI_SETMARGINWIDTHN, FoldMargin, 0L);
-  FView->SendScintilla(Sci::SCI_SETMARGINMASKN, FoldMargin, 0L);
-  FView->SendScintilla(Sci::SCI_SETMARGINSENSITIVEN, FoldMargin, 0L);
+  FView->SendScintilla(Sci::SCI_SETMARGINWIDTHN, FFoldMargin, 0L);
+  FView->SendScintilla(Sci::SCI_SETMARGINMASKN, FFoldMargin, 0L);
+  FView->SendScintilla(Sci::SCI_SETMARGINSENSITIVEN, FFoldMargin, 0L);
 }
 
 // ---- folding ------------------------------------------------------------------------------
@@ -241,7 +247,7 @@ void TMooEditAids::applyPendingEdit() {
 
 void TMooEditAids::onMarginClicked(int position, int, int margin) {
   applyPendingEdit();
-  if (margin != FoldMargin) return;
+  if (margin != FFoldMargin) return;
   const int line = FView->lineOfPos(position);
   if (line >= FFolds->lineCount() || !FFolds->isHeader(line)) return;
   if (FView->SendScintilla(Sci::SCI_GETFOLDEXPANDED, line)) {
@@ -326,7 +332,7 @@ void TMooEditAids::showLinesAtSelection() {
 // ---- block-word marks ---------------------------------------------------------------------
 
 void TMooEditAids::clearMarks() {
-  for (int indicator : {MatchIndicator, UnmatchedIndicator}) {
+  for (int indicator : {FMatchIndicator, FUnmatchedIndicator}) {
     FView->SendScintilla(Sci::SCI_SETINDICATORCURRENT, indicator);
     for (const Mark& m : FMarks) FView->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, m.position, m.length);
   }
@@ -335,14 +341,14 @@ void TMooEditAids::clearMarks() {
 
 void TMooEditAids::markBlock() {
   std::vector<Mark> marks;
-  int indicator = MatchIndicator;
+  int indicator = FMatchIndicator;
   const long caret = FView->caretPos();
   if (caret == FView->anchorPos() && FView->caretVirtualSpace() == 0) {
     const int line = FView->lineOfPos(caret);
     const long lineStart = FView->lineStart(line);
     const mooaids::BlockMatch match =
         mooaids::matchBlock(ViewLines(FView), line, int(caret - lineStart), FFolds.get());
-    if (!match.complete) indicator = UnmatchedIndicator;
+    if (!match.complete) indicator = FUnmatchedIndicator;
     for (const mooaids::BlockWordPlace& w : match.words)
       marks.push_back(Mark{FView->lineStart(w.line) + w.start, w.length});
   }
@@ -368,9 +374,9 @@ void TMooEditAids::onCharAdded(int ch) {
   if (ch == '(') showCallTip();
 }
 
-bool TMooEditAids::startsInComment(int line) {
+mooparser::lexical::TextState TMooEditAids::entryState(int line) {
   applyPendingEdit();
-  return line < FFolds->lineCount() && FFolds->startsInComment(line);
+  return line < FFolds->lineCount() ? FFolds->entryState(line) : mooaids::TextState::Code;
 }
 
 void TMooEditAids::showCallTip() {
@@ -379,7 +385,7 @@ void TMooEditAids::showCallTip() {
   const long lineStart = FView->lineStart(line);
   const int column = int(caret - lineStart);
   const mooaids::CallContext context =
-      mooaids::callContextAt(ViewLines(FView).line(line), column, startsInComment(line));
+      mooaids::callContextAt(ViewLines(FView).line(line), column, entryState(line));
   // Only the "(" just typed opens a tip: not one inside a string, nor an older call's.
   if (!context.function || context.paren != column - 1) return;
   FTipCalls.push_back(lineStart + context.paren);
@@ -415,7 +421,7 @@ void TMooEditAids::followCallTip() {
   const int line = FView->lineOfPos(caret);
   const long lineStart = FView->lineStart(line);
   const mooaids::CallContext context = mooaids::callContextAt(
-      ViewLines(FView).line(line), int(caret - lineStart), startsInComment(line));
+      ViewLines(FView).line(line), int(caret - lineStart), entryState(line));
   const auto call = context.function
                         ? std::find(FTipCalls.begin(), FTipCalls.end(), lineStart + context.paren)
                         : FTipCalls.end();

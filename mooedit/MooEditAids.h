@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +26,9 @@ class TSynEditView;
 namespace mooaids {
 class FoldModel;
 struct CallContext;
+}
+namespace mooparser::lexical {
+enum class TextState : std::uint8_t;
 }
 
 class TMooEditAids : public QObject, private TSynEditFeature {
@@ -41,11 +45,11 @@ public:
     return *FFolds;
   }
 
-  // Indicators of the block-word marks and the fold margin; its markers are QScintilla's
-  // fold markers.
-  static constexpr int MatchIndicator = TSynEditClaims::BlockMatchIndicator;
-  static constexpr int UnmatchedIndicator = TSynEditClaims::BlockUnmatchedIndicator;
-  static constexpr int FoldMargin = TSynEditClaims::FoldMargin;
+  // Indicators of the block-word marks and the fold margin, as the view handed them out;
+  // the margin's markers are QScintilla's fold markers.
+  int matchIndicator() const { return FMatchIndicator; }
+  int unmatchedIndicator() const { return FUnmatchedIndicator; }
+  int foldMargin() const { return FFoldMargin; }
 
 private:
   void editAnnounced(long position, long length, bool inserting) override;
@@ -72,9 +76,12 @@ private:
   void showCallTip();
   void showCallTipFor(long lineStart, const mooaids::CallContext& context);
   void endCallTip();
-  bool startsInComment(int line);
+  mooparser::lexical::TextState entryState(int line);
 
   TSynEditView* FView;
+  const int FFoldMargin;
+  const int FMatchIndicator;
+  const int FUnmatchedIndicator;
   std::unique_ptr<mooaids::FoldModel> FFolds;
   // The view learns of an edit from the notification Scintilla sends before it (the one
   // after it is kept from QScintilla's costly accessibility bridge while no assistive

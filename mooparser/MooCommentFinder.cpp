@@ -3,6 +3,7 @@
 
 #include "MooDiagnostics.h"
 #include "MooLexer.h"
+#include "MooLexical.h"
 
 #include <algorithm>
 
@@ -30,32 +31,23 @@ public:
         for (;;) {
             while (!atEnd() && (column_ >= lines_[line_].size() || isSpace(current())))
                 step();
-            if (atEnd())
-                return;
+            if (atEnd() || static_cast<unsigned char>(current()) == lexical::kEndOfText)
+                return; // the server reads nothing after a 0xFF
             MooComment comment{line_, column_, 0, 0};
-            step(); // '/'
-            step(); // '*'
-            // The server's rule: after a '*' the next character is read; when it
-            // is '/' the comment ends, else reading goes on after it.
-            bool closed = false;
-            while (!atEnd() && !closed) {
-                const bool star = column_ < lines_[line_].size() && current() == '*';
-                step();
-                if (star && !atEnd() && column_ < lines_[line_].size() && current() == '/') {
-                    step();
-                    closed = true;
-                } else if (star && !atEnd()) {
-                    step();
-                }
-            }
-            if (!closed) {
-                // The lexer ended the comment where this rule does not: keep
-                // the rest of the gap as one comment, so no text goes missing.
+            lexical::CommentEnd body = lexical::scanComment(lines_[line_], column_ + 2);
+            while (body.stop == lexical::Stop::LineEnd && line_ < endLine_)
+                body = lexical::scanComment(lines_[++line_], 0);
+            if (body.stop == lexical::Stop::LineEnd) {
+                // Never closed: the comment runs to the end of the text, blanks aside.
                 backToLastText();
+            } else {
+                column_ = body.end;
             }
             comment.endLine = line_;
             comment.endColumn = column_;
             out_.push_back(comment);
+            if (body.stop == lexical::Stop::EndOfText)
+                return;
         }
     }
 

@@ -13,28 +13,6 @@
 #include <string_view>
 #include <vector>
 
-namespace {
-
-// Lines as the editor cuts them: at LF, with a CR before it dropped, and a last
-// line only when something follows the last LF.
-std::vector<std::string_view> linesOf(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (argc > 2 || (argc == 2 && std::string_view(argv[1]).starts_with("-") &&
@@ -56,7 +34,7 @@ int main(int argc, char** argv)
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     }
 
-    const mooparser::MooFormatted result = mooparser::MooFormatter::format(linesOf(text));
+    const mooparser::MooFormatted result = mooparser::MooFormatter::format(mooparser::MooFormatter::linesOf(text));
     if (!result.ok) {
         std::cerr << result.fault << '\n';
         return 1;

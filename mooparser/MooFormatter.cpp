@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MooFormatter.h"
 
+#include "LargeStack.h"
 #include "MooCommentFinder.h"
 #include "MooSyntaxTree.h"
 #include "MooUnparser.h"
 #include "MooValidator.h"
 
+#include <algorithm>
 #include <span>
 
 namespace mooparser {
@@ -54,8 +56,39 @@ void writeComment(Output& out, std::span<const std::string_view> code, const Moo
 
 } // namespace
 
+std::vector<std::string_view> MooFormatter::linesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n' && text[end] != '\0')
+            ++end;
+        lines.push_back(text.substr(i, end - i));
+        i = end;
+        for (char c : {'\r', '\n', '\0'})
+            if (i < text.size() && text[i] == c)
+                ++i;
+    }
+    return lines;
+}
+
 MooFormatted MooFormatter::format(const std::vector<std::string_view>& lines,
                                   bool fullyParenthesized)
+{
+    MooFormatted result;
+    try {
+        RunOnLargeStack([&] { result = formatted(lines, fullyParenthesized); });
+    } catch (const std::exception&) {
+        // Out of memory, most likely: say so and leave the text as it is.
+        result = MooFormatted{};
+        result.fault = "de code kon niet worden opgemaakt: te weinig geheugen";
+    }
+    return result;
+}
+
+MooFormatted MooFormatter::formatted(const std::vector<std::string_view>& lines,
+                                     bool fullyParenthesized)
 {
     MooFormatted result;
     MooSyntaxTree tree;

@@ -30,13 +30,28 @@ struct MooFormatted {
 // drop but the user wrote: /* */ comments go each on a line of its own, at the
 // indentation of what follows them, in their order. A local-edit file keeps
 // its "@program" first line and its "." last line. Code with a fault is not
-// formatted. Formatting a result again gives the same result.
+// formatted. Formatting a result again gives the same result, but where the
+// server's own listing does not read back as itself: "(-1).p = 2" lists as
+// "-1 .p = 2", which does not compile; "-(-2147483648)[1]" gains a '-' with each
+// listing (the minus folds into the number, and -2147483648 has no positive
+// twin); and a float that prints as 17 digits at the edge of the range, such as
+// 1.7976931348623157e308, lists as a value that reads back out of range.
 class MooFormatter {
 public:
+    // A file's text cut into lines as the editor reads it: a line ends at CR, LF or
+    // NUL, and one CR, then one LF, then one NUL together end one line ("\r\n" is
+    // one break, "\n\n" two); after the last break there is a last line only when
+    // something follows it. The lines point into TEXT.
+    static std::vector<std::string_view> linesOf(std::string_view text);
+
     // FULLY_PARENTHESIZED gives the server's listing with parentheses around
     // every operand of an operator, which reads back as the same program.
     static MooFormatted format(const std::vector<std::string_view>& lines,
                                bool fullyParenthesized = false);
+
+private:
+    static MooFormatted formatted(const std::vector<std::string_view>& lines,
+                                  bool fullyParenthesized);
 };
 
 } // namespace mooparser

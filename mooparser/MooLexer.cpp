@@ -2,6 +2,7 @@
 #include "MooLexer.h"
 
 #include "MooDiagnostics.h"
+#include "MooLexical.h"
 
 #include <algorithm>
 #include <array>
@@ -21,8 +22,11 @@ bool isIdentStart(unsigned char c)
 }
 bool isIdentChar(unsigned char c) { return isIdentStart(c) || isDigit(c); }
 
-// This server build reads the byte 0xFF (a signed char of -1) as end of text.
-constexpr unsigned char kEndOfText = 0xFF;
+// The byte at `i`, or 0 past the end of the line.
+unsigned char byteAt(std::string_view s, uint32_t i)
+{
+    return i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
+}
 
 struct Keyword {
     std::string_view word;
@@ -137,176 +141,174 @@ Token MooLexer::make(Tok kind, uint32_t begin, uint32_t end)
 Token MooLexer::next()
 {
     for (;;) {
-        if (ended_ || line_ >= lines_.size()) {
-            if (inComment_) {
-                inComment_ = false;
-                int32_t at;
-                lineNumberOf(commentLine_, at);
-                std::string text = "commentaar '/*' wordt nergens afgesloten met '*/'";
-                if (falseCloseLength_ > 0) {
-                    int32_t falseAt;
-                    lineNumberOf(falseCloseLine_, falseAt);
-                    text += " ('" + std::string(falseCloseLength_ - 1, '*') + "/' op regel " +
-                            std::to_string(falseAt) +
-                            " sluit het niet af: een even aantal sterren voor de '/' telt niet als '*/')";
-                }
-                diagnostics_.add(at, text, commentColumn_ + 1, 2);
-            }
-            Token t;
-            t.kind = Tok::Eof;
-            // At the end of the text the server has counted the newline of the
-            // last line, so the end lies on the line after it.
-            t.lineIndex = ended_ ? line_ : static_cast<uint32_t>(lines_.size());
-            lineNumberOf(t.lineIndex, t.line);
-            t.index = tokenIndex_;
-            t.lineStart = true;
-            t.lexFault = ended_; // the 0xFF message already explains an early end
-            return t;
-        }
-        std::string_view s = lines_[line_];
-        const uint32_t size = static_cast<uint32_t>(s.size());
+        if (ended_ || line_ >= lines_.size())
+            return endOfInput();
         if (inComment_) {
-            // The body starts after the "/*" on the comment's first line, at the
-            // start of every later one (a line break ends a star's claim).
-            const uint32_t body = line_ == commentLine_ ? commentColumn_ + 2 : 0;
-            uint32_t i = column_;
-            bool closed = false;
-            while (i < size) {
-                const unsigned char c = static_cast<unsigned char>(s[i]);
-                if (c == kEndOfText)
-                    break;
-                if (c == '*') {
-                    if (i + 1 < size && s[i + 1] == '/') {
-                        closed = true;
-                        break;
-                    }
-                    // The star takes the next character along; the end of the
-                    // text is still the end of the text.
-                    i += (i + 1 < size && static_cast<unsigned char>(s[i + 1]) != kEndOfText) ? 2 : 1;
-                    continue;
-                }
-                if (c == '/' && i > body && s[i - 1] == '*' && falseCloseLength_ == 0) {
-                    uint32_t run = i - 1;
-                    while (run > body && s[run - 1] == '*')
-                        --run;
-                    falseCloseLine_ = line_;
-                    falseCloseColumn_ = run;
-                    falseCloseLength_ = i + 1 - run;
-                }
-                ++i;
-            }
-            if (i >= size) {
-                ++line_;
-                column_ = 0;
-                continue;
-            }
-            if (!closed) {
-                inComment_ = false; // the server stops in the comment; one message is enough
-                column_ = i;
-                reportEndOfText();
-                continue;
-            }
-            column_ = i + 2;
-            endComment();
+            readComment();
             continue;
         }
-        while (column_ < size && isSpace(static_cast<unsigned char>(s[column_])))
-            ++column_;
-        if (column_ >= size) {
-            ++line_;
-            column_ = 0;
+        if (!skipBlanks())
             continue;
-        }
+        const std::string_view s = lines_[line_];
         const uint32_t start = column_;
-        const unsigned char c = static_cast<unsigned char>(s[start]);
-        const unsigned char c2 = start + 1 < size ? static_cast<unsigned char>(s[start + 1]) : 0;
-
+        const unsigned char c = byteAt(s, start);
+        const unsigned char c2 = byteAt(s, start + 1);
         if (c == '/' && c2 == '*') {
-            inComment_ = true;
-            commentLine_ = line_;
-            commentColumn_ = start;
-            falseCloseLength_ = 0;
-            column_ = start + 2;
+            openComment(start);
             continue;
         }
-        if (c == kEndOfText) {
+        if (c == lexical::kEndOfText) {
             reportEndOfText();
             continue;
         }
-        if (isIdentStart(c)) {
-            uint32_t end = start + 1;
-            while (end < size && isIdentChar(static_cast<unsigned char>(s[end])))
-                ++end;
-            return make(keywordKind(s.substr(start, end - start)), start, end);
-        }
-        if (isDigit(c) || (c == '.' && isDigit(c2))) {
-            Token t = make(Tok::Int, start, start);
-            lexNumber(t);
-            if (t.kind == Tok::Int)
-                checkIntegerRange(t);
-            return t;
-        }
-        if (c == '"') {
-            Token t = make(Tok::Str, start, start);
-            lexString(t);
-            return t;
-        }
-        if (c == '#') {
-            Token t = make(Tok::Obj, start, start);
-            lexObject(t);
-            return t;
-        }
-
-        auto two = [&](Tok kind) { return make(kind, start, start + 2); };
-        auto one = [&](Tok kind) { return make(kind, start, start + 1); };
-        switch (c) {
-        case '=':
-            return c2 == '=' ? two(Tok::EqEq) : c2 == '>' ? two(Tok::Arrow) : one(Tok::Assign);
-        case '!':
-            return c2 == '=' ? two(Tok::NotEq) : one(Tok::Bang);
-        case '<':
-            return c2 == '=' ? two(Tok::LessEq) : one(Tok::Less);
-        case '>':
-            return c2 == '=' ? two(Tok::GreaterEq) : one(Tok::Greater);
-        case '&':
-            return c2 == '&' ? two(Tok::AndAnd) : one(Tok::Invalid);
-        case '|':
-            return c2 == '|' ? two(Tok::OrOr) : one(Tok::Pipe);
-        case '.':
-            return c2 == '.' ? two(Tok::DotDot) : one(Tok::Dot);
-        case '+': return one(Tok::Plus);
-        case '-': return one(Tok::Minus);
-        case '*': return one(Tok::Star);
-        case '/': return one(Tok::Slash);
-        case '%': return one(Tok::Percent);
-        case '^': return one(Tok::Caret);
-        case '?': return one(Tok::Question);
-        case ':': return one(Tok::Colon);
-        case '[': return one(Tok::LBracket);
-        case ']': return one(Tok::RBracket);
-        case '(': return one(Tok::LParen);
-        case ')': return one(Tok::RParen);
-        case '{': return one(Tok::LBrace);
-        case '}': return one(Tok::RBrace);
-        case ',': return one(Tok::Comma);
-        case ';': return one(Tok::Semicolon);
-        case '@': return one(Tok::At);
-        case '$': return one(Tok::Dollar);
-        case '`': return one(Tok::Backquote);
-        case '\'': return one(Tok::Quote);
-        default:
-            return make(Tok::Invalid, start, start + (c >= 0x80 ? characterLength(s, start) : 1));
-        }
+        if (isIdentStart(c))
+            return lexWord(start);
+        if (isDigit(c) || (c == '.' && isDigit(c2)))
+            return lexNumber(start);
+        if (c == '"')
+            return lexString(start);
+        if (c == '#')
+            return lexObject(start);
+        return lexOperator(start, c, c2);
     }
 }
 
-void MooLexer::lexNumber(Token& t)
+Token MooLexer::endOfInput()
 {
+    if (inComment_) {
+        inComment_ = false;
+        int32_t at;
+        lineNumberOf(commentLine_, at);
+        std::string text = "commentaar '/*' wordt nergens afgesloten met '*/'";
+        if (falseCloseLength_ > 0) {
+            int32_t falseAt;
+            lineNumberOf(falseCloseLine_, falseAt);
+            text += " ('" + std::string(falseCloseLength_ - 1, '*') + "/' op regel " +
+                    std::to_string(falseAt) +
+                    " sluit het niet af: een even aantal sterren voor de '/' telt niet als '*/')";
+        }
+        diagnostics_.add(at, text, commentColumn_ + 1, 2);
+    }
+    Token t;
+    t.kind = Tok::Eof;
+    // At the end of the text the server has counted the newline of the last line, so the
+    // end lies on the line after it.
+    t.lineIndex = ended_ ? line_ : static_cast<uint32_t>(lines_.size());
+    lineNumberOf(t.lineIndex, t.line);
+    t.index = tokenIndex_;
+    t.lineStart = true;
+    t.lexFault = ended_; // the 0xFF message already explains an early end
+    return t;
+}
+
+bool MooLexer::skipBlanks()
+{
+    const std::string_view s = lines_[line_];
+    while (column_ < s.size() && isSpace(static_cast<unsigned char>(s[column_])))
+        ++column_;
+    if (column_ < s.size())
+        return true;
+    ++line_;
+    column_ = 0;
+    return false;
+}
+
+void MooLexer::openComment(uint32_t start)
+{
+    inComment_ = true;
+    commentLine_ = line_;
+    commentColumn_ = start;
+    falseCloseLength_ = 0;
+    column_ = start + 2;
+}
+
+void MooLexer::readComment()
+{
+    // The body goes on after the "/*" on the comment's first line and at the start of
+    // every later one.
+    const lexical::CommentEnd comment = lexical::scanComment(lines_[line_], column_);
+    if (comment.falseCloseLength > 0 && falseCloseLength_ == 0) {
+        falseCloseLine_ = line_;
+        falseCloseColumn_ = comment.falseClose;
+        falseCloseLength_ = comment.falseCloseLength;
+    }
+    switch (comment.stop) {
+    case lexical::Stop::Closed:
+        column_ = comment.end;
+        endComment();
+        break;
+    case lexical::Stop::EndOfText:
+        inComment_ = false; // the server stops in the comment; one message is enough
+        column_ = comment.end;
+        reportEndOfText();
+        break;
+    default:
+        ++line_;
+        column_ = 0;
+        break;
+    }
+}
+
+Token MooLexer::lexWord(uint32_t start)
+{
+    const std::string_view s = lines_[line_];
+    uint32_t end = start + 1;
+    while (end < s.size() && isIdentChar(static_cast<unsigned char>(s[end])))
+        ++end;
+    return make(keywordKind(s.substr(start, end - start)), start, end);
+}
+
+Token MooLexer::lexOperator(uint32_t start, unsigned char c, unsigned char c2)
+{
+    auto two = [&](Tok kind) { return make(kind, start, start + 2); };
+    auto one = [&](Tok kind) { return make(kind, start, start + 1); };
+    switch (c) {
+    case '=':
+        return c2 == '=' ? two(Tok::EqEq) : c2 == '>' ? two(Tok::Arrow) : one(Tok::Assign);
+    case '!':
+        return c2 == '=' ? two(Tok::NotEq) : one(Tok::Bang);
+    case '<':
+        return c2 == '=' ? two(Tok::LessEq) : one(Tok::Less);
+    case '>':
+        return c2 == '=' ? two(Tok::GreaterEq) : one(Tok::Greater);
+    case '&':
+        return c2 == '&' ? two(Tok::AndAnd) : one(Tok::Invalid);
+    case '|':
+        return c2 == '|' ? two(Tok::OrOr) : one(Tok::Pipe);
+    case '.':
+        return c2 == '.' ? two(Tok::DotDot) : one(Tok::Dot);
+    case '+': return one(Tok::Plus);
+    case '-': return one(Tok::Minus);
+    case '*': return one(Tok::Star);
+    case '/': return one(Tok::Slash);
+    case '%': return one(Tok::Percent);
+    case '^': return one(Tok::Caret);
+    case '?': return one(Tok::Question);
+    case ':': return one(Tok::Colon);
+    case '[': return one(Tok::LBracket);
+    case ']': return one(Tok::RBracket);
+    case '(': return one(Tok::LParen);
+    case ')': return one(Tok::RParen);
+    case '{': return one(Tok::LBrace);
+    case '}': return one(Tok::RBrace);
+    case ',': return one(Tok::Comma);
+    case ';': return one(Tok::Semicolon);
+    case '@': return one(Tok::At);
+    case '$': return one(Tok::Dollar);
+    case '`': return one(Tok::Backquote);
+    case '\'': return one(Tok::Quote);
+    default:
+        return make(Tok::Invalid, start,
+                    start + (c >= 0x80 ? characterLength(lines_[line_], start) : 1));
+    }
+}
+
+Token MooLexer::lexNumber(uint32_t start)
+{
+    // Made as an integer first: the kind the negation check remembers.
+    Token t = make(Tok::Int, start, start);
     std::string_view s = lines_[line_];
-    const uint32_t size = static_cast<uint32_t>(s.size());
-    auto at = [&](uint32_t i) -> unsigned char {
-        return i < size ? static_cast<unsigned char>(s[i]) : 0;
-    };
+    auto at = [&](uint32_t i) { return byteAt(s, i); };
     uint32_t i = t.column;
     bool isFloat = false;
     bool malformed = false;
@@ -353,59 +355,32 @@ void MooLexer::lexNumber(Token& t)
                              "getal met drijvende komma '" + literal + "' valt buiten het bereik",
                              t.column + 1, t.length);
         }
+    } else {
+        checkIntegerRange(t);
     }
+    return t;
 }
 
-void MooLexer::lexString(Token& t)
+Token MooLexer::lexString(uint32_t start)
 {
+    Token t = make(Tok::Str, start, start);
     std::string_view s = lines_[line_];
     const uint32_t size = static_cast<uint32_t>(s.size());
-    uint32_t i = t.column + 1;
-    int64_t firstHigh = -1;
-    bool closed = false;
-    bool hitEnd = false;
-    while (i < size) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == kEndOfText) {
-            hitEnd = true;
-            break;
-        }
-        if (c == '\n' || c == '\r')
-            break;
-        if (c >= 0x80 && firstHigh < 0)
-            firstHigh = i;
-        if (c == '"') {
-            closed = true;
-            ++i;
-            break;
-        }
-        if (c == '\\' && i + 1 < size) {
-            unsigned char d = static_cast<unsigned char>(s[i + 1]);
-            if (d == kEndOfText || d == '\n' || d == '\r') {
-                ++i;
-                continue;
-            }
-            if (d >= 0x80 && firstHigh < 0)
-                firstHigh = i + 1;
-            i += 2;
-            continue;
-        }
-        ++i;
-    }
-    t.length = i - t.column;
-    column_ = i;
-    if (firstHigh >= 0) {
-        const uint32_t at = static_cast<uint32_t>(firstHigh);
-        const uint32_t length = static_cast<uint32_t>(characterLength(s, at));
+    const lexical::StringEnd string = lexical::scanString(s, start + 1);
+    t.length = string.end - t.column;
+    column_ = string.end;
+    if (string.firstHigh != lexical::kNone) {
+        const uint32_t at = string.firstHigh;
+        const uint32_t length = characterLength(s, at);
         diagnostics_.add(t.line,
                          "waarschuwing: teken '" + std::string(s.substr(at, length)) +
                              "' in tekenreeks wordt door de server weggelaten",
                          at + 1, length);
     }
-    if (hitEnd) {
+    if (string.stop == lexical::Stop::EndOfText) {
         t.lexFault = true;
         reportEndOfText();
-    } else if (!closed) {
+    } else if (string.stop != lexical::Stop::Closed) {
         t.lexFault = true;
         // The string ends with the line; what follows on the line (after a
         // stray newline byte) belongs to it too.
@@ -414,15 +389,14 @@ void MooLexer::lexString(Token& t)
         diagnostics_.add(t.line, "tekenreeks zonder afsluitend aanhalingsteken '\"'",
                          t.column + 1, t.length);
     }
+    return t;
 }
 
-void MooLexer::lexObject(Token& t)
+Token MooLexer::lexObject(uint32_t start)
 {
+    Token t = make(Tok::Obj, start, start);
     std::string_view s = lines_[line_];
-    const uint32_t size = static_cast<uint32_t>(s.size());
-    auto at = [&](uint32_t i) -> unsigned char {
-        return i < size ? static_cast<unsigned char>(s[i]) : 0;
-    };
+    auto at = [&](uint32_t i) { return byteAt(s, i); };
     uint32_t i = t.column + 1;
     if (at(i) == '-')
         ++i;
@@ -441,6 +415,7 @@ void MooLexer::lexObject(Token& t)
                          "ongeldig objectnummer '" + std::string(s.substr(t.column, t.length)) +
                              "': na '#' horen cijfers, eventueel na een '-'",
                          t.column + 1, t.length);
+    return t;
 }
 
 void MooLexer::endComment()

@@ -17,11 +17,10 @@ class MooDiagnostics;
 // numbers, missing quotes, an unterminated comment) are reported as they are
 // met and the token is still delivered, so that parsing goes on.
 //
-// Inside a comment the server's lexer lets a star take the character after
-// it along, so "*/" closes a comment only when its star is not taken by a
-// star before it: "**/" does not close one, "***/" does. Such a "*/" that
-// closes nothing is remembered, to explain the comment that swallows code or
-// never ends.
+// Strings and comments are read as MooLexical.h has the server read them
+// (inside a comment a star takes the character after it along, so "**/" does
+// not close one; a byte 0xFF ends the text). A "*/" that closes nothing is
+// remembered, to explain the comment that swallows code or never ends.
 class MooLexer {
 public:
     MooLexer(std::span<const std::string_view> lines, int32_t firstLineNumber,
@@ -32,9 +31,20 @@ public:
 
 private:
     Token make(Tok kind, uint32_t begin, uint32_t end);
-    void lexNumber(Token& token);
-    void lexString(Token& token);
-    void lexObject(Token& token);
+    // The end of the text: Eof, after the message for a comment left open.
+    Token endOfInput();
+    // Passes over blanks; false when the line ends first (reading goes on on the next).
+    bool skipBlanks();
+    void openComment(uint32_t start);
+    // Reads on in the open comment: to its close, the line's end or a 0xFF.
+    void readComment();
+    // The tokens that start at `start` with a letter or "_", a digit, a quote, a "#",
+    // or anything else.
+    Token lexWord(uint32_t start);
+    Token lexNumber(uint32_t start);
+    Token lexString(uint32_t start);
+    Token lexObject(uint32_t start);
+    Token lexOperator(uint32_t start, unsigned char c, unsigned char c2);
     void checkIntegerRange(const Token& token);
     void endComment();
     void reportEndOfText();

@@ -82,6 +82,8 @@ Token MooParser::advance()
 {
     Token t = token_;
     previousLine_ = t.line;
+    if (t.kind != Tok::Eof && ++height_ > kMaxStackSymbols)
+        tooDeep(t.line);
     previousFault_ = t.lexFault;
     previousKind_ = t.kind;
     if (havePushedBack_) {

@@ -21,9 +21,13 @@ class MooLexer;
 // quiet until a statement parses again, so one fault gives one message.
 class MooParser {
 public:
-    // Nesting deeper than this (brackets, operators, blocks) is reported
-    // instead of being followed, which bounds the recursion.
-    static constexpr int kMaxDepth = 150;
+    // The server's parser keeps at most this many grammar symbols on its stack
+    // (its generator's limit of 10,000 states, the first being its start): an
+    // open bracket, an operator waiting for its right side, a block's words and
+    // body each hold one or more. A program that needs more is refused where
+    // the server refuses it. Each recursion of this parser holds at least one,
+    // so this also bounds its depth.
+    static constexpr int32_t kMaxStackSymbols = 9998;
 
     // With TREE, the parser also fills it with the program it reads (meaningful
     // only when no error was reported); without, it only checks.
@@ -55,7 +59,6 @@ private:
 
     struct SyntaxError {};
     struct StopParsing {};
-    class DepthGuard;
 
     // Token stream (MooParser.cpp).
     const Token& peek() const { return token_; }
@@ -65,6 +68,15 @@ private:
     bool accept(Tok kind);
     void expect(Tok kind);
     void expectSemicolon();
+    // The server's parse stack (see kMaxStackSymbols): a symbol it holds
+    // without a token of its own (an empty list, a marker between words), and
+    // the height it returns to once a construct is complete.
+    void pushSymbol()
+    {
+        if (++height_ > kMaxStackSymbols)
+            tooDeep(previousLine_);
+    }
+    void reducedTo(int32_t height) { height_ = height; }
 
     // Reporting (MooParserMessages.cpp).
     [[noreturn, gnu::noinline, gnu::cold]] void syntaxError(std::string text);
@@ -76,7 +88,7 @@ private:
     std::string found(const Token& token) const;
     std::string quoted(const Token& token) const;
     [[noreturn, gnu::noinline, gnu::cold]] void nameExpected(const char* after);
-    [[noreturn, gnu::noinline, gnu::cold]] void tooDeep();
+    [[noreturn, gnu::noinline, gnu::cold]] void tooDeep(int32_t line);
     [[gnu::noinline, gnu::cold]] void reportUnknownFunction(const Token& name);
     [[noreturn, gnu::noinline, gnu::cold]] void failExpected(std::string_view expected);
     [[noreturn, gnu::noinline, gnu::cold]] void failExpected(Tok kind);
@@ -120,6 +132,7 @@ private:
     Expr parsePrimary();
     Expr parseList();
     int32_t parseArguments(Tok close);
+    int32_t argument(int32_t base, bool first);
     bool parseCodes(int32_t& first);
     void checkAssignmentTarget(const Expr& target, int32_t line);
     void checkScatter(const Expr& list, int32_t line);
@@ -172,7 +185,7 @@ private:
 
     std::vector<Frame> frames_;
     std::vector<Loop> loops_;
-    int depth_ = 0;
+    int32_t height_ = 0; // symbols on the server's parse stack at this point
     int indexDepth_ = 0; // how many index brackets enclose the current expression
     bool quiet_ = false; // a syntax error was reported and no statement has parsed since
     bool haveReported_ = false;

@@ -17,9 +17,11 @@ constexpr uint32_t kMaxScatterTargets = 255;
 
 } // namespace
 
+// Each level leaves one symbol, the expression, where it began on the server's parse
+// stack; an operator and its left side stay there while the right side is read.
 MooParser::Expr MooParser::parseExpr()
 {
-    DepthGuard guard(*this);
+    const int32_t start = height_;
     Expr target = parseConditional();
     if (!at(Tok::Assign))
         return target;
@@ -27,6 +29,7 @@ MooParser::Expr MooParser::parseExpr()
     const Expr value = parseExpr();
     // The compiler judges the target once the right-hand side is complete.
     checkAssignmentTarget(target, peek().line);
+    reducedTo(start + 1);
     return operatorNode(SyntaxKind::Assign, Tok::Assign, target.node, value.node);
 }
 
@@ -63,6 +66,7 @@ void MooParser::checkScatter(const Expr& list, int32_t line)
 
 MooParser::Expr MooParser::parseConditional()
 {
+    const int32_t start = height_;
     Expr condition = parseLogical();
     if (!at(Tok::Question))
         return condition;
@@ -73,6 +77,7 @@ MooParser::Expr MooParser::parseConditional()
     if (at(Tok::Question))
         syntaxError("'?' kan hier niet staan: zet de ene 'a ? b | c'-expressie binnen de "
                     "andere tussen haakjes");
+    reducedTo(start + 1);
     Expr e = operatorNode(SyntaxKind::Conditional, Tok::Question, condition.node, yes.node);
     if (e.node >= 0)
         nodeAt(e.node).c = no.node;
@@ -81,10 +86,12 @@ MooParser::Expr MooParser::parseConditional()
 
 MooParser::Expr MooParser::parseLogical()
 {
+    const int32_t start = height_;
     Expr left = parseComparison();
     while (at(Tok::OrOr) || at(Tok::AndAnd)) {
         const Tok op = advance().kind;
         const Expr right = parseComparison();
+        reducedTo(start + 1);
         left = operatorNode(SyntaxKind::Binary, op, left.node, right.node);
     }
     return left;
@@ -92,6 +99,7 @@ MooParser::Expr MooParser::parseLogical()
 
 MooParser::Expr MooParser::parseComparison()
 {
+    const int32_t start = height_;
     Expr left = parseAdditive();
     for (;;) {
         switch (peek().kind) {
@@ -99,7 +107,8 @@ MooParser::Expr MooParser::parseComparison()
         case Tok::Greater: case Tok::GreaterEq: case Tok::In: {
             const Tok op = advance().kind;
             const Expr right = parseAdditive();
-            left = operatorNode(SyntaxKind::Binary, op, left.node, right.node);
+            reducedTo(start + 1);
+        left = operatorNode(SyntaxKind::Binary, op, left.node, right.node);
             break;
         }
         default:
@@ -110,10 +119,12 @@ MooParser::Expr MooParser::parseComparison()
 
 MooParser::Expr MooParser::parseAdditive()
 {
+    const int32_t start = height_;
     Expr left = parseMultiplicative();
     while (at(Tok::Plus) || at(Tok::Minus)) {
         const Tok op = advance().kind;
         const Expr right = parseMultiplicative();
+        reducedTo(start + 1);
         left = operatorNode(SyntaxKind::Binary, op, left.node, right.node);
     }
     return left;
@@ -121,10 +132,12 @@ MooParser::Expr MooParser::parseAdditive()
 
 MooParser::Expr MooParser::parseMultiplicative()
 {
+    const int32_t start = height_;
     Expr left = parsePower();
     while (at(Tok::Star) || at(Tok::Slash) || at(Tok::Percent)) {
         const Tok op = advance().kind;
         const Expr right = parsePower();
+        reducedTo(start + 1);
         left = operatorNode(SyntaxKind::Binary, op, left.node, right.node);
     }
     return left;
@@ -132,12 +145,13 @@ MooParser::Expr MooParser::parseMultiplicative()
 
 MooParser::Expr MooParser::parsePower()
 {
+    const int32_t start = height_;
     Expr base = parseUnary();
     if (!at(Tok::Caret))
         return base;
     advance();
-    DepthGuard guard(*this);
     const Expr exponent = parsePower(); // right-associative
+    reducedTo(start + 1);
     return operatorNode(SyntaxKind::Binary, Tok::Caret, base.node, exponent.node);
 }
 
@@ -145,15 +159,17 @@ MooParser::Expr MooParser::parseUnary()
 {
     if (!at(Tok::Minus) && !at(Tok::Bang))
         return parsePostfix();
+    const int32_t start = height_;
     const Tok op = advance().kind;
-    DepthGuard guard(*this);
     const Expr operand = parseUnary();
+    reducedTo(start + 1);
     return operatorNode(op == Tok::Minus ? SyntaxKind::Negate : SyntaxKind::Not, op,
                         operand.node);
 }
 
 MooParser::Expr MooParser::parsePostfix()
 {
+    const int32_t start = height_;
     Expr e = parsePrimary();
     for (;;) {
         switch (peek().kind) {
@@ -176,6 +192,7 @@ MooParser::Expr MooParser::parsePostfix()
                     failExpected("'(' verwacht na de naam van het werkwoord");
                 arguments = parseArguments(Tok::RParen);
             }
+            reducedTo(start + 1);
             const int32_t object = e.node;
             e = Expr{verb ? ExprKind::Other : ExprKind::Property};
             e.node = addNode(verb ? SyntaxKind::VerbCall : SyntaxKind::Property, name, object,
@@ -192,6 +209,7 @@ MooParser::Expr MooParser::parsePostfix()
                     explicit Inside(int& d) : depth(d) { ++depth; }
                     ~Inside() { --depth; }
                 } inside(indexDepth_);
+                pushSymbol(); // the server's marker that allows '$' inside
                 from = parseExpr().node;
                 if (accept(Tok::DotDot)) {
                     range = true;
@@ -200,6 +218,7 @@ MooParser::Expr MooParser::parsePostfix()
                 if (!accept(Tok::RBracket))
                     failExpected(range ? "']' verwacht" : "']' of '..' verwacht");
             }
+            reducedTo(start + 1);
             const bool assignable = e.kind == ExprKind::Variable ||
                                     e.kind == ExprKind::Property || e.kind == ExprKind::Index;
             const int32_t base = e.node;
@@ -216,6 +235,12 @@ MooParser::Expr MooParser::parsePostfix()
 
 MooParser::Expr MooParser::parsePrimary()
 {
+    const int32_t start = height_;
+    struct Reduce {
+        MooParser& parser;
+        int32_t height;
+        ~Reduce() { parser.reducedTo(height); }
+    } reduce{*this, start + 1};
     switch (peek().kind) {
     case Tok::Int: case Tok::Float: case Tok::Str: case Tok::Obj: case Tok::ErrorLit: {
         const Token literal = advance();
@@ -295,15 +320,23 @@ MooParser::Expr MooParser::parsePrimary()
 }
 
 // A list constructor, or the target list of a scattering assignment; a list
-// holding '?' targets must be one and takes its '= expression' here.
+// holding '?' targets must be one and takes its '= expression' here. Once a '?'
+// target has been read, the server reads the rest as targets only: a name, '@'
+// and a name, or another '?' target.
 MooParser::Expr MooParser::parseList()
 {
+    const int32_t start = height_;
     const Token brace = advance();
+    const int32_t base = height_;
     Expr list{ExprKind::List};
     bool optional = false;
     int32_t first = -1, last = -1;
-    if (!accept(Tok::RBrace)) {
+    if (at(Tok::RBrace)) {
+        pushSymbol(); // the empty list
+        advance();
+    } else {
         for (;;) {
+            reducedTo(list.items == 0 ? base : base + 2);
             if (accept(Tok::Question)) {
                 optional = true;
                 if (!at(Tok::Ident))
@@ -313,6 +346,18 @@ MooParser::Expr MooParser::parseList()
                 if (accept(Tok::Assign))
                     fallback = parseExpr().node;
                 append(first, last, addNode(SyntaxKind::Optional, name, fallback, -1, -1, &name));
+            } else if (optional) {
+                const bool splice = accept(Tok::At);
+                if (splice)
+                    ++list.splices;
+                if (!at(Tok::Ident))
+                    failExpected("naam verwacht in een verspreide toekenning na een '?'-doel");
+                const Token name = advance();
+                const int32_t variable = addNode(SyntaxKind::Variable, name, -1, -1, -1, &name);
+                append(first, last,
+                       splice ? addNode(SyntaxKind::Splice, brace, variable) : variable);
+                if (!at(Tok::Comma) && !at(Tok::RBrace))
+                    failExpected("',' of '}' verwacht na een doel van een verspreide toekenning");
             } else {
                 const bool splice = accept(Tok::At);
                 if (splice)
@@ -323,6 +368,7 @@ MooParser::Expr MooParser::parseList()
                 append(first, last,
                        splice ? addNode(SyntaxKind::Splice, brace, item.node) : item.node);
             }
+            reducedTo(base + 1);
             ++list.items;
             if (accept(Tok::Comma))
                 continue;
@@ -332,24 +378,40 @@ MooParser::Expr MooParser::parseList()
         }
     }
     list.node = addNode(SyntaxKind::List, brace, first);
-    if (!optional)
+    if (!optional) {
+        reducedTo(start + 1);
         return list;
+    }
     if (!accept(Tok::Assign))
         failExpected("'=' verwacht na een lijst met '?'-doelen");
     const Expr value = parseExpr();
     checkScatter(list, peek().line);
+    reducedTo(start + 1);
     return operatorNode(SyntaxKind::Assign, Tok::Assign, list.node, value.node);
+}
+
+// One item of a list of arguments, codes or list items whose opener left the server's
+// stack at BASE: the list so far and a ',' lie below every item but the first.
+int32_t MooParser::argument(int32_t base, bool first)
+{
+    reducedTo(first ? base : base + 2);
+    const bool splice = accept(Tok::At);
+    const int32_t item = parseExpr().node;
+    reducedTo(base + 1);
+    return splice ? addNode(SyntaxKind::Splice, Token{}, item) : item;
 }
 
 int32_t MooParser::parseArguments(Tok close)
 {
+    const int32_t base = height_;
     int32_t first = -1, last = -1;
-    if (accept(close))
+    if (at(close)) {
+        pushSymbol(); // the empty list
+        advance();
         return first;
-    for (;;) {
-        const bool splice = accept(Tok::At);
-        const int32_t argument = parseExpr().node;
-        append(first, last, splice ? addNode(SyntaxKind::Splice, Token{}, argument) : argument);
+    }
+    for (bool firstItem = true;; firstItem = false) {
+        append(first, last, argument(base, firstItem));
         if (accept(Tok::Comma))
             continue;
         if (!accept(close))
@@ -365,11 +427,10 @@ bool MooParser::parseCodes(int32_t& first)
     first = -1;
     if (accept(Tok::Any))
         return true;
+    const int32_t base = height_;
     int32_t last = -1;
-    for (;;) {
-        const bool splice = accept(Tok::At);
-        const int32_t code = parseExpr().node;
-        append(first, last, splice ? addNode(SyntaxKind::Splice, Token{}, code) : code);
+    for (bool firstCode = true;; firstCode = false) {
+        append(first, last, argument(base, firstCode));
         if (!accept(Tok::Comma))
             return false;
     }

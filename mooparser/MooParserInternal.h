@@ -55,19 +55,4 @@ inline bool isClauseWord(Tok t)
 // How a message writes token kind T ("endif", "==").
 const char* spelling(Tok t);
 
-class MooParser::DepthGuard {
-public:
-    explicit DepthGuard(MooParser& parser) : parser_(parser)
-    {
-        if (++parser_.depth_ > kMaxDepth)
-            parser_.tooDeep();
-    }
-    ~DepthGuard() { --parser_.depth_; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-
-private:
-    MooParser& parser_;
-};
-
 } // namespace mooparser

@@ -141,7 +141,9 @@ void MooParser::reportSyntax(const Token& at, std::string text)
         std::string_view t = lexer_.text(at);
         text = "ongeldig teken " + quoted(at) +
                (t == "&" ? " (bedoelt u '&&'?)"
-                         : static_cast<unsigned char>(t[0]) >= 0x80 ? " buiten een tekenreeks"
+                         : static_cast<unsigned char>(t[0]) >= 0x80
+                             ? " buiten een tekenreeks (de server laat de code vanaf dit "
+                               "teken zonder melding weg)"
                                                                      : "");
     }
     report(at.line, std::move(text), &at);
@@ -177,12 +179,14 @@ void MooParser::reportUnknownFunction(const Token& name)
     report(previousLine_, std::move(message), &name);
 }
 
-void MooParser::tooDeep()
+// The server gives up on the whole program here, and so do we; after a syntax
+// error it has stopped long before, so there is nothing to say.
+void MooParser::tooDeep(int32_t line)
 {
-    report(peek().line,
-           "te diep genest: meer dan " + std::to_string(kMaxDepth) +
-               " niveaus van haakjes, operatoren en blokken in elkaar",
-           &peek());
+    if (!haveReported_)
+        report(line, "te diep genest voor de server: zijn parser houdt hoogstens " +
+                         std::to_string(kMaxStackSymbols) +
+                         " open haakjes, operatoren en blokdelen tegelijk bij");
     throw StopParsing{};
 }
 

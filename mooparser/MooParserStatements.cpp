@@ -56,7 +56,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 // a wrong closer was taken in place of this block's own.
 Tok MooParser::parseBody(Block kind, const Token& opener)
 {
-    DepthGuard guard(*this);
+    pushSymbol(); // the body's list of statements, empty so far
+    const int32_t body = height_;
     frames_.push_back(Frame{kind, opener.line, opener.column});
     struct Pop {
         std::vector<Frame>& frames;
@@ -69,7 +70,7 @@ Tok MooParser::parseBody(Block kind, const Token& opener)
         int32_t& first;
         ~Done() { out = first; }
     } done{bodyFirst_, first};
-    for (;;) {
+    for (;; reducedTo(body)) {
         const Token& word = peek();
         const Tok t = word.kind;
         if (startsStatement(t)) {
@@ -120,8 +121,10 @@ Tok MooParser::parseBody(Block kind, const Token& opener)
 
 int32_t MooParser::statement()
 {
+    const int32_t base = height_;
     const uint64_t start = peek().index;
     int32_t node = -1;
+    bool echoes = false;
     try {
         switch (peek().kind) {
         case Tok::Semicolon:
@@ -181,6 +184,9 @@ int32_t MooParser::statement()
                     Token replacement = first;
                     replacement.kind = keyword;
                     pushBack(replacement);
+                    // What the word closes or continues is the same fault: the
+                    // server stopped after the word, and so does the message.
+                    echoes = true;
                     break;
                 }
             }
@@ -189,10 +195,11 @@ int32_t MooParser::statement()
             break;
         }
         }
-        quiet_ = false;
+        quiet_ = echoes;
     } catch (const SyntaxError&) {
         recover(start);
     }
+    reducedTo(base);
     return node;
 }
 
@@ -206,6 +213,7 @@ int32_t MooParser::parseParenthesizedCondition()
 
 int32_t MooParser::parseIf()
 {
+    const int32_t base = height_;
     const Token keyword = advance();
     int32_t condition = -1;
     try {
@@ -213,6 +221,7 @@ int32_t MooParser::parseIf()
     } catch (const SyntaxError&) {
         recoverHeader(keyword.line);
     }
+    reducedTo(base + 4); // if ( condition )
     const int32_t arm = addNode(SyntaxKind::IfArm, keyword, condition);
     const int32_t node = addNode(SyntaxKind::If, keyword, arm);
     const Tok end = parseBody(Block::If, keyword);
@@ -228,7 +237,10 @@ void MooParser::finishIf(const Token& keyword, Tok end, int32_t ifNode, int32_t 
 {
     bool sawElse = false;
     int32_t first = arm;
+    pushSymbol(); // the elseif arms, none so far
+    const int32_t elseifs = height_;
     for (;;) {
+        reducedTo(sawElse ? elseifs + 1 : elseifs);
         if (end == Tok::ElseIf) {
             if (sawElse && misplacedAfterElse(keyword))
                 return;
@@ -241,6 +253,7 @@ void MooParser::finishIf(const Token& keyword, Tok end, int32_t ifNode, int32_t 
                     recoverHeader(word.line);
                 }
             }
+            reducedTo(elseifs + 4); // elseif ( condition )
             const int32_t next = addNode(SyntaxKind::ElseIfArm, word, condition);
             append(first, arm, next);
             end = parseBody(Block::If, keyword);
@@ -257,6 +270,8 @@ void MooParser::finishIf(const Token& keyword, Tok end, int32_t ifNode, int32_t 
             if (next >= 0)
                 nodeAt(next).b = bodyFirst_;
         } else {
+            if (!sawElse)
+                pushSymbol(); // no else part
             if (end == Tok::EndIf)
                 setEnd(ifNode, advance());
             return;
@@ -266,6 +281,7 @@ void MooParser::finishIf(const Token& keyword, Tok end, int32_t ifNode, int32_t 
 
 int32_t MooParser::parseFor()
 {
+    const int32_t base = height_;
     const Token keyword = advance();
     std::string_view name;
     Token variable;
@@ -292,6 +308,8 @@ int32_t MooParser::parseFor()
     } catch (const SyntaxError&) {
         recoverHeader(keyword.line);
     }
+    reducedTo(base + (range ? 8 : 6)); // for x in ( list ) or for x in [ from .. to ]
+    pushSymbol();                       // the server's marker for the loop's name
     loops_.push_back(Loop{name, false});
     const Tok end = parseBody(Block::For, keyword);
     loops_.pop_back();
@@ -304,6 +322,7 @@ int32_t MooParser::parseFor()
 
 int32_t MooParser::parseWhile()
 {
+    const int32_t base = height_;
     const Token keyword = advance();
     std::string_view name;
     Token label;
@@ -317,6 +336,8 @@ int32_t MooParser::parseWhile()
     } catch (const SyntaxError&) {
         recoverHeader(keyword.line);
     }
+    reducedTo(base + (name.empty() ? 4 : 5)); // while [name] ( condition )
+    pushSymbol();                              // the server's marker for the loop's name
     loops_.push_back(Loop{name, false});
     const Tok end = parseBody(Block::While, keyword);
     loops_.pop_back();
@@ -328,6 +349,7 @@ int32_t MooParser::parseWhile()
 
 int32_t MooParser::parseFork()
 {
+    const int32_t base = height_;
     const Token keyword = advance();
     Token task;
     int32_t delay = -1;
@@ -338,6 +360,8 @@ int32_t MooParser::parseFork()
     } catch (const SyntaxError&) {
         recoverHeader(keyword.line);
     }
+    reducedTo(base + (task.kind == Tok::Ident ? 5 : 4)); // fork [task] ( delay )
+    pushSymbol();                                         // the server's marker for its scope
     // break and continue cannot reach loops outside the fork body.
     loops_.push_back(Loop{{}, true});
     const Tok end = parseBody(Block::Fork, keyword);
@@ -366,6 +390,8 @@ int32_t MooParser::parseTry()
 // ended at END. Also takes an except or finally that has lost its try.
 void MooParser::finishTry(const Token& keyword, Tok end, int32_t tryNode)
 {
+    // The server's stack holds try and its body below the arms, then the arms so far.
+    const int32_t excepts = height_ + 1;
     int32_t first = -1, last = -1;
     int arms = 0;
     bool sawFinally = false;
@@ -373,7 +399,10 @@ void MooParser::finishTry(const Token& keyword, Tok end, int32_t tryNode)
     bool reportedArms = false;
     for (;;) {
         if (end == Tok::Except) {
+            reducedTo(arms == 0 ? excepts - 1 : excepts);
             const Token word = advance();
+            if (arms > 0)
+                pushSymbol(); // the server's marker where it checks the arms so far
             if (sawFinally)
                 reportSyntax(word, "'endtry' verwacht, maar 'except' gevonden: 'except' en "
                                    "'finally' gaan niet samen in een 'try'");
@@ -384,7 +413,11 @@ void MooParser::finishTry(const Token& keyword, Tok end, int32_t tryNode)
             }
             if (++arms > kMaxExceptArms && !reportedArms) {
                 reportedArms = true;
-                report(word.line, "te veel 'except'-takken in een 'try' (hoogstens 255)", &word);
+                // The server takes a 256th arm, but then cannot list the verb.
+                report(word.line,
+                       "te veel 'except'-takken in een 'try' (hoogstens 255: een 256e neemt "
+                       "de server aan, maar dan kan hij het werkwoord niet meer tonen)",
+                       &word);
             }
             Token variable;
             int32_t codes = -1;
@@ -392,6 +425,8 @@ void MooParser::finishTry(const Token& keyword, Tok end, int32_t tryNode)
                 try {
                     if (at(Tok::Ident))
                         variable = advance();
+                    else
+                        pushSymbol(); // no variable
                     expect(Tok::LParen);
                     if (parseCodes(codes))
                         caughtAny = true;
@@ -400,12 +435,15 @@ void MooParser::finishTry(const Token& keyword, Tok end, int32_t tryNode)
                     recoverHeader(word.line);
                 }
             }
+            reducedTo(excepts + (arms == 1 ? 4 : 6)); // [marker] name ( codes )
             const int32_t arm = addNode(SyntaxKind::ExceptArm, word, codes, -1, -1, &variable);
             append(first, last, arm);
             end = parseBody(Block::Try, keyword);
             if (arm >= 0)
                 nodeAt(arm).b = bodyFirst_;
+            reducedTo(excepts);
         } else if (end == Tok::Finally) {
+            reducedTo(excepts - 1);
             const Token word = advance();
             if (sawFinally || arms > 0)
                 reportSyntax(word, "'endtry' verwacht, maar 'finally' gevonden: " +
@@ -435,15 +473,13 @@ int32_t MooParser::parseLoopExit()
     const char* word = keyword.kind == Tok::Break ? "break" : "continue";
     std::string_view name;
     Token label;
-    int32_t line = 0;
     if (at(Tok::Ident)) {
         label = advance();
         name = lexer_.text(label);
-        line = label.line;
     }
     expectSemicolon();
-    if (name.empty())
-        line = previousLine_;
+    // The server judges the loop name once the ';' is read.
+    const int32_t line = previousLine_;
     const int32_t node = addNode(
         keyword.kind == Tok::Break ? SyntaxKind::Break : SyntaxKind::Continue, keyword, -1, -1,
         -1, &label);

@@ -4,6 +4,8 @@
 #include "MooBuiltins.h"
 #include "MooLiterals.h"
 
+#include <algorithm>
+
 namespace mooparser {
 
 namespace {
@@ -88,6 +90,7 @@ std::vector<ListedLine> MooUnparser::listing()
     if (tree_.nodes.empty())
         return {};
     nameStatements(tree_[0].a);
+    findSharedZero(tree_[0].a);
     statements(tree_[0].a, 0);
     return std::move(lines_);
 }
@@ -164,40 +167,187 @@ void MooUnparser::nameExpressions(int32_t first)
         nameExpression(i);
 }
 
-void MooUnparser::nameExpression(int32_t node)
+// Names in the order the compiler meets them, from a work list: an expression can
+// nest as deep as its text is long. A step is a node to visit or, for a
+// '?name = default' target, the name met after its default.
+void MooUnparser::nameExpression(int32_t root)
 {
-    const SyntaxNode& e = tree_[node];
-    switch (e.kind) {
-    case SyntaxKind::Variable:
-        name(e.text);
+    std::vector<Visit>& work = visits_;
+    std::vector<Visit>& children = visitChildren_;
+    work.assign(1, Visit{root, false});
+    const auto list = [&](int32_t first) {
+        for (int32_t i = first; i >= 0; i = tree_[i].next)
+            children.push_back({i, false});
+    };
+    while (!work.empty()) {
+        const Visit v = work.back();
+        work.pop_back();
+        const SyntaxNode& e = tree_[v.node];
+        if (v.nameOnly) {
+            name(e.text);
+            continue;
+        }
+        children.clear();
+        switch (e.kind) {
+        case SyntaxKind::Variable:
+            name(e.text);
+            break;
+        case SyntaxKind::Optional:
+            if (e.a >= 0)
+                children.push_back({e.a, false});
+            children.push_back({v.node, true});
+            break;
+        case SyntaxKind::Call:
+        case SyntaxKind::List:
+            list(e.a); // arguments and items run on through next
+            break;
+        case SyntaxKind::Catch:
+            children.push_back({e.a, false});
+            list(e.b);
+            if (e.c >= 0)
+                children.push_back({e.c, false});
+            break;
+        case SyntaxKind::VerbCall:
+            for (int32_t child : {e.a, e.b})
+                if (child >= 0)
+                    children.push_back({child, false});
+            list(e.c);
+            break;
+        default:
+            for (int32_t child : {e.a, e.b, e.c})
+                if (child >= 0)
+                    children.push_back({child, false});
+            break;
+        }
+        work.insert(work.end(), children.rbegin(), children.rend());
+    }
+}
+
+// ---- Literals shared -------------------------------------------------------------
+// The compiler interns each literal once per verb, comparing values: a later 0.0 or
+// -0.0 becomes the first one met. It meets them in the order it generates code,
+// which is the text's order but for a scattering assignment (the value before the
+// defaults), a try (every except arm's codes before the body) and a catch
+// expression (the codes before the expression).
+
+double MooUnparser::shared(double value) const
+{
+    return value == 0.0 && zero_ ? *zero_ : value;
+}
+
+void MooUnparser::findSharedZero(int32_t firstStatement)
+{
+    zero_.reset();
+    const bool anyZero = std::any_of(tree_.nodes.begin(), tree_.nodes.end(), [](const SyntaxNode& e) {
+        return e.kind == SyntaxKind::Literal && e.op == Tok::Float &&
+               literals::floatValue(e.text) == 0.0;
+    });
+    if (anyZero)
+        zeroInStatements(firstStatement);
+}
+
+void MooUnparser::zeroInStatements(int32_t first)
+{
+    for (int32_t i = first; i >= 0 && !zero_; i = tree_[i].next) {
+        const SyntaxNode& s = tree_[i];
+        switch (s.kind) {
+        case SyntaxKind::ExprStmt:
+        case SyntaxKind::Return:
+            zeroInExpressions(s.a);
+            break;
+        case SyntaxKind::If:
+            for (int32_t arm = s.a; arm >= 0; arm = tree_[arm].next) {
+                if (tree_[arm].a >= 0)
+                    zeroInExpressions(tree_[arm].a);
+                zeroInStatements(tree_[arm].b);
+            }
+            break;
+        case SyntaxKind::ForList:
+        case SyntaxKind::ForRange:
+            zeroInExpressions(s.a);
+            if (s.b >= 0)
+                zeroInExpressions(s.b);
+            zeroInStatements(s.c);
+            break;
+        case SyntaxKind::While:
+        case SyntaxKind::Fork:
+            zeroInExpressions(s.a);
+            zeroInStatements(s.b);
+            break;
+        case SyntaxKind::Try:
+            for (int32_t arm = s.b; arm >= 0; arm = tree_[arm].next)
+                if (tree_[arm].kind == SyntaxKind::ExceptArm)
+                    for (int32_t code = tree_[arm].a; code >= 0; code = tree_[code].next)
+                        zeroInExpressions(code);
+            zeroInStatements(s.a);
+            for (int32_t arm = s.b; arm >= 0; arm = tree_[arm].next)
+                zeroInStatements(tree_[arm].b);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// Looks through one expression (not its siblings) in the compiler's order.
+void MooUnparser::zeroInExpressions(int32_t root)
+{
+    if (root < 0)
         return;
-    case SyntaxKind::Optional:
-        if (e.a >= 0)
-            nameExpression(e.a);
-        name(e.text);
-        return;
-    case SyntaxKind::Call:
-    case SyntaxKind::List:
-        nameExpressions(e.a); // arguments and items run on through next
-        return;
-    case SyntaxKind::Catch:
-        nameExpression(e.a);
-        nameExpressions(e.b);
-        if (e.c >= 0)
-            nameExpression(e.c);
-        return;
-    case SyntaxKind::VerbCall:
-        if (e.a >= 0)
-            nameExpression(e.a);
-        if (e.b >= 0)
-            nameExpression(e.b);
-        nameExpressions(e.c);
-        return;
-    default:
-        for (int32_t child : {e.a, e.b, e.c})
-            if (child >= 0)
-                nameExpression(child);
-        return;
+    std::vector<int32_t>& work = nodes_;
+    std::vector<int32_t>& children = nodeChildren_;
+    work.assign(1, root);
+    const auto list = [&](int32_t first) {
+        for (int32_t i = first; i >= 0; i = tree_[i].next)
+            children.push_back(i);
+    };
+    while (!work.empty() && !zero_) {
+        const int32_t node = work.back();
+        work.pop_back();
+        const SyntaxNode& e = tree_[node];
+        Number n;
+        if ((e.kind == SyntaxKind::Literal || e.kind == SyntaxKind::Negate) &&
+            folded(node, n)) {
+            if (n.isFloat && n.real == 0.0)
+                zero_ = n.real;
+            continue;
+        }
+        children.clear();
+        switch (e.kind) {
+        case SyntaxKind::Assign:
+            if (tree_[e.a].kind == SyntaxKind::List) {
+                children.push_back(e.b);
+                for (int32_t t = tree_[e.a].a; t >= 0; t = tree_[t].next)
+                    if (tree_[t].kind == SyntaxKind::Optional && tree_[t].a >= 0)
+                        children.push_back(tree_[t].a);
+            } else {
+                children.push_back(e.a);
+                children.push_back(e.b);
+            }
+            break;
+        case SyntaxKind::Call:
+        case SyntaxKind::List:
+            list(e.a);
+            break;
+        case SyntaxKind::VerbCall:
+            for (int32_t child : {e.a, e.b})
+                if (child >= 0)
+                    children.push_back(child);
+            list(e.c);
+            break;
+        case SyntaxKind::Catch:
+            list(e.b);
+            children.push_back(e.a);
+            if (e.c >= 0)
+                children.push_back(e.c);
+            break;
+        default:
+            for (int32_t child : {e.a, e.b, e.c})
+                if (child >= 0)
+                    children.push_back(child);
+            break;
+        }
+        work.insert(work.end(), children.rbegin(), children.rend());
     }
 }
 
@@ -326,26 +476,30 @@ void MooUnparser::tryStatement(const SyntaxNode& s, uint32_t indent)
 }
 
 // ---- Expressions -----------------------------------------------------------------
+// An expression is printed from a work list rather than by recursion: a chain the
+// server compiles (a.p.p..., a + a + ..., f(f(...))) can be as long as the text, and
+// the listing must not depend on the depth of the machine's stack.
 
-// A literal number, or a minus before one: the server's compiler folds the
+// A literal number, or minus signs before one: the server's compiler folds the
 // minus into the number ("-(-5)" is 5).
 bool MooUnparser::folded(int32_t node, Number& out) const
 {
+    bool negated = false;
+    while (tree_[node].kind == SyntaxKind::Negate) {
+        negated = !negated;
+        node = tree_[node].a;
+    }
     const SyntaxNode& e = tree_[node];
-    if (e.kind == SyntaxKind::Literal && e.op == Tok::Int) {
-        out = Number{false, literals::integerValue(e.text), 0};
-        return true;
-    }
-    if (e.kind == SyntaxKind::Literal && e.op == Tok::Float) {
-        out = Number{true, 0, literals::floatValue(e.text)};
-        return true;
-    }
-    if (e.kind != SyntaxKind::Negate || !folded(e.a, out))
+    if (e.kind != SyntaxKind::Literal || (e.op != Tok::Int && e.op != Tok::Float))
         return false;
-    if (out.isFloat)
+    out = e.op == Tok::Int ? Number{false, literals::integerValue(e.text), 0}
+                           : Number{true, 0, literals::floatValue(e.text)};
+    if (negated && out.isFloat)
         out.real = -out.real;
-    else
+    else if (negated)
         out.integer = static_cast<int32_t>(0u - static_cast<uint32_t>(out.integer));
+    if (out.isFloat)
+        out.real = shared(out.real);
     return true;
 }
 
@@ -368,34 +522,68 @@ int MooUnparser::precedence(int32_t node) const
     }
 }
 
-void MooUnparser::bracketLess(int parent, int32_t child, std::string& out) const
+// What an expression's node writes, in order: text it writes at once while nothing
+// is pending, the rest as steps for the work list.
+class MooUnparser::Pieces {
+public:
+    Pieces(const MooUnparser& unparser, std::string& out, std::vector<Step>& steps)
+        : unparser_(unparser), out_(out), steps_(steps)
+    {
+    }
+
+    void text(std::string_view s)
+    {
+        if (steps_.empty())
+            out_ += s;
+        else
+            steps_.push_back(Step{Step::Text, -1, s});
+    }
+    void node(int32_t n)
+    {
+        if (!steps_.empty() || !unparser_.leaf(n, out_))
+            steps_.push_back(Step{Step::Node, n, {}});
+    }
+    void selectorName(int32_t n, char mark)
+    {
+        steps_.push_back(Step{mark == '.' ? Step::PropertyName : Step::VerbName, n, {}});
+    }
+
+private:
+    const MooUnparser& unparser_;
+    std::string& out_;
+    std::vector<Step>& steps_;
+};
+
+// Writes NODE at once when it is a name or a literal.
+bool MooUnparser::leaf(int32_t node, std::string& out) const
 {
-    const int p = precedence(child);
-    const bool parens = (fullyParenthesized_ && p < kPostfix) || parent > p;
-    if (parens)
-        out += '(';
-    expression(child, out);
-    if (parens)
-        out += ')';
+    const SyntaxNode& e = tree_[node];
+    switch (e.kind) {
+    case SyntaxKind::Literal: literal(e, out); return true;
+    case SyntaxKind::Variable: out += spelled(e.text); return true;
+    case SyntaxKind::Length: out += '$'; return true;
+    default: return false;
+    }
 }
 
-void MooUnparser::bracketLessOrEqual(int parent, int32_t child, std::string& out) const
+void MooUnparser::bracketed(Pieces& p, int parent, int32_t child, bool orEqual) const
 {
-    const int p = precedence(child);
-    const bool parens = (fullyParenthesized_ && p < kPostfix) || parent >= p;
+    const int c = precedence(child);
+    const bool parens =
+        (fullyParenthesized_ && c < kPostfix) || parent > c || (orEqual && parent == c);
     if (parens)
-        out += '(';
-    expression(child, out);
+        p.text("(");
+    p.node(child);
     if (parens)
-        out += ')';
+        p.text(")");
 }
 
-void MooUnparser::arguments(int32_t first, std::string& out) const
+void MooUnparser::listed(Pieces& p, int32_t first) const
 {
     for (int32_t i = first; i >= 0; i = tree_[i].next) {
-        expression(i, out);
+        p.node(i);
         if (tree_[i].next >= 0)
-            out += ", ";
+            p.text(", ");
     }
 }
 
@@ -403,7 +591,7 @@ void MooUnparser::literal(const SyntaxNode& e, std::string& out) const
 {
     switch (e.op) {
     case Tok::Int: out += literals::integerText(literals::integerValue(e.text)); return;
-    case Tok::Float: out += literals::floatText(literals::floatValue(e.text)); return;
+    case Tok::Float: out += literals::floatText(shared(literals::floatValue(e.text))); return;
     case Tok::Str: out += literals::stringText(literals::stringValue(e.text)); return;
     case Tok::Obj: out += literals::objectText(e.text); return;
     default: out += literals::errorText(e.text); return;
@@ -432,72 +620,70 @@ bool MooUnparser::systemName(int32_t object) const
     return o.kind == SyntaxKind::Literal && o.op == Tok::Obj && literals::objectNumber(o.text) == 0;
 }
 
-void MooUnparser::selector(const SyntaxNode& e, int32_t object, std::string& out, char mark) const
+// OBJECT.name or OBJECT:name as far as the name: "$name", or the object and then
+// the rest as a step of its own.
+void MooUnparser::selector(Pieces& p, int32_t node, char mark, std::string& out) const
 {
+    const SyntaxNode& e = tree_[node];
     const std::string name = nameOf(e);
-    if (!name.empty() && systemName(object)) {
+    if (!name.empty() && systemName(e.a)) {
         out += '$';
         out += name;
         return;
     }
-    bracketLess(kPostfix, object, out);
-    Number n;
-    if (mark == '.' && folded(object, n) && !n.isFloat)
-        out += ' '; // "1.x" would read as a float
-    out += mark;
-    if (!name.empty()) {
-        out += name;
-    } else {
-        out += '(';
-        expression(e.b, out);
-        out += ')';
-    }
+    bracketed(p, kPostfix, e.a, false);
+    p.selectorName(node, mark);
 }
 
-void MooUnparser::expression(int32_t node, std::string& out) const
+void MooUnparser::selectorName(Pieces& p, int32_t node, char mark, std::string& out) const
 {
     const SyntaxNode& e = tree_[node];
+    Number n;
+    if (mark == '.' && folded(e.a, n) && !n.isFloat)
+        out += ' '; // "1.x" would read as a float
+    out += mark;
+    const std::string name = nameOf(e);
+    if (!name.empty()) {
+        out += name;
+        return;
+    }
+    out += '(';
+    p.node(e.b);
+    p.text(")");
+}
+
+void MooUnparser::expand(Pieces& p, int32_t node, std::string& out) const
+{
+    if (leaf(node, out))
+        return;
+    const SyntaxNode& e = tree_[node];
     switch (e.kind) {
-    case SyntaxKind::Literal:
-        literal(e, out);
-        return;
-    case SyntaxKind::Variable:
-        out += spelled(e.text);
-        return;
     case SyntaxKind::Property:
-        selector(e, e.a, out, '.');
+        selector(p, node, '.', out);
         return;
     case SyntaxKind::VerbCall:
-        selector(e, e.a, out, ':');
-        out += '(';
-        arguments(e.c, out);
-        out += ')';
+        selector(p, node, ':', out);
+        p.text("(");
+        listed(p, e.c);
+        p.text(")");
         return;
     case SyntaxKind::Index:
     case SyntaxKind::Range:
-        bracketLess(kPostfix, e.a, out);
-        out += '[';
-        expression(e.b, out);
+        bracketed(p, kPostfix, e.a, false);
+        p.text("[");
+        p.node(e.b);
         if (e.kind == SyntaxKind::Range) {
-            out += "..";
-            expression(e.c, out);
+            p.text("..");
+            p.node(e.c);
         }
-        out += ']';
-        return;
-    case SyntaxKind::Length:
-        out += '$';
+        p.text("]");
         return;
     case SyntaxKind::Binary: {
-        const int p = binaryPrecedence(e.op);
-        if (e.op == Tok::Caret) { // right-associative
-            bracketLessOrEqual(p, e.a, out);
-            out += binaryText(e.op);
-            bracketLess(p, e.b, out);
-        } else {
-            bracketLess(p, e.a, out);
-            out += binaryText(e.op);
-            bracketLessOrEqual(p, e.b, out);
-        }
+        const int level = binaryPrecedence(e.op);
+        const bool right = e.op == Tok::Caret; // right-associative
+        bracketed(p, level, e.a, right);
+        p.text(binaryText(e.op));
+        bracketed(p, level, e.b, !right);
         return;
     }
     case SyntaxKind::Negate: {
@@ -507,67 +693,101 @@ void MooUnparser::expression(int32_t node, std::string& out) const
             return;
         }
         out += '-';
-        bracketLess(kUnary, e.a, out);
+        bracketed(p, kUnary, e.a, false);
         return;
     }
     case SyntaxKind::Not:
         out += '!';
-        bracketLess(kUnary, e.a, out);
+        bracketed(p, kUnary, e.a, false);
         return;
     case SyntaxKind::Assign:
-        expression(e.a, out);
-        out += " = ";
-        expression(e.b, out);
+        p.node(e.a);
+        p.text(" = ");
+        p.node(e.b);
         return;
     case SyntaxKind::Call: {
         const BuiltinFunction* f = findBuiltin(e.text);
         out += f != nullptr ? f->name : e.text;
         out += '(';
-        arguments(e.a, out);
-        out += ')';
+        listed(p, e.a);
+        p.text(")");
         return;
     }
     case SyntaxKind::List:
         out += '{';
-        arguments(e.a, out);
-        out += '}';
+        listed(p, e.a);
+        p.text("}");
         return;
     case SyntaxKind::Splice:
         out += '@';
-        expression(e.a, out);
+        p.node(e.a);
         return;
     case SyntaxKind::Optional:
         out += '?';
         out += spelled(e.text);
         if (e.a >= 0) {
             out += " = ";
-            expression(e.a, out);
+            p.node(e.a);
         }
         return;
     case SyntaxKind::Conditional:
-        bracketLessOrEqual(kConditional, e.a, out);
-        out += " ? ";
-        expression(e.b, out);
-        out += " | ";
-        bracketLessOrEqual(kConditional, e.c, out);
+        bracketed(p, kConditional, e.a, true);
+        p.text(" ? ");
+        p.node(e.b);
+        p.text(" | ");
+        bracketed(p, kConditional, e.c, true);
         return;
     case SyntaxKind::Catch:
         out += '`';
-        expression(e.a, out);
-        out += " ! ";
+        p.node(e.a);
+        p.text(" ! ");
         if (e.b >= 0)
-            arguments(e.b, out);
+            listed(p, e.b);
         else
-            out += "ANY";
+            p.text("ANY");
         if (e.c >= 0) {
-            out += " => ";
-            expression(e.c, out);
+            p.text(" => ");
+            p.node(e.c);
         }
-        out += '\'';
+        p.text("'");
         return;
     default:
         return;
     }
+}
+
+// WORK holds the steps still to come, the last one next.
+void MooUnparser::print(std::vector<Step>& work, std::string& out) const
+{
+    std::vector<Step>& pending = pending_;
+    while (!work.empty()) {
+        const Step step = work.back();
+        work.pop_back();
+        pending.clear();
+        Pieces p(*this, out, pending);
+        switch (step.kind) {
+        case Step::Text: out += step.text; continue;
+        case Step::Node: expand(p, step.node, out); break;
+        case Step::PropertyName: selectorName(p, step.node, '.', out); break;
+        case Step::VerbName: selectorName(p, step.node, ':', out); break;
+        }
+        work.insert(work.end(), pending.rbegin(), pending.rend());
+    }
+}
+
+void MooUnparser::expression(int32_t node, std::string& out) const
+{
+    work_.assign(1, Step{Step::Node, node, {}});
+    print(work_, out);
+}
+
+void MooUnparser::arguments(int32_t first, std::string& out) const
+{
+    work_.clear();
+    Pieces p(*this, out, work_);
+    listed(p, first);
+    std::reverse(work_.begin(), work_.end());
+    print(work_, out);
 }
 
 } // namespace mooparser

@@ -4,6 +4,7 @@
 #include "MooSyntaxTree.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -52,13 +53,32 @@ private:
     void emit(std::string text, uint32_t indent, const SyntaxNode& at, bool closes = false);
     void emitEnd(const char* word, uint32_t indent, const SyntaxNode& block);
 
+    // The server keeps one copy of literals that compare equal, the first one its
+    // compiler meets: 0.0 and -0.0 list alike, with the sign of the first.
+    void findSharedZero(int32_t firstStatement);
+    void zeroInStatements(int32_t first);
+    void zeroInExpressions(int32_t first);
+    double shared(double value) const;
+
+    // One step of printing an expression from the work list.
+    struct Step {
+        enum Kind : uint8_t { Node, Text, PropertyName, VerbName } kind;
+        int32_t node;
+        std::string_view text;
+    };
+    class Pieces;
+
     int precedence(int32_t node) const;
     bool folded(int32_t node, Number& out) const;
     void expression(int32_t node, std::string& out) const;
-    void bracketLess(int parent, int32_t child, std::string& out) const;
-    void bracketLessOrEqual(int parent, int32_t child, std::string& out) const;
     void arguments(int32_t first, std::string& out) const;
-    void selector(const SyntaxNode& e, int32_t object, std::string& out, char mark) const;
+    void print(std::vector<Step>& work, std::string& out) const;
+    bool leaf(int32_t node, std::string& out) const;
+    void expand(Pieces& p, int32_t node, std::string& out) const;
+    void bracketed(Pieces& p, int parent, int32_t child, bool orEqual) const;
+    void listed(Pieces& p, int32_t first) const;
+    void selector(Pieces& p, int32_t node, char mark, std::string& out) const;
+    void selectorName(Pieces& p, int32_t node, char mark, std::string& out) const;
     bool systemName(int32_t object) const;
     std::string nameOf(const SyntaxNode& e) const;
     void literal(const SyntaxNode& e, std::string& out) const;
@@ -67,6 +87,15 @@ private:
     bool fullyParenthesized_;
     std::unordered_map<std::string, std::string_view> names_; // lower case -> first spelling
     std::vector<ListedLine> lines_;
+    std::optional<double> zero_; // the shared value of 0.0 and -0.0, once one is met
+    // Work lists, kept from one expression to the next.
+    struct Visit {
+        int32_t node;
+        bool nameOnly; // the name a '?name = default' target has after its default
+    };
+    std::vector<Visit> visits_, visitChildren_;
+    std::vector<int32_t> nodes_, nodeChildren_;
+    mutable std::vector<Step> work_, pending_;
 };
 
 } // namespace mooparser

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MooValidator.h"
 
+#include "LargeStack.h"
 #include "MooDiagnostics.h"
 #include "MooLexer.h"
 #include "MooParser.h"
@@ -74,14 +75,18 @@ MooCodeRange codeRangeOf(const std::vector<std::string_view>& lines)
 std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines,
                                           MooSyntaxTree* tree)
 {
-    const MooCodeRange range = codeRangeOf(lines);
-    MooDiagnostics diagnostics;
-    MooLexer lexer(std::span<const std::string_view>(lines.data() + range.first,
-                                                     range.end - range.first),
-                   static_cast<int32_t>(range.first) + 1, diagnostics);
-    MooParser parser(lexer, diagnostics, tree);
-    parser.parseProgram();
-    return diagnostics.finishPlaced();
+    std::vector<MooMessage> messages;
+    RunOnLargeStack([&] {
+        const MooCodeRange range = codeRangeOf(lines);
+        MooDiagnostics diagnostics;
+        MooLexer lexer(std::span<const std::string_view>(lines.data() + range.first,
+                                                         range.end - range.first),
+                       static_cast<int32_t>(range.first) + 1, diagnostics);
+        MooParser parser(lexer, diagnostics, tree);
+        parser.parseProgram();
+        messages = diagnostics.finishPlaced();
+    });
+    return messages;
 }
 
 } // namespace mooparser

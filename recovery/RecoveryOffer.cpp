@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "LocalEditFile.h"
+#include "RecoveryStartup.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ bool ask(QWidget* owner, const QString& title, const QString& text) {
 
 }  // namespace
 
-std::optional<TRecoveryCopy> OfferRestore(QWidget* owner, const TRecoveryStore& store,
-                                          const QString& documentPath) {
-  const std::optional<TRecoveryCopy> copy = store.restorable(documentPath);
+std::optional<TRecoveryCopy> OfferRestore(QWidget* owner, TRecoveryStartup& startup) {
+  const QString& documentPath = startup.documentPath();
+  const std::optional<TRecoveryCopy> copy = startup.restorable();
   if (!copy) return std::nullopt;
   const QString what = documentPath.isEmpty() ? QStringLiteral("een naamloos document")
                                               : QDir::toNativeSeparators(documentPath);
@@ -34,21 +35,15 @@ std::optional<TRecoveryCopy> OfferRestore(QWidget* owner, const TRecoveryStore& 
                      "Wil je de tekst uit de herstelkopie terugzetten? Er wordt niets "
                      "opgeslagen voordat je zelf opslaat.")
           .arg(what, when(copy->Written)));
-  for (const TRecoveryCopy& other : store.copiesOf(documentPath)) {
-    if (!restore || other.File != copy->File) TRecoveryStore::remove(other.File);
-  }
+  startup.restoreAnswered(restore);
   if (!restore) return std::nullopt;
   return copy;
 }
 
-std::optional<TRecoveryCopy> OfferIntoDocument(QWidget* owner, const TRecoveryStore& store,
-                                               const QString& documentPath,
+std::optional<TRecoveryCopy> OfferIntoDocument(QWidget* owner, TRecoveryStartup& startup,
                                                const QByteArray& header) {
-  QList<TRecoveryCopy> same;
-  for (const TRecoveryCopy& copy : store.orphans(documentPath)) {
-    const std::optional<QByteArray> text = TRecoveryStore::readText(copy.File);
-    if (text && SameHeader(ProgramHeaderOf(*text), header)) same.append(copy);
-  }
+  const QString& documentPath = startup.documentPath();
+  const QList<TRecoveryCopy> same = startup.sameVerb(header);
   if (same.isEmpty()) return std::nullopt;
   const TRecoveryCopy& newest = same.first();
   const QString verb = HeaderVerb(header);
@@ -62,16 +57,14 @@ std::optional<TRecoveryCopy> OfferIntoDocument(QWidget* owner, const TRecoverySt
           .arg(verb, QDir::toNativeSeparators(newest.DocumentPath), when(newest.Written),
                QDir::toNativeSeparators(documentPath))
           .arg(TRecoveryStore::KeepDays)
-          .arg(QDir::toNativeSeparators(store.folder())));
-  QList<TRecoveryCopy> told;
-  for (const TRecoveryCopy& copy : same) told.append(store.announce(copy));
+          .arg(QDir::toNativeSeparators(startup.store().folder())));
+  const QList<TRecoveryCopy> told = startup.tell(same);
   if (!take) return std::nullopt;
   return told.first();
 }
 
-std::optional<TRecoveryCopy> OfferOrphans(QWidget* owner, const TRecoveryStore& store,
-                                          const QString& documentPath) {
-  const QList<TRecoveryCopy> orphans = store.orphans(documentPath);
+std::optional<TRecoveryCopy> OfferOrphans(QWidget* owner, TRecoveryStartup& startup) {
+  const QList<TRecoveryCopy> orphans = startup.orphans();
   if (orphans.isEmpty()) return std::nullopt;
   QStringList list;
   bool allGone = true;
@@ -100,9 +93,9 @@ std::optional<TRecoveryCopy> OfferOrphans(QWidget* owner, const TRecoveryStore& 
       ask(owner, QStringLiteral("Herstelkopieën"),
           intro + QStringLiteral("\n\n") + list.join(QLatin1Char('\n')) +
               QStringLiteral("\n\n") +
-              question.arg(TRecoveryStore::KeepDays).arg(QDir::toNativeSeparators(store.folder())));
-  QList<TRecoveryCopy> told;
-  for (const TRecoveryCopy& copy : orphans) told.append(store.announce(copy));
+              question.arg(TRecoveryStore::KeepDays)
+                  .arg(QDir::toNativeSeparators(startup.store().folder())));
+  const QList<TRecoveryCopy> told = startup.tell(orphans);
   if (!open) return std::nullopt;
   return told.first();
 }

@@ -2,7 +2,8 @@
 #pragma once
 
 // What the recovery store needs of the system: where copies go, which process wrote one,
-// and private, durable files. A POSIX and a Windows source.
+// and reading, renaming and removing copies while other editors do too (writing one is
+// AtomicFile's). A POSIX and a Windows source.
 
 #include <QByteArray>
 #include <QString>
@@ -24,14 +25,6 @@ QByteArray ProcessStart(qint64 pid);
 
 // Whether process pid, started at `start` (ProcessStart), still runs.
 bool ProcessRuns(qint64 pid, const QByteArray& start);
-
-// Creates the folder (and its parents) if needed and makes it readable by the user alone.
-bool MakePrivateFolder(const QString& folder);
-
-// Writes file atomically, readable by the user alone: a complete new file, on disk before
-// it is renamed into place, holding head and then body; `temp` starts the new file's name. False (and no temp left) on failure.
-bool WritePrivateFile(const QString& file, const QString& temp, const QByteArray& head,
-                      const QByteArray& body);
 
 // Opens `file` (by its name) for reading without standing in the way of a writer that
 // renames or removes it meanwhile: Windows refuses both while a file is open without

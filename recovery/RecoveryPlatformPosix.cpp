@@ -39,19 +39,6 @@ const QByteArray& ownStart() {
   return start;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-  const char* p = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, size_t(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= n;
-  }
-  return true;
-}
-
 }  // namespace
 
 namespace RecoveryPlatform {
@@ -75,29 +62,6 @@ bool ProcessRuns(qint64 pid, const QByteArray& start) {
   if (process.Found) return !process.Zombie && process.Start == start;
   // Without /proc: the pid alone tells it.
   return !QFileInfo::exists(QStringLiteral("/proc/self")) && ::kill(pid_t(pid), 0) == 0;
-}
-
-bool MakePrivateFolder(const QString& folder) {
-  // Parents get the usual mode; the folder itself is private to the user.
-  const QFileInfo info(folder);
-  if (!QDir().mkpath(info.absolutePath())) return false;
-  const QByteArray name = QFile::encodeName(folder);
-  if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) return false;
-  return ::chmod(name.constData(), 0700) == 0;
-}
-
-bool WritePrivateFile(const QString& file, const QString& tempBase, const QByteArray& head,
-                      const QByteArray& body) {
-  QByteArray temp = QFile::encodeName(tempBase) + "XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  // The copy is safe from power loss once it is renamed into place: synced first.
-  bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, head) && writeAll(fd, body) &&
-            ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.constData(), QFile::encodeName(file).constData()) == 0;
-  if (!ok) ::unlink(temp.constData());
-  return ok;
 }
 
 bool OpenForReading(QFile& file) { return file.open(QIODevice::ReadOnly); }

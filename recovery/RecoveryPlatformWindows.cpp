@@ -8,7 +8,6 @@
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
-#include <sddl.h>
 
 #include <algorithm>
 #include <string>
@@ -17,40 +16,6 @@
 namespace {
 
 std::wstring Native(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
-
-// The current user's SID as text ("S-1-5-21-..."); empty when it cannot be told.
-std::wstring UserSid() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::vector<char> buffer(size ? size : 1);
-  std::wstring text;
-  if (GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
-    wchar_t* sid = nullptr;
-    if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
-      text = sid;
-      LocalFree(sid);
-    }
-  }
-  CloseHandle(token);
-  return text;
-}
-
-// A protected access list that grants the user alone full access: nothing is inherited
-// from the folders above. `inherit` passes the entry on to what is made in a folder.
-// Freed with LocalFree; null when it cannot be made.
-PSECURITY_DESCRIPTOR UserAloneDescriptor(bool inherit) {
-  const std::wstring sid = UserSid();
-  if (sid.empty()) return nullptr;
-  const std::wstring sddl =
-      std::wstring(inherit ? L"D:P(A;OICI;FA;;;" : L"D:P(A;;FA;;;") + sid + L")";
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
-                                                            &descriptor, nullptr))
-    return nullptr;
-  return descriptor;
-}
 
 // Virus scanners, indexers and programs that open files without delete sharing hold a file
 // for a moment; renaming or removing it fails meanwhile. Such a hold ends soon: the
@@ -101,54 +66,6 @@ bool ProcessRuns(qint64 pid, const QByteArray& start) {
   const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
   CloseHandle(process);
   return running && ProcessStart(pid) == start;
-}
-
-bool MakePrivateFolder(const QString& folder) {
-  if (!QDir().mkpath(folder)) return false;
-  // Set again on every write: a folder made by hand or opened up since is closed again.
-  PSECURITY_DESCRIPTOR descriptor = UserAloneDescriptor(true);
-  if (!descriptor) return false;
-  const BOOL ok = SetFileSecurityW(Native(folder).c_str(), DACL_SECURITY_INFORMATION, descriptor);
-  LocalFree(descriptor);
-  return ok != 0;
-}
-
-bool WritePrivateFile(const QString& file, const QString& tempBase, const QByteArray& head,
-                      const QByteArray& body) {
-  static LONG counter = 0;
-  const std::wstring temp =
-      Native(tempBase + QStringLiteral("%1-%2").arg(GetCurrentProcessId()).arg(
-                            InterlockedIncrement(&counter)));
-  // The file is made with an access list of its own rather than left to inherit the
-  // folder's: Wine passes nothing on to new files (it makes their access from the Unix
-  // mode), and a folder's list may have been changed since it was set.
-  PSECURITY_DESCRIPTOR descriptor = UserAloneDescriptor(false);
-  if (!descriptor) return false;
-  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
-  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  LocalFree(descriptor);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  for (const QByteArray* part : {&head, &body}) {
-    const char* p = part->constData();
-    qsizetype left = part->size();
-    while (ok && left > 0) {
-      DWORD n = 0;
-      ok = WriteFile(h, p, DWORD(std::min<qsizetype>(left, 1 << 30)), &n, nullptr) && n > 0;
-      p += n;
-      left -= n;
-    }
-  }
-  // The copy is safe from power loss once it is renamed into place: flushed first.
-  ok = ok && FlushFileBuffers(h);
-  ok = CloseHandle(h) && ok;
-  ok = ok && Retried([&] {
-         return MoveFileExW(temp.c_str(), Native(file).c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-       });
-  if (!ok) DeleteFileW(temp.c_str());
-  return ok;
 }
 
 bool OpenForReading(QFile& file) {

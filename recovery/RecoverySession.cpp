@@ -46,10 +46,18 @@ void TRecoverySession::writeNow() {
   dropRoom();
   if (!snapshot) return;
   if (FFile.isEmpty()) FFile = FStore.newCopyFile();
-  FDisk.start([store = FStore, file = FFile, snapshot = std::move(*snapshot)] {
-    store.write(file, snapshot.DocumentPath,
-                snapshot.Finish ? snapshot.Finish() : snapshot.Bytes);
+  FDisk.start([this, store = FStore, file = FFile, snapshot = std::move(*snapshot)] {
+    const bool ok =
+        store.write(file, snapshot.DocumentPath, snapshot.Finish ? snapshot.Finish() : snapshot.Bytes);
+    // Told on the window's thread; dropped should the session be gone by then.
+    QMetaObject::invokeMethod(this, [this, ok] { written(ok); }, Qt::QueuedConnection);
   });
+}
+
+void TRecoverySession::written(bool ok) {
+  if (ok == !FFailing) return;
+  FFailing = !ok;
+  emit failingChanged(FFailing);
 }
 
 void TRecoverySession::discard() {

@@ -50,6 +50,8 @@ public:
   // Blocks until everything asked of the disk so far is done.
   void waitForDisk();
 
+  // The folder the copies go to.
+  const QString& folder() const { return FStore.folder(); }
   // This session's copy file (empty before the first write or adoption).
   const QString& copyFile() const { return FFile; }
   void setDelays(int quietMs, int latestMs);
@@ -62,7 +64,16 @@ public:
   // The room made ready, or an empty array while there is none (yet).
   QByteArray takeRoom();
 
+  // Whether the last copy written failed.
+  bool failing() const { return FFailing; }
+
+signals:
+  // A copy could not be written (true), after it could; or one was written again (false)
+  // after it could not. Told once for each run of failed writes, not for every write.
+  void failingChanged(bool failing);
+
 private:
+  void written(bool ok);
   void writeNow();
   void dropRoom();
 
@@ -77,4 +88,5 @@ private:
   std::function<qsizetype()> FRoomSize;
   std::mutex FRoomLock;
   QByteArray FRoom;  // made on the writing thread, taken on the window's
+  bool FFailing = false;
 };

@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+#include "AtomicFile.h"
 #include "RecoveryPlatform.h"
 
 namespace {
@@ -35,12 +36,11 @@ std::optional<QString> readHeader(QFile& file) {
   return QString::fromUtf8(QByteArray::fromPercentEncoding(path));
 }
 
-// Whether a copy's file holds the copy's text: then nothing was lost.
-bool sameText(const TRecoveryCopy& copy) {
-  QFile file(copy.DocumentPath);
+// Whether a document file holds `text`: then nothing was lost.
+bool fileHolds(const QString& documentPath, const QByteArray& text) {
+  QFile file(documentPath);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  const std::optional<QByteArray> text = TRecoveryStore::readText(copy.File);
-  return text && file.size() == text->size() && file.readAll() == *text;
+  return file.size() == text.size() && file.readAll() == text;
 }
 
 }  // namespace
@@ -61,10 +61,13 @@ QString TRecoveryStore::newCopyFile() const {
 
 bool TRecoveryStore::write(const QString& file, const QString& documentPath,
                            const QByteArray& bytes) const {
-  if (!RecoveryPlatform::MakePrivateFolder(FFolder)) return false;
-  const QByteArray header =
-      Magic + documentPath.toUtf8().toPercentEncoding("/") + '\n';
-  return RecoveryPlatform::WritePrivateFile(file, file + QStringLiteral(".tmp-"), header, bytes);
+  if (!AtomicFile::MakePrivateFolder(FFolder)) return false;
+  AtomicFile::TRequest request;
+  request.File = file;
+  request.TempPrefix = file + QStringLiteral(".tmp-");
+  request.Parts = {Magic + documentPath.toUtf8().toPercentEncoding("/") + '\n', bytes};
+  request.Access = AtomicFile::TAccess::UserAlone;
+  return AtomicFile::Write(request).ok();
 }
 
 std::optional<QByteArray> TRecoveryStore::readText(const QString& file) {
@@ -79,14 +82,32 @@ bool TRecoveryStore::rename(const QString& from, const QString& to) {
   return RecoveryPlatform::RenameFile(from, to);
 }
 
-QList<TRecoveryCopy> TRecoveryStore::copies() const {
-  QList<TRecoveryCopy> found;
-  const QDir dir(FFolder);
+std::optional<QByteArray> TRecoveryStore::textOf(const TRecoveryCopy& copy) {
+  return copy.Text ? copy.Text : readText(copy.File);
+}
+
+QList<TRecoveryCopy> TRecoveryStore::copies() const { return listFolder(FFolder, nullptr).Copies; }
+
+TRecoveryListing TRecoveryStore::list(const QString& exceptPath) const {
+  return listFolder(FFolder, &exceptPath);
+}
+
+// The copies' texts are read when `exceptPath` is given.
+TRecoveryListing TRecoveryStore::listFolder(const QString& folder, const QString* exceptPath) {
+  TRecoveryListing found;
+  const QDir dir(folder);
   // The suffixes are compared here rather than given to QDir as name filters, which
   // compile a regular expression for every listing: Qt's pattern compiler crashed now and
   // then under Wine while the folder was listed many times a second.
   const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
   for (const QFileInfo& info : files) {
+    if (info.fileName().contains(QStringLiteral(".tmp-"))) {
+      TRecoveryCopy unfinished;
+      unfinished.File = info.absoluteFilePath();
+      unfinished.Written = info.lastModified();
+      found.Unfinished.append(unfinished);
+      continue;
+    }
     if (!info.fileName().endsWith(CopySuffix) && !info.fileName().endsWith(OrphanSuffix))
       continue;
     // Another editor may be renaming or removing its copy while it is read here.
@@ -100,41 +121,17 @@ QList<TRecoveryCopy> TRecoveryStore::copies() const {
     copy.Written = info.lastModified();
     copy.Announced = copy.File.endsWith(OrphanSuffix);
     copy.Live = writerRuns(copy.File);
-    found.append(copy);
+    // Whether its text is anywhere else is told here, while the file is open: start-up
+    // reads each copy once.
+    if (exceptPath && !copy.Live && !copy.Announced && !copy.DocumentPath.isEmpty() &&
+        copy.DocumentPath != *exceptPath) {
+      copy.Text = file.readAll();
+      copy.FileGone = !QFileInfo::exists(copy.DocumentPath);
+      copy.InFile = !copy.FileGone && fileHolds(copy.DocumentPath, *copy.Text);
+    }
+    found.Copies.append(copy);
   }
   return found;
-}
-
-QList<TRecoveryCopy> TRecoveryStore::copiesOf(const QString& documentPath) const {
-  QList<TRecoveryCopy> result;
-  for (const TRecoveryCopy& copy : copies()) {
-    if (!copy.Live && copy.DocumentPath == documentPath) result.append(copy);
-  }
-  return result;
-}
-
-std::optional<TRecoveryCopy> TRecoveryStore::restorable(const QString& documentPath) const {
-  const QList<TRecoveryCopy> candidates = copiesOf(documentPath);
-  if (candidates.isEmpty()) return std::nullopt;
-  const TRecoveryCopy& newest = candidates.first();
-  if (!documentPath.isEmpty()) {
-    const QFileInfo file(documentPath);
-    // A file written after the copy holds a later text than the copy does.
-    if (!file.exists() || newest.Written <= file.lastModified()) return std::nullopt;
-  }
-  return newest;
-}
-
-QList<TRecoveryCopy> TRecoveryStore::orphans(const QString& exceptPath) const {
-  QList<TRecoveryCopy> result;
-  for (TRecoveryCopy copy : copies()) {
-    if (copy.Live || copy.Announced || copy.DocumentPath.isEmpty() ||
-        copy.DocumentPath == exceptPath)
-      continue;
-    copy.FileGone = !QFileInfo::exists(copy.DocumentPath);
-    if (copy.FileGone || !sameText(copy)) result.append(copy);
-  }
-  return result;
 }
 
 TRecoveryCopy TRecoveryStore::announce(const TRecoveryCopy& copy) const {
@@ -144,18 +141,4 @@ TRecoveryCopy TRecoveryStore::announce(const TRecoveryCopy& copy) const {
   if (copy.Announced || !copy.File.endsWith(CopySuffix) || !rename(copy.File, told.File))
     return copy;
   return told;
-}
-
-void TRecoveryStore::prune(const QDateTime& now) const {
-  const QDateTime limit = now.addDays(-KeepDays);
-  for (const TRecoveryCopy& copy : copies()) {
-    if (!copy.Live && copy.Written < limit) remove(copy.File);
-  }
-  // Half-written copies of editors that died while writing.
-  const QDir dir(FFolder);
-  for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
-    if (info.fileName().contains(QStringLiteral(".tmp-")) &&
-        info.lastModified() < now.addDays(-1))
-      remove(info.absoluteFilePath());
-  }
 }

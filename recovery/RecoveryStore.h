@@ -29,7 +29,16 @@ struct TRecoveryCopy {
   QDateTime Written;     // when it was last written
   bool Live = false;     // the editor that writes it still runs
   bool Announced = false;  // the user has been told about it as an orphan
-  bool FileGone = false;   // (orphans only) its file no longer exists
+  // Only for a copy that may be an orphan (see TRecoveryStore::list):
+  bool FileGone = false;  // its file no longer exists
+  bool InFile = false;    // its file holds its text: nothing was lost
+  std::optional<QByteArray> Text;  // its document bytes, as read with the listing
+};
+
+// One reading of the folder.
+struct TRecoveryListing {
+  QList<TRecoveryCopy> Copies;      // newest first
+  QList<TRecoveryCopy> Unfinished;  // half-written copies (File and Written)
 };
 
 class TRecoveryStore {
@@ -54,29 +63,23 @@ public:
   bool write(const QString& file, const QString& documentPath, const QByteArray& bytes) const;
   // The document bytes of a copy; nothing when it cannot be read or is not a copy.
   static std::optional<QByteArray> readText(const QString& file);
+  // The copy's text as the listing read it, else as its file holds it now.
+  static std::optional<QByteArray> textOf(const TRecoveryCopy& copy);
   static void remove(const QString& file);
   // Moves a copy to another name in the folder (an editor takes over a copy).
   static bool rename(const QString& from, const QString& to);
 
   // Every copy in the folder, newest first.
   QList<TRecoveryCopy> copies() const;
-
-  // The copy to offer at start-up for documentPath: the newest one of an editor that no
-  // longer runs, written after the file's last change (also one the user was told about
-  // when another file was opened); for an untitled document ("") the newest untitled one.
-  std::optional<TRecoveryCopy> restorable(const QString& documentPath) const;
-  // All copies of ended editors for documentPath (or untitled ones for ""), newest first.
-  QList<TRecoveryCopy> copiesOf(const QString& documentPath) const;
-  // Copies of ended editors that nobody was told about and whose text is nowhere else:
-  // their file no longer exists, or it exists and holds another text (a MOO client leaves
-  // its file behind when an upload fails, and never opens that path again). Copies of
-  // `exceptPath`, the document being opened, are left to restorable(). Newest first.
-  QList<TRecoveryCopy> orphans(const QString& exceptPath = QString()) const;
+  // The folder read once, as start-up needs it: every copy, and for each copy of an ended
+  // editor that nobody was told about, with a path other than `exceptPath` (the document
+  // being opened), whether its file is gone or holds its text, and the text itself.
+  TRecoveryListing list(const QString& exceptPath) const;
   // Marks an orphan as told about; returns it under its new name.
   TRecoveryCopy announce(const TRecoveryCopy& copy) const;
-  // Removes copies of ended editors written more than KeepDays before now.
-  void prune(const QDateTime& now = QDateTime::currentDateTime()) const;
 
 private:
+  static TRecoveryListing listFolder(const QString& folder, const QString* exceptPath);
+
   QString FFolder;
 };

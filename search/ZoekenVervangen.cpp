@@ -17,8 +17,6 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-TfrmZoekenVervangen* frmZoekenVervangen = nullptr;
-
 namespace {
 
 const QString kNietGevonden = QStringLiteral("Niet gevonden");
@@ -136,8 +134,6 @@ TfrmZoekenVervangen::TfrmZoekenVervangen(QWidget* owner)
           &TfrmZoekenVervangen::cmdAllesVervangenClick);
 }
 
-TfrmZoekenVervangen::~TfrmZoekenVervangen() { FormDestroy(); }
-
 void TfrmZoekenVervangen::SetEditor(TSynEdit* editor) { FEditor = editor; }
 
 bool TfrmZoekenVervangen::FindNextMatch() {
@@ -217,10 +213,6 @@ void TfrmZoekenVervangen::resizeEvent(QResizeEvent* event) {
 
 void TfrmZoekenVervangen::FormClose(QCloseEvent*) { setAttribute(Qt::WA_DeleteOnClose); }
 
-void TfrmZoekenVervangen::FormDestroy() {
-  if (frmZoekenVervangen == this) frmZoekenVervangen = nullptr;
-}
-
 bool TfrmZoekenVervangen::searchTextEmpty() const { return boxText(memZoeken).isEmpty(); }
 
 std::optional<QByteArray> TfrmZoekenVervangen::searchText() const {
@@ -274,13 +266,15 @@ void TfrmZoekenVervangen::layOutPanels() {
   cmdAllesVervangen->move(w - (kClientWidth - 333), top);
 }
 
-void ShowZoekenVervangen(QWidget* mainWindow, TSynEdit* editor) {
-  if (!frmZoekenVervangen) {
-    frmZoekenVervangen = new TfrmZoekenVervangen(mainWindow);
-    frmZoekenVervangen->SetEditor(editor);
+TfrmZoekenVervangen* ShowZoekenVervangen(TfrmZoekenVervangen* window, QWidget* mainWindow,
+                                         TSynEdit* editor) {
+  if (!window) {
+    window = new TfrmZoekenVervangen(mainWindow);
+    window->SetEditor(editor);
   }
-  frmZoekenVervangen->show();
-  frmZoekenVervangen->raise();
-  frmZoekenVervangen->activateWindow();
-  frmZoekenVervangen->memZoeken->setFocus();
+  window->show();
+  window->raise();
+  window->activateWindow();
+  window->memZoeken->setFocus();
+  return window;
 }

@@ -22,7 +22,6 @@ class TfrmZoekenVervangen : public QDialog {
 public:
   // The window belongs to `owner`, the main window.
   explicit TfrmZoekenVervangen(QWidget* owner);
-  ~TfrmZoekenVervangen() override;
 
   void SetEditor(TSynEdit* editor);
   // Finds the next occurrence from the selection's end (or the caret) and selects it.
@@ -51,7 +50,6 @@ protected:
 
 private:
   void FormClose(QCloseEvent* event);
-  void FormDestroy();
 
   bool searchTextEmpty() const;
   std::optional<QByteArray> searchText() const;
@@ -66,10 +64,10 @@ private:
   TSynEdit* FEditor = nullptr;
 };
 
-// The one search window, or null while none exists.
-extern TfrmZoekenVervangen* frmZoekenVervangen;
-
-// The main window's Zoeken command: creates the window on first use, owned by
-// `mainWindow` and working on `editor`, then shows and activates it with the focus in
-// the search box.
-void ShowZoekenVervangen(QWidget* mainWindow, TSynEdit* editor);
+// The main window's Zoeken command. `window` is the main window's own search window
+// (null before the first use and once it was closed): made then, owned by `mainWindow`
+// and working on `editor` for good, it is shown and activated with the focus in the
+// search box, and returned. Each main window keeps its own, so that a search never
+// reaches another window's text.
+TfrmZoekenVervangen* ShowZoekenVervangen(TfrmZoekenVervangen* window, QWidget* mainWindow,
+                                         TSynEdit* editor);

@@ -15,10 +15,14 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #ifdef _WIN32
@@ -27,10 +31,13 @@
 
 #include "ButtonImages.h"
 #include "Main.h"
+#include "RecoverySession.h"
+#include "RecoveryStore.h"
 #include "ModalAnswer.h"
+#include "MooEditAids.h"
 #include "SynEdit.h"
-#include "SynEditFeature.h"
 #include "SynEditView.h"
+#include "ZoekenVervangen.h"
 
 namespace {
 
@@ -177,9 +184,12 @@ TEST_F(MainWindow, ColouringFollowsTheExactMooExtension) {
     EXPECT_EQ(w.editEditor->highlighter() != nullptr, c.coloured);
     EXPECT_EQ(w.mnuHighlight->isChecked(), c.coloured);
     // The MOO aids' fold margin comes with the colouring.
-    EXPECT_EQ(w.editEditor->view()->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN,
-                                                  TSynEditClaims::FoldMargin) > 0,
-              c.coloured);
+    EXPECT_EQ(w.MooAids() != nullptr, c.coloured);
+    if (w.MooAids()) {
+      EXPECT_GT(w.editEditor->view()->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN,
+                                                    w.MooAids()->foldMargin()),
+                0);
+    }
     EXPECT_EQ(w.editEditor->editorFont().family(),
               c.coloured ? QStringLiteral("Courier New") : QStringLiteral("Courier"));
     EXPECT_EQ(w.editEditor->editorFont().pointSize(), 10);
@@ -677,6 +687,92 @@ TEST_F(MainWindow, ColouringSwitchedOffLooksLikeAFileOpenedPlain) {
     ASSERT_EQ(w.editEditor->highlighter(), nullptr);
     EXPECT_EQ(picture(w), expected);
   }
+}
+
+// The recovery offer can open a second main window. Ctrl+F in each opens a search window of
+// its own, which searches that window's text and stays when the other window closes.
+TEST_F(MainWindow, EachWindowHasASearchWindowOfItsOwn) {
+  auto first = std::make_unique<TfrmMain>(QStringList{});
+  TfrmMain second({});
+  first->show();
+  second.show();
+  first->editEditor->setLines({"one x"});
+  second.editEditor->setLines({"two x"});
+  const auto ctrlF = [](TfrmMain& w) {
+    w.mnuZoeken->trigger();
+    return w.findChild<TfrmZoekenVervangen*>();
+  };
+  TfrmZoekenVervangen* firstSearch = ctrlF(*first);
+  TfrmZoekenVervangen* secondSearch = ctrlF(second);
+  ASSERT_NE(firstSearch, nullptr);
+  ASSERT_NE(secondSearch, nullptr);
+  EXPECT_NE(firstSearch, secondSearch);
+  EXPECT_EQ(ctrlF(*first), firstSearch);
+
+  secondSearch->memZoeken->setPlainText(QStringLiteral("x"));
+  secondSearch->memVervangen->setPlainText(QStringLiteral("y"));
+  secondSearch->cmdAllesVervangenClick();
+  EXPECT_EQ(second.editEditor->lines(), QList<QByteArray>{"two y"});
+  EXPECT_EQ(first->editEditor->lines(), QList<QByteArray>{"one x"});
+
+  const QPointer<TfrmZoekenVervangen> kept = secondSearch;
+  const QPointer<TfrmZoekenVervangen> gone = firstSearch;
+  first.reset();
+  EXPECT_TRUE(gone.isNull());
+  ASSERT_FALSE(kept.isNull());
+  EXPECT_TRUE(kept->isVisible());
+  kept->memZoeken->setPlainText(QStringLiteral("two"));
+  kept->cmdZoekenClick();
+  EXPECT_EQ(second.editEditor->selText(), "two");
+}
+
+// A recovery copy that cannot be written leaves the unsaved text unprotected: the status
+// bar says so once for each run of failed writes, and takes it back once one is written.
+TEST_F(MainWindow, ARecoveryCopyThatCannotBeWrittenIsToldOnce) {
+  // The state folder's place is taken by a file, so no copy can be written there.
+  const QString blocked = Path(QStringLiteral("state"));
+  Spit(blocked, "in the way");
+  const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+  const QByteArray savedLocal = qgetenv("LOCALAPPDATA");
+  qputenv("XDG_STATE_HOME", blocked.toLocal8Bit());
+  qputenv("LOCALAPPDATA", QDir::toNativeSeparators(blocked).toLocal8Bit());
+  const QString folder = TRecoveryStore::DefaultFolder();
+  TfrmMain w({});
+  qputenv("XDG_STATE_HOME", savedState);
+  qputenv("LOCALAPPDATA", savedLocal);
+  w.show();
+  w.Recovery()->setDelays(10, 10);
+  QStringList told;
+  QObject::connect(w.stbEditor, &QStatusBar::messageChanged, [&told](const QString& text) {
+    if (text.startsWith(QStringLiteral("Herstelkopie"))) told.append(text);
+  });
+  // Typed, written (or not) and the outcome seen by the window.
+  const auto typeAndWrite = [&w](const char* text) {
+    Type(w, text);
+    QTest::qWait(30);
+    w.Recovery()->waitForDisk();
+    QCoreApplication::processEvents();
+  };
+
+  typeAndWrite("a");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
+  EXPECT_EQ(told, QStringList{QStringLiteral("Herstelkopie kon niet worden geschreven in ") +
+                              QDir::toNativeSeparators(folder)});
+  EXPECT_EQ(w.stbEditor->currentMessage(), told.first());
+  typeAndWrite("b");
+  typeAndWrite("c");
+  EXPECT_EQ(told.size(), 1);
+
+  ASSERT_TRUE(QFile::remove(blocked));
+  typeAndWrite("d");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !TRecoveryStore(folder).copies().isEmpty(); }, 5000));
+  EXPECT_TRUE(w.stbEditor->currentMessage().isEmpty());
+
+  ASSERT_TRUE(QDir(blocked).removeRecursively());
+  Spit(blocked, "in the way again");
+  typeAndWrite("e");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return told.size() == 2; }, 5000));
+  EXPECT_EQ(told.size(), 2);
 }
 
 int main(int argc, char** argv) {

@@ -297,4 +297,35 @@ TEST_P(DesktopKeys, GiveWhatTheUserExpects) {
 INSTANTIATE_TEST_SUITE_P(Desktop, DesktopKeys, ::testing::ValuesIn(KeyCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Code opmaken on a verb the server compiles, however long its chains: the editor lists
+// it as the server does (the saved file) and lives on.
+TEST(DesktopFormat, LongChainsAreListedAndTheEditorLives) {
+  auto repeated = [](const std::string& piece, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += piece;
+    return out;
+  };
+  const struct {
+    const char* Name;
+    std::string Before, Saved;
+  } cases[] = {
+      {"Properties50000", "x=y" + repeated(".p", 50000) + ";\n",
+       "x = y" + repeated(".p", 50000) + ";\n"},
+      {"Sum60000", "x=y" + repeated("+y", 59999) + ";\n",
+       "x = y" + repeated(" + y", 59999) + ";\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TKeyCase keys{.Name = c.Name, .Keys = "ctrl+shift+f ctrl+s", .Saved = c.Saved.c_str(),
+                        .Before = c.Before.c_str()};
+    try {
+      TEditorRun run(keys);
+      run.playUntilSaved();
+      run.judge();
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
+  }
+}
+
 }  // namespace

@@ -140,7 +140,7 @@ TEST(BlockMatch, PassingOverNestedBlocksGivesTheSameAnswers) {
   folds.reset(lines);
   int asked = 0;
   for (int l = 0; l < lines.lineCount(); ++l) {
-    mooaids::scanCodeBlockWords(lines.line(l), folds.startsInComment(l), [&](const mooaids::BlockWordHit& hit) {
+    mooaids::scanCodeBlockWords(lines.line(l), folds.entryState(l), [&](const mooaids::BlockWordHit& hit) {
       SCOPED_TRACE(std::to_string(l) + ":" + std::to_string(hit.start));
       const mooaids::BlockMatch plain = mooaids::matchBlock(lines, l, hit.start);
       const mooaids::BlockMatch skipping = mooaids::matchBlock(lines, l, hit.start, &folds);

@@ -77,41 +77,51 @@ TEST(BlockWords, AgreeWithTheHighlightersReservedWords) {
 }
 
 TEST(Comments, EndWhereTheServerEndsThem) {
+  using mooaids::TextState;
   struct Row {
     const char* name;
     std::string line;
-    bool inComment;
+    TextState entry;
     const char* code;  // the code stretches, joined by "|"
-    bool endsInComment;
+    TextState after;
   };
+  constexpr TextState Code = TextState::Code, Comment = TextState::Comment,
+                      Ended = TextState::Ended;
   const Row rows[] = {
-      {"no comment", "x = 1;", false, "x = 1;", false},
-      {"comment in the middle", "a /* b */ c", false, "a | c", false},
-      {"two stars do not close, the next */ does", "a /* b **/ c */ d", false, "a | d", false},
-      {"three stars close", "a /* b ***/ c", false, "a | c", false},
-      {"four do not", "a /* ****/ c", false, "a ", true},
-      {"/****/ has three after the opening star", "a /****/ c", false, "a | c", false},
-      {"the opening star is no closing one", "a /*/ b", false, "a ", true},
-      {"runs on", "a /* b", false, "a ", true},
-      {"closes on a later line", "b */ c", true, " c", false},
-      {"a star at a line end takes the line break", "*", true, "", true},
-      {"no comment in a string", "x = \"/* \\\" */\" /* y */", false, "x = \"/* \\\" */\" ", false},
-      {"a string runs to the line end", "x = \"/* y", false, "x = \"/* y", false},
-      {"two slashes, then a comment", "a //* b */", false, "a /", false},
-      {"a NUL ends the line", std::string("a \0 /* b", 8), false, "a ", false},
+      {"no comment", "x = 1;", Code, "x = 1;", Code},
+      {"comment in the middle", "a /* b */ c", Code, "a | c", Code},
+      {"two stars do not close, the next */ does", "a /* b **/ c */ d", Code, "a | d", Code},
+      {"three stars close", "a /* b ***/ c", Code, "a | c", Code},
+      {"four do not", "a /* ****/ c", Code, "a ", Comment},
+      {"/****/ has three after the opening star", "a /****/ c", Code, "a | c", Code},
+      {"the opening star is no closing one", "a /*/ b", Code, "a ", Comment},
+      {"runs on", "a /* b", Code, "a ", Comment},
+      {"closes on a later line", "b */ c", Comment, " c", Code},
+      {"a star at a line end takes the line break", "*", Comment, "", Comment},
+      {"no comment in a string", "x = \"/* \\\" */\" /* y */", Code, "x = \"/* \\\" */\" ", Code},
+      {"a string runs to the line end", "x = \"/* y", Code, "x = \"/* y", Code},
+      {"two slashes, then a comment", "a //* b */", Code, "a /", Code},
+      {"a NUL ends the line", std::string("a \0 /* b", 8), Code, "a ", Code},
+      {"a 0xFF ends the text", "a \xFF if */ b", Code, "a ", Ended},
+      {"also in a comment", "a /* \xFF */ if", Code, "a ", Ended},
+      {"and in a string", "a = \"\xFF\"; if", Code, "a = \"", Ended},
+      {"a NUL before it ends the line first", std::string("a \0 \xFF", 5), Code, "a ", Code},
+      {"nothing after the end of the text is code", "*/ if", Ended, "", Ended},
+      {"other bytes from 0x80 on are code", "a = \"\xE9\"; \xFE /* \xFE */ b", Code,
+       "a = \"\xE9\"; \xFE | b", Code},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     std::string code;
-    const bool ends = mooaids::forEachCodeStretch(r.line, r.inComment, [&](int start, int end) {
+    const TextState after = mooaids::forEachCodeStretch(r.line, r.entry, [&](int start, int end) {
       if (!code.empty()) code += "|";
       code += r.line.substr(size_t(start), size_t(end - start));
     });
     // The NUL row cuts at the NUL, whatever follows.
     if (code.size() && code.back() == '\0') code.pop_back();
     EXPECT_EQ(code, r.code);
-    EXPECT_EQ(ends, r.endsInComment);
-    EXPECT_EQ(mooaids::endsInComment(r.line, r.inComment), r.endsInComment);
+    EXPECT_EQ(after, r.after);
+    EXPECT_EQ(mooaids::stateAfter(r.line, r.entry), r.after);
   }
 }
 

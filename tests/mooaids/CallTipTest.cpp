@@ -65,11 +65,13 @@ TEST(CallTip, ContextFollowsTheArgumentBeingTyped) {
 
 TEST(CallTip, ALineThatStartsInAComment) {
   const std::string line = "still comment ( */ tostr(1, ";
-  const mooaids::CallContext c = mooaids::callContextAt(line, int(line.size()), true);
+  const mooaids::CallContext c = mooaids::callContextAt(line, int(line.size()), mooaids::TextState::Comment);
   ASSERT_NE(c.function, nullptr);
   EXPECT_EQ(c.function->name, "tostr");
   EXPECT_EQ(c.argument, 1);
-  EXPECT_EQ(mooaids::callContextAt("tostr(1, ", 9, true).function, nullptr);
+  EXPECT_EQ(mooaids::callContextAt("tostr(1, ", 9, mooaids::TextState::Comment).function, nullptr);
+  // After the end of the text (a 0xFF on an earlier line) nothing is code any more.
+  EXPECT_EQ(mooaids::callContextAt("*/ tostr(1, ", 12, mooaids::TextState::Ended).function, nullptr);
 }
 
 TEST(CallTip, TextMarksTheCurrentArgument) {

@@ -63,6 +63,8 @@ TEST(FoldModel, LevelsFollowTheBlockWords) {
        {"0", "0", "0h", "0"}},
       {"an odd run does", "/* x ***/ if (a)\n  y;\nendif", {"0h", "2", "0"}},
       {"no comment in a string", "x = \"/*\";\nif (a)\nendif", {"0", "0h", "0"}},
+      {"nothing folds after a 0xFF, a later */ closes no comment",
+       "if (a)\n  /* \xFF */\n*/ while (1)\nendwhile\nendif", {"0h", "2", "2", "2", "2"}},
       {"empty document", "", {"0"}},
   };
   for (const Row& r : rows) {
@@ -110,6 +112,7 @@ TEST(FoldModel, UpdatesAgreeWithAFreshScan) {
       {"a comment opened and closed", {{1, 1, {"  /* x;"}}, {6, 1, {"  w; */"}}, {1, 1, {"  x;"}}}},
       {"a comment opened to the end", {{0, 0, {"/*"}}, {0, 1, {}}}},
       {"a closing star doubled", {{0, 0, {"/* x */"}}, {0, 1, {"/* x **/"}}}},
+      {"a 0xFF typed and taken away", {{1, 1, {"  x\xFF;"}}, {1, 1, {"  x;"}}}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -53,7 +53,8 @@ const FaultCase kLexical[] = {
     {"MissingQuoteOnly", "x = \"abc;\ny = 1;", {{1, "aanhalingsteken"}}},
     {"UnterminatedComment", "x = 1;\n/* open\nstill open", {{2, "'/*' wordt nergens afgesloten"}}},
     {"LoneAmpersand", "x = a & b;", {{1, "ongeldig teken '&' (bedoelt u '&&'?)"}}},
-    {"NonAsciiOutsideString", "x = caf\xc3\xa9;", {{1, "ongeldig teken '\xc3\xa9' buiten een tekenreeks"}}},
+    {"NonAsciiOutsideString", "x = caf\xc3\xa9;", {{1, "ongeldig teken '\xc3\xa9' buiten een tekenreeks (de server laat de code vanaf "
+                              "dit teken zonder melding weg)"}}},
     {"NonAsciiInStringUtf8", "x = \"caf\xc3\xa9\";", {{1, "waarschuwing: teken '\xc3\xa9' in tekenreeks wordt door de server weggelaten"}}},
     {"NonAsciiInStringLatin1", "x = 1;\nx = \"na\xefve\";", {{2, "teken '\xef' in tekenreeks"}}},
     {"ByteFFEndsTheText", "x = 1;\ny = \xff 2;\nz = ;", {{2, "0xFF"}}},
@@ -254,7 +255,8 @@ TEST(Limits, TooManyExceptArms)
     code += "endtry";
     const std::vector<std::string> got = validate(code);
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0], "Regel 257: te veel 'except'-takken in een 'try' (hoogstens 255)");
+    EXPECT_EQ(got[0], "Regel 257: te veel 'except'-takken in een 'try' (hoogstens 255: een 256e "
+                      "neemt de server aan, maar dan kan hij het werkwoord niet meer tonen)");
 }
 
 TEST(Limits, DeepNestingIsAFaultNotACrash)

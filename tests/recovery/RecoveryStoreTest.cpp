@@ -25,6 +25,7 @@
 #endif
 
 #include "RecoverySession.h"
+#include "RecoveryStartup.h"
 #include "RecoveryStore.h"
 
 namespace {
@@ -255,31 +256,129 @@ TEST_F(Recovery, ACopyIsLiveOnlyWhileItsEditorRuns) {
   }
 }
 
-TEST_F(Recovery, RestorableIsTheNewestCopyNewerThanTheFile) {
-  const QString verb = Path(QStringLiteral("v.moo"));
-  QFile(verb).open(QIODevice::WriteOnly);
-  const QDateTime fileTime = QFileInfo(verb).lastModified();
+namespace {
 
-  const QString older = DeadCopy(store, QStringLiteral("1-1-1.recovery"), verb, "older");
-  const QString newer = DeadCopy(store, QStringLiteral("2-1-1.recovery"), verb, "newer");
-  const QString other = DeadCopy(store, QStringLiteral("3-1-1.recovery"), Path("w.moo"), "w");
-  const QString untitled = DeadCopy(store, QStringLiteral("4-1-1.recovery"), QString(), "u");
-  SetWritten(older, fileTime.addSecs(10));
-  SetWritten(newer, fileTime.addSecs(20));
-  SetWritten(other, fileTime.addSecs(30));
+// A copy as a listing holds it: "name path" with its age in minutes and what is known of it.
+struct TListed {
+  const char* Name;
+  const char* Path;
+  int AgeMinutes = 0;
+  bool Live = false;
+  bool Announced = false;
+  const char* Text = nullptr;  // read with the listing (a possible orphan)
+  bool FileGone = false;
+  bool InFile = false;
+};
 
-  ASSERT_TRUE(store.restorable(verb).has_value());
-  EXPECT_EQ(store.restorable(verb)->File, newer);
-  EXPECT_EQ(store.copiesOf(verb).size(), 2);
-  ASSERT_TRUE(store.restorable(QString()).has_value());
-  EXPECT_EQ(store.restorable(QString())->File, untitled);
+const QDateTime Now = QDateTime(QDate(2024, 5, 1), QTime(12, 0));
 
-  // Saved again after the copies were written: the file is the later text.
-  SetWritten(verb, fileTime.addSecs(25));
-  EXPECT_FALSE(store.restorable(verb).has_value());
+TRecoveryListing Listing(const QList<TListed>& rows) {
+  TRecoveryListing listing;
+  for (const TListed& row : rows) {
+    TRecoveryCopy copy;
+    copy.File = QString::fromLatin1(row.Name);
+    copy.DocumentPath = QString::fromLatin1(row.Path);
+    copy.Written = Now.addSecs(-60 * row.AgeMinutes);
+    copy.Live = row.Live;
+    copy.Announced = row.Announced;
+    if (row.Text) copy.Text = QByteArray(row.Text);
+    copy.FileGone = row.FileGone;
+    copy.InFile = row.InFile;
+    (copy.File.contains(QStringLiteral(".tmp-")) ? listing.Unfinished : listing.Copies).append(copy);
+  }
+  return listing;
 }
 
-TEST_F(Recovery, OrphansAreCopiesWhoseTextIsNowhereElseUntilTheUserWasTold) {
+}  // namespace
+
+// Which copy is offered as the document's own, and which copies go after Yes and after No.
+TEST(RecoveryRules, RestoreOffersTheNewestCopyNewerThanTheFile) {
+  const int MinutesPerDay = 24 * 60;
+  struct Case {
+    const char* name;
+    QString document;
+    std::optional<int> fileAgeMinutes;  // nothing: no such file
+    QList<TListed> copies;
+    QString offered;
+    QStringList removedAfterYes;
+    QStringList removedAfterNo;
+  };
+  const QList<Case> cases = {
+      {"the newest of the document's copies", "v.moo", 30,
+       {{"new", "v.moo", 10}, {"old", "v.moo", 20}, {"w", "w.moo", 5}},
+       "new", {"old"}, {"new", "old"}},
+      {"the file written after the newest copy", "v.moo", 5,
+       {{"new", "v.moo", 10}, {"old", "v.moo", 20}}, "", {}, {}},
+      {"the file gone", "v.moo", std::nullopt, {{"new", "v.moo", 10}}, "", {}, {}},
+      {"a running editor's copy is passed over and stays", "v.moo", 30,
+       {{"live", "v.moo", 1, true}, {"dead", "v.moo", 10}}, "dead", {}, {"dead"}},
+      {"one told about as an orphan when another file was opened", "v.moo", 30,
+       {{"told", "v.moo", 10, false, true}}, "told", {}, {"told"}},
+      {"untitled: the newest untitled copy, whatever its age", "", std::nullopt,
+       {{"v", "v.moo", 1}, {"u1", "", 3 * MinutesPerDay}, {"u2", "", 4 * MinutesPerDay}},
+       "u1", {"u2"}, {"u1", "u2"}},
+      {"no copy of the document", "v.moo", 30, {{"w", "w.moo", 10}}, "", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<QDateTime> file;
+    if (c.fileAgeMinutes) file = Now.addSecs(-60 * *c.fileAgeMinutes);
+    const TRecoveryStartup startup(TRecoveryStore(), c.document, Listing(c.copies), file, Now);
+    const std::optional<TRecoveryCopy> offered = startup.restorable();
+    EXPECT_EQ(offered ? offered->File : QString(), c.offered);
+    EXPECT_EQ(startup.removedAfterRestore(true), c.removedAfterYes);
+    EXPECT_EQ(startup.removedAfterRestore(false), c.removedAfterNo);
+  }
+}
+
+// Which copies are told about as holding text that is nowhere else, and which of those
+// hold the verb of the local-edit file being opened.
+TEST(RecoveryRules, OrphansAreCopiesOfEndedEditorsWhoseTextIsNowhereElse) {
+  const char* verb = "@program #12:go this none this\nreturn 2;\n.\n";
+  const char* otherVerb = "@program #13:stop this none this\nreturn 2;\n.\n";
+  struct Case {
+    const char* name;
+    TListed copy;
+    bool orphan;
+    bool sameVerb;
+  };
+  const QList<Case> cases = {
+      {"its file is gone", {"a", "gone.moo", 5, false, false, "x", true}, true, false},
+      {"its file holds another text", {"a", "other.moo", 5, false, false, "x"}, true, false},
+      {"its file holds its text", {"a", "same.moo", 5, false, false, "x", false, true}, false, false},
+      {"the verb of the opened file", {"a", "gone.moo", 5, false, false, verb, true}, true, true},
+      {"another verb", {"a", "other.moo", 5, false, false, otherVerb}, true, false},
+      {"its editor still runs", {"a", "gone.moo", 5, true, false, nullptr, true}, false, false},
+      {"the user was told already", {"a", "gone.moo", 5, false, true, nullptr, true}, false, false},
+      {"untitled", {"a", "", 5}, false, false},
+      {"the document being opened", {"a", "opened.moo", 5}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TRecoveryStartup startup(TRecoveryStore(), QStringLiteral("opened.moo"),
+                                   Listing({c.copy}), Now, Now);
+    EXPECT_EQ(startup.orphans().size(), c.orphan ? 1 : 0);
+    EXPECT_EQ(startup.sameVerb("@program #12:go this none this").size(), c.sameVerb ? 1 : 0);
+  }
+}
+
+// Which copies are old enough to go.
+TEST(RecoveryRules, CopiesOfEndedEditorsGoAfterFourteenDays) {
+  const int Day = 24 * 60;
+  const TRecoveryStartup startup(TRecoveryStore(), QString(),
+                                 Listing({{"old", "a.moo", 15 * Day},
+                                          {"old told", "b.moo", 15 * Day, false, true},
+                                          {"recent", "c.moo", 13 * Day},
+                                          {"old but running", "d.moo", 15 * Day, true},
+                                          {"x.tmp-old", "", 2 * Day},
+                                          {"x.tmp-being written", "", 1}}),
+                                 std::nullopt, Now);
+  EXPECT_EQ(startup.expired(), (QStringList{"old", "old told", "x.tmp-old"}));
+}
+
+// The listing on disk: which copies may be orphans is told from the files, and what the
+// answers do reaches the folder.
+TEST_F(Recovery, StartupReadsTheFolderAndCarriesOutTheAnswers) {
   const QString gone = Path(QStringLiteral("gone.moo"));
   const QString same = Path(QStringLiteral("same.moo"));
   const QString other = Path(QStringLiteral("other.moo"));
@@ -291,53 +390,52 @@ TEST_F(Recovery, OrphansAreCopiesWhoseTextIsNowhereElseUntilTheUserWasTold) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
+  const QDateTime openedTime = QFileInfo(opened).lastModified();
   DeadCopy(store, QStringLiteral("1-1-1.recovery"), gone, "lost text");
   DeadCopy(store, QStringLiteral("2-1-1.recovery"), same, "kept");
   DeadCopy(store, QStringLiteral("3-1-1.recovery"), other, "typed, never uploaded");
-  DeadCopy(store, QStringLiteral("4-1-1.recovery"), opened, "left to restorable()");
+  const QString own = DeadCopy(store, QStringLiteral("4-1-1.recovery"), opened, "restorable");
+  const QString ownOld = DeadCopy(store, QStringLiteral("6-1-1.recovery"), opened, "older");
+  SetWritten(own, openedTime.addSecs(20));
+  SetWritten(ownOld, openedTime.addSecs(10));
+  const QString expired = DeadCopy(store, QStringLiteral("7-1-1.recovery"), gone, "expired");
+  SetWritten(expired, QDateTime::currentDateTime().addDays(-15));
   DeadCopy(store, QStringLiteral("5-1-1.recovery"), QString(), "untitled");
   store.write(store.newCopyFile(), Path(QStringLiteral("also-gone.moo")), "live");
 
+  TRecoveryStartup startup(store, opened);
+  startup.prune();
+  EXPECT_FALSE(QFile::exists(expired));
   QStringList found;
-  for (const TRecoveryCopy& copy : store.orphans(opened)) {
+  for (const TRecoveryCopy& copy : startup.orphans()) {
     found << QFileInfo(copy.DocumentPath).fileName() +
                  (copy.FileGone ? QStringLiteral(" gone") : QStringLiteral(" differs"));
   }
   found.sort();
   EXPECT_EQ(found, (QStringList{"gone.moo gone", "other.moo differs"}));
-  EXPECT_EQ(store.orphans().size(), 3);  // with nothing opened, opened.moo's copy too
 
-  for (const TRecoveryCopy& copy : store.orphans(opened)) {
-    const std::optional<QByteArray> text = TRecoveryStore::readText(copy.File);
-    const TRecoveryCopy told = store.announce(copy);
-    EXPECT_TRUE(told.Announced);
-    EXPECT_EQ(TRecoveryStore::readText(told.File), text);
+  ASSERT_TRUE(startup.restorable().has_value());
+  EXPECT_EQ(startup.restorable()->File, own);
+  startup.restoreAnswered(true);
+  EXPECT_TRUE(QFile::exists(own));
+  EXPECT_FALSE(QFile::exists(ownOld));
+
+  const QList<TRecoveryCopy> orphans = startup.orphans();
+  const QList<TRecoveryCopy> told = startup.tell(orphans);
+  ASSERT_EQ(told.size(), orphans.size());
+  for (qsizetype i = 0; i < told.size(); ++i) {
+    EXPECT_TRUE(told[i].Announced);
+    EXPECT_FALSE(QFile::exists(orphans[i].File));
+    EXPECT_EQ(TRecoveryStore::readText(told[i].File), orphans[i].Text);
+    EXPECT_EQ(TRecoveryStore::textOf(told[i]), orphans[i].Text);
   }
-  EXPECT_TRUE(store.orphans(opened).isEmpty());
-  EXPECT_FALSE(store.restorable(gone).has_value());
+  EXPECT_TRUE(startup.orphans().isEmpty());
+  EXPECT_TRUE(TRecoveryStartup(store, opened).orphans().isEmpty());
   // The file left behind, opened by hand later, still gets its copy offered.
   SetWritten(other, QDateTime::currentDateTime().addSecs(-60));
-  ASSERT_TRUE(store.restorable(other).has_value());
-  EXPECT_TRUE(store.restorable(other)->Announced);
-}
-
-TEST_F(Recovery, PruneRemovesCopiesOfEndedEditorsAfterFourteenDays) {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QString old = DeadCopy(store, QStringLiteral("1-1-1.recovery"), Path("a.moo"), "a");
-  const QString oldTold = DeadCopy(store, QStringLiteral("2-1-1.orphan"), Path("b.moo"), "b");
-  const QString recent = DeadCopy(store, QStringLiteral("3-1-1.recovery"), Path("c.moo"), "c");
-  const QString live = store.newCopyFile();
-  store.write(live, Path(QStringLiteral("d.moo")), "d");
-  SetWritten(old, now.addDays(-15));
-  SetWritten(oldTold, now.addDays(-15));
-  SetWritten(recent, now.addDays(-13));
-  SetWritten(live, now.addDays(-15));
-
-  store.prune(now);
-  EXPECT_FALSE(QFile::exists(old));
-  EXPECT_FALSE(QFile::exists(oldTold));
-  EXPECT_TRUE(QFile::exists(recent));
-  EXPECT_TRUE(QFile::exists(live));
+  const TRecoveryStartup later(store, other);
+  ASSERT_TRUE(later.restorable().has_value());
+  EXPECT_TRUE(later.restorable()->Announced);
 }
 
 TEST_F(Recovery, SessionWritesAfterChangesAndRemovesOnDiscard) {

@@ -11,6 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
+#include <QMap>
+
 #include "Main.h"
 #include "ModalAnswer.h"
 #include "RecoverySession.h"
@@ -231,6 +238,62 @@ TEST_F(Recovery, LostTextOfTheSameVerbGoesIntoTheOpenedDocument) {
   // The copy told about stays for its days; the next case starts without it.
   for (const TRecoveryCopy& copy : Copies()) TRecoveryStore::remove(copy.File);
 }
+
+#ifdef __linux__
+// Start-up reads the recovery folder once and each copy's file once, whatever it asks:
+// the kernel's notices of every opening in the folder are counted.
+TEST_F(Recovery, StartUpReadsTheFolderOnceAndEachCopyOnce) {
+  const QByteArray onServer = "@program #12:go this none this\r\nreturn 1;\r\n.\r\n";
+  const QByteArray lost = "@program #12:go this none this\r\nreturn 2;\r\n.\r\n";
+  const QString left = Path(QStringLiteral("client-tmp-1.moo"));
+  const QString next = Path(QStringLiteral("client-tmp-2.moo"));
+  Spit(left, onServer);
+  Spit(next, onServer);
+  const TRecoveryStore store;
+  ASSERT_TRUE(store.write(store.folder() + QStringLiteral("/2-1-1.recovery"), left, lost));
+  ASSERT_TRUE(store.write(store.folder() + QStringLiteral("/3-1-1.recovery"),
+                          Path(QStringLiteral("gone.moo")), "gone"));
+  ASSERT_TRUE(store.write(store.folder() + QStringLiteral("/4-1-1.recovery"), next, "older"));
+  {
+    QFile old(store.folder() + QStringLiteral("/4-1-1.recovery"));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                QFileDevice::FileModificationTime));
+  }
+
+  TfrmMain w({next});
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(store.folder()).constData(), IN_OPEN), 0);
+  auto into = std::make_shared<TSeenBox>();
+  auto orphans = std::make_shared<TSeenBox>();
+  AnswerNextBox(into, QMessageBox::Yes, [orphans] { AnswerNextBox(orphans, QMessageBox::No); });
+  w.OfferRecoveryCopies();
+  EXPECT_TRUE(into->Shown);
+  EXPECT_TRUE(orphans->Shown);
+  EXPECT_EQ(w.editEditor->text("\r\n"), lost);
+
+  int folderReads = 0;
+  QMap<QString, int> fileReads;
+  alignas(inotify_event) char buffer[1 << 14];
+  for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      if (event->mask & IN_ISDIR)
+        ++folderReads;
+      else if (event->len > 0)
+        ++fileReads[QString::fromLocal8Bit(event->name)];
+      p += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(watch);
+  EXPECT_EQ(folderReads, 1);
+  for (auto it = fileReads.cbegin(); it != fileReads.cend(); ++it)
+    EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+  EXPECT_EQ(fileReads.size(), 3);
+  for (const TRecoveryCopy& copy : Copies()) TRecoveryStore::remove(copy.File);
+}
+#endif
 
 TEST_F(Recovery, SaveNewAndCloseLeaveNoCopy) {
   const QString path = Path(QStringLiteral("v.moo"));

@@ -51,11 +51,15 @@ class ZoekenVervangenTest : public QObject {
 private:
   QWidget* FMain = nullptr;
   TSynEdit* FEditor = nullptr;
+  // The main window's search window, as the main window keeps it.
+  QPointer<TfrmZoekenVervangen> frmZoekenVervangen;
+
+  void show() { frmZoekenVervangen = ShowZoekenVervangen(frmZoekenVervangen, FMain, FEditor); }
 
   TfrmZoekenVervangen* open(const QStringList& lines, const QString& search,
                             const QString& replacement = {}) {
     FEditor->setLines(toLines(lines));
-    ShowZoekenVervangen(FMain, FEditor);
+    show();
     frmZoekenVervangen->memZoeken->setPlainText(search);
     frmZoekenVervangen->memVervangen->setPlainText(replacement);
     return frmZoekenVervangen;
@@ -96,7 +100,7 @@ private slots:
   void cleanup() {
     delete FMain;
     FMain = nullptr;
-    QVERIFY(frmZoekenVervangen == nullptr);
+    QVERIFY(frmZoekenVervangen.isNull());
   }
 
   void layout() {
@@ -155,7 +159,7 @@ private slots:
     QPointer<TfrmZoekenVervangen> closing = w;
     QTest::keyClick(w->memZoeken, Qt::Key_Escape);
     QTRY_VERIFY(!closing);
-    QCOMPARE(frmZoekenVervangen, nullptr);
+    QVERIFY(frmZoekenVervangen.isNull());
   }
 
   void lifecycle() {
@@ -169,7 +173,7 @@ private slots:
     first->memVervangen->setPlainText("x");
 
     // Used again while open: the same window keeps its texts.
-    ShowZoekenVervangen(FMain, FEditor);
+    show();
     QCOMPARE(frmZoekenVervangen, first);
     QCOMPARE(first->memZoeken->toPlainText(), QStringLiteral("abc"));
 
@@ -178,9 +182,9 @@ private slots:
     first->close();
     deleteDeferred();
     QVERIFY(closed.isNull());
-    QVERIFY(frmZoekenVervangen == nullptr);
+    QVERIFY(frmZoekenVervangen.isNull());
     FMain->move(20, 30);
-    ShowZoekenVervangen(FMain, FEditor);
+    show();
     QVERIFY(frmZoekenVervangen);
     QVERIFY(frmZoekenVervangen->memZoeken->toPlainText().isEmpty());
     QVERIFY(frmZoekenVervangen->memVervangen->toPlainText().isEmpty());

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AtomicFile.h"
+
+#include <QDir>
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sddl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring Native(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+
+// The attributes of a file that its new content keeps.
+constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                 FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// The current user's SID as text ("S-1-5-21-..."); empty when it cannot be told.
+std::wstring UserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<char> buffer(size ? size : 1);
+  std::wstring text;
+  if (GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+    wchar_t* sid = nullptr;
+    if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
+      text = sid;
+      LocalFree(sid);
+    }
+  }
+  CloseHandle(token);
+  return text;
+}
+
+// A protected access list that grants the user alone full access: nothing is inherited
+// from the folders above. `inherit` passes the entry on to what is made in a folder.
+// Freed with LocalFree; null when it cannot be made.
+PSECURITY_DESCRIPTOR UserAloneDescriptor(bool inherit) {
+  const std::wstring sid = UserSid();
+  if (sid.empty()) return nullptr;
+  const std::wstring sddl =
+      std::wstring(inherit ? L"D:P(A;OICI;FA;;;" : L"D:P(A;;FA;;;") + sid + L")";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                            &descriptor, nullptr))
+    return nullptr;
+  return descriptor;
+}
+
+// Virus scanners, indexers and programs that open files without delete sharing hold a file
+// for a moment; renaming it fails meanwhile. Such a hold ends soon: the attempt is made
+// again for about a second before it counts as failed.
+template <typename TAttempt>
+bool Retried(TAttempt attempt) {
+  for (int tries = 1;; ++tries) {
+    if (attempt()) return true;
+    const DWORD error = GetLastError();
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                      error == ERROR_ACCESS_DENIED;
+    if (!held || tries == 40) return false;
+    Sleep(25);
+  }
+}
+
+// One write through a test's function, which works on a C runtime descriptor.
+long SeamWrite(HANDLE h, const char* data, long size, const AtomicFile::TWriteFunction& write,
+               AtomicFile::TError& error) {
+  HANDLE copy = INVALID_HANDLE_VALUE;
+  if (!DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &copy, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    error = {int(GetLastError()), 0};
+    return -1;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(copy), _O_BINARY);
+  errno = 0;
+  const long n = write(fd, data, size);
+  const int failure = errno;
+  _close(fd);
+  if (n < 0) error = {0, failure ? failure : EIO};
+  return n;
+}
+
+}  // namespace
+
+namespace AtomicFile {
+
+TError WriteAll(qintptr file, const QByteArray& bytes, const TWriteFunction& write) {
+  const HANDLE h = reinterpret_cast<HANDLE>(file);
+  const char* p = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const long chunk = long(std::min<qsizetype>(left, 1 << 30));
+    TError error;
+    long n = 0;
+    if (write) {
+      n = SeamWrite(h, p, chunk, write, error);
+    } else {
+      DWORD written = 0;
+      if (!WriteFile(h, p, DWORD(chunk), &written, nullptr)) error = {int(GetLastError()), 0};
+      n = long(written);
+    }
+    if (error) return error;
+    if (n <= 0) return {int(ERROR_DISK_FULL), 0};
+    p += n;
+    left -= n;
+  }
+  return {};
+}
+
+TResult Write(const TRequest& request) {
+  static LONG counter = 0;
+  const std::wstring target = Native(request.File);
+  const std::wstring temp =
+      Native(request.TempPrefix + QStringLiteral("%1-%2").arg(GetCurrentProcessId()).arg(
+                                      InterlockedIncrement(&counter)));
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  const bool alone = request.Access == TAccess::UserAlone;
+
+  // A private file is made with an access list of its own rather than left to inherit the
+  // folder's: Wine passes nothing on to new files (it makes their access from the Unix
+  // mode), and a folder's list may have been changed since it was set.
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (alone && !(descriptor = UserAloneDescriptor(false)))
+    return {{int(GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED), 0}, false, {}};
+  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
+  HANDLE h = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                         alone ? &security : nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD createError = GetLastError();
+  if (descriptor) LocalFree(descriptor);
+  if (h == INVALID_HANDLE_VALUE) return {{int(createError), 0}, false, {}};
+
+  auto fail = [&](TError error) -> TResult {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    DeleteFileW(temp.c_str());
+    return {error, true, {}};
+  };
+  for (const QByteArray& part : request.Parts) {
+    if (const TError error = WriteAll(qintptr(h), part, request.Write)) return fail(error);
+  }
+  // Safe from a power cut once it has the name: flushed first.
+  if (!FlushFileBuffers(h)) return fail({int(GetLastError()), 0});
+  // The new file gets the old one's attributes (hidden, system, ...) itself: ReplaceFileW
+  // is to carry them over, but Wine's only moves the new file into the old one's place.
+  // Like ReplaceFileW's own merge errors, a failure here does not stop the write.
+  if (!alone && exists) {
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = attributes & KeptAttributes;
+    if (basic.FileAttributes) SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
+  }
+  if (request.OnDisk) request.OnDisk(qintptr(h));
+  const BOOL closed = CloseHandle(h);
+  h = INVALID_HANDLE_VALUE;
+  if (!closed) return fail({int(GetLastError()), 0});
+
+  auto move = [&] {
+    return Retried([&] {
+      return MoveFileExW(temp.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    });
+  };
+  // ReplaceFileW gives the new file the old one's access list and creation time; a new
+  // file, and a private one (which is to have its own list), simply takes the name.
+  if (alone || !exists) {
+    if (!move()) return fail({int(GetLastError()), 0});
+    return {{}, true, {}};
+  }
+  if (ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                   nullptr, nullptr))
+    return {{}, true, {}};
+  const DWORD error = GetLastError();
+  // With these two errors the old file has already left its name (it is gone, or under
+  // a name of the system's choosing) and the new content is all that is left of the
+  // file: it takes the name as a new file would, and is never deleted.
+  if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+    return fail({int(error), 0});
+  if (!move())
+    return {{int(GetLastError()), 0}, true, QDir::fromNativeSeparators(QString::fromStdWString(temp))};
+  return {{}, true, {}};
+}
+
+bool MakePrivateFolder(const QString& folder) {
+  if (!QDir().mkpath(folder)) return false;
+  // Set again on every call: a folder made by hand or opened up since is closed again.
+  PSECURITY_DESCRIPTOR descriptor = UserAloneDescriptor(true);
+  if (!descriptor) return false;
+  const BOOL ok = SetFileSecurityW(Native(folder).c_str(), DACL_SECURITY_INFORMATION, descriptor);
+  LocalFree(descriptor);
+  return ok != 0;
+}
+
+}  // namespace AtomicFile
