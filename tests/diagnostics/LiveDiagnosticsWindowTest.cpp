@@ -281,7 +281,7 @@ private slots:
         auto w = open(TwoFaults, parserLibrary());
         QVERIFY(w);
         TSynEditView* view = w->editEditor->view();
-        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), (QList<int>{3, 5}), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), (QList<int>{3, 5}), WaitMs);
         const QString name = view->accessibleName();
         const QString fault =
             QStringLiteral("Regel 3 (server: regel 2): expressie verwacht, maar ';' gevonden");
