@@ -22,10 +22,12 @@
 #include <memory>
 #include <utility>
 
+#include "Announcer.h"
 #include "ButtonImages.h"
 #include "CheckSyntax.h"
 #include "DiagnosticMapping.h"
 #include "DiskWatch.h"
+#include "MenuBarKey.h"
 #include "MooEditAids.h"
 #include "PrintDocument.h"
 #include "RecoverySession.h"
@@ -244,7 +246,7 @@ void TfrmMain::createLayout() {
   layout->addWidget(editEditor, 1);
 
   stbEditor = new QStatusBar(pnlEditor);
-  stbEditor->setAccessibleName(QStringLiteral("Statusbalk"));
+  FAnnouncer = new TAnnouncer(stbEditor);
   stbEditor->setFixedHeight(21);
   stbEditor->setSizeGripEnabled(false);
   stbEditorPanel = new QLabel(QStringLiteral("Char/Line: 0/0"), stbEditor);
@@ -285,6 +287,8 @@ void TfrmMain::createMenus() {
   mnuBewerken->addActions(
       {mnuMainKnippen, mnuMainKopieeren, mnuMainPlakken, N6, mnuZoeken, mnuGaNaarRegel, N7,
        mnuHighlight, mnuCodeOpmaken});
+
+  AddMenuBarKey(this);
 
   pumClient = new QMenu(this);
   pumClient->addActions({mnuKnippen, mnuKopieeren, mnuPlakken});
@@ -343,7 +347,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
   FParser->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
   cmdCheckSyntax->setEnabled(FParser->libraryState() != TValidatorClient::TLibraryState::Missing);
   // One helper serves the window: the checks while typing and Check Syntax share FParser.
-  FDiagnostics = new TSynDiagnostics(editEditor, stbEditor, this, FParser);
+  FDiagnostics = new TSynDiagnostics(editEditor, FAnnouncer, this, FParser);
   FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
   // A fault in a client's local-edit file is named with the server's number too.
   FDiagnostics->marks()->setNumbering([this] { return ServerLines(); });
@@ -351,9 +355,6 @@ void TfrmMain::FormCreate(const QStringList& args) {
   QTimer::singleShot(HelpersLatestMs, this, &TfrmMain::StartValidatorHelpers);
   connect(FCheckSyntax, &TCheckSyntax::nothingFound, FDiagnostics,
           &TSynDiagnostics::showNothingFound);
-  // A screen reader hears what the status bar says for a moment (the fault under the caret,
-  // "Geen fouten gevonden") as soon as it says it: see TSynEdit::setAccessibleNotice.
-  connect(stbEditor, &QStatusBar::messageChanged, editEditor, &TSynEdit::setAccessibleNotice);
   connect(this, &QWidget::windowTitleChanged, this, &TfrmMain::UpdateAccessibleTitle);
 
   connect(editEditor, &TSynEdit::changed, this, &TfrmMain::editEditorChange);

@@ -319,23 +319,6 @@ void TSynEdit::setPopupMenu(QMenu* menu) { FView->setPopupMenu(menu); }
 QString TSynEdit::scrollHint() const { return FView->FScrollHint; }
 
 void TSynEdit::setAccessibleTitle(const QString& title) {
-  FTitle = title;
-  applyAccessibleName();
-}
-
-void TSynEdit::setAccessibleNotice(const QString& notice) {
-  FNotice = notice;
-  applyAccessibleName();
-}
-
-void TSynEdit::applyAccessibleName() {
-  QString name = FTitle;
-  if (!FNotice.isEmpty()) {
-    // A sentence of its own, which a speech synthesiser pauses after.
-    const bool closed = FNotice.endsWith(QLatin1Char('.')) || FNotice.endsWith(QLatin1Char('!')) ||
-                        FNotice.endsWith(QLatin1Char('?'));
-    name = FNotice + (closed ? QStringLiteral(" ") : QStringLiteral(". ")) + FTitle;
-  }
   // The view holds the focus and the text; a tool asks it, not this frame around it.
-  if (FView->accessibleName() != name) FView->setAccessibleName(name);
+  if (FView->accessibleName() != title) FView->setAccessibleName(title);
 }
