@@ -22,6 +22,7 @@
 
 #include "ButtonImages.h"
 #include "CheckSyntax.h"
+#include "DiagnosticMapping.h"
 #include "DiskWatch.h"
 #include "MooEditAids.h"
 #include "PrintDocument.h"
@@ -308,6 +309,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
   // library file counts as loaded, so the button does not flicker at start-up.
   FParser = new TValidatorClient(this);
   FCheckSyntax = new TCheckSyntax(this, FParser);
+  FCheckSyntax->setWarningTest(IsWarningMessage);
   connect(FParser, &TValidatorClient::libraryStateChanged, this, [this](auto state) {
     cmdCheckSyntax->setEnabled(state == TValidatorClient::TLibraryState::Loading ||
                                state == TValidatorClient::TLibraryState::Loaded);
@@ -317,8 +319,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
   FDiagnostics = new TSynDiagnostics(editEditor, stbEditor, this);
   FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
   // A fault in a client's local-edit file is named with the server's number too.
-  FDiagnostics->marks()->setMessageView(
-      [this](const QString& message, int line) { return ServerLines().describe(message, line); });
+  FDiagnostics->marks()->setNumbering([this] { return ServerLines(); });
   editEditor->view()->viewport()->installEventFilter(this);
   QTimer::singleShot(HelpersLatestMs, this, &TfrmMain::StartValidatorHelpers);
   connect(FCheckSyntax, &TCheckSyntax::nothingFound, FDiagnostics,
@@ -329,6 +330,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
   connect(this, &QWidget::windowTitleChanged, this, &TfrmMain::UpdateAccessibleTitle);
 
   connect(editEditor, &TSynEdit::changed, this, &TfrmMain::editEditorChange);
+  connect(editEditor, &TSynEdit::charactersRefused, this, &TfrmMain::ShowRefusedCharacters);
   FDiskWatch = new TDiskWatch(this);
   connect(FDiskWatch, &TDiskWatch::fileChanged, this, &TfrmMain::ReloadChangedFile);
   FRecovery = new TRecoverySession(

@@ -96,6 +96,8 @@ public:
   TRecoverySession* Recovery() const { return FRecovery; }
   // The checks as the user types and their marks.
   TSynDiagnostics* Diagnostics() const { return FDiagnostics; }
+  // The MOO editing aids while colouring is on, else nullptr.
+  TMooEditAids* MooAids() const { return FMooAids; }
 
   // Commands (tool buttons and menu items).
   void cmdNieuwClick();
@@ -134,6 +136,8 @@ public:
   void ShowRecoveryFailing(bool failing);
   void ApplyHighlighterForFile();
   void UpdateCaretStatus();
+  // Tells in the status bar which typed or pasted characters the document cannot hold.
+  void ShowRefusedCharacters(const QString& characters);
   // The editor's name for screen readers, after the document it holds.
   void UpdateAccessibleTitle();
   void PrintDocument();

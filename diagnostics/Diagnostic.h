@@ -14,6 +14,9 @@ struct TDiagnostic
     int Length = 0;
     bool Warning = false;
     QString Message;
+    // The fault lies where the code ends, past the last line of code: it is marked at that
+    // line's end, and its message names the line after it.
+    bool EndOfCode = false;
 
     friend bool operator==(const TDiagnostic&, const TDiagnostic&) = default;
 };

@@ -18,46 +18,6 @@ bool isWordByte(char c)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
 }
 
-// Skips blanks in text from i on.
-qsizetype skipBlanks(QStringView text, qsizetype i)
-{
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    return i;
-}
-
-// The length of a leading "Regel N:" or "Line N:" with the blanks after it, and N; 0 when
-// the message does not start so.
-qsizetype linePrefix(QStringView message, int& line)
-{
-    qsizetype i = skipBlanks(message, 0);
-    qsizetype word = 0;
-    for (QStringView name : {QStringView(u"Regel"), QStringView(u"Line")}) {
-        if (message.sliced(i).startsWith(name, Qt::CaseInsensitive)) {
-            word = name.size();
-            break;
-        }
-    }
-    if (word == 0)
-        return 0;
-    i = skipBlanks(message, i + word);
-    const qsizetype digits = i;
-    long long n = 0;
-    while (i < message.size() && message[i].isDigit() && message[i].unicode() < 128) {
-        n = n * 10 + (message[i].unicode() - u'0');
-        if (n > 1'000'000'000)
-            return 0;
-        ++i;
-    }
-    if (i == digits)
-        return 0;
-    i = skipBlanks(message, i);
-    if (i >= message.size() || message[i] != u':')
-        return 0;
-    line = static_cast<int>(n);
-    return skipBlanks(message, i + 1);
-}
-
 // Puts the underline of d on its line's bytes (see MapDiagnostics).
 void placeUnderline(TDiagnostic& d, const QByteArray& text, int column, int length)
 {
@@ -94,46 +54,19 @@ void placeUnderline(TDiagnostic& d, const QByteArray& text, int column, int leng
     d.Length = end - (column - 1);
 }
 
-// The message of a fault that lies past the last line of code, which is marked at the end
-// of that line: the library's line stays in it (it is the server's), and words say that
-// the code ends there, so "Regel 5" beside a mark on line 4 reads sensibly.
-QString endOfCodeMessage(const QString& message, int lastCode)
-{
-    int line = 0;
-    const qsizetype prefix = linePrefix(message, line);
-    const QString where = QStringLiteral("het einde van de code, na regel %1").arg(lastCode);
-    if (prefix == 0)
-        return QStringLiteral("Bij %1: %2").arg(where, message);
-    return QStringLiteral("Regel %1 (%2): %3").arg(line).arg(where, message.sliced(prefix));
-}
-
 } // namespace
-
-int LineNamedInMessage(QStringView message)
-{
-    int line = 0;
-    return linePrefix(message, line) > 0 ? line : 0;
-}
 
 bool IsWarningMessage(QStringView message)
 {
-    int line = 0;
-    const qsizetype start = linePrefix(message, line);
-    return message.sliced(start).startsWith(u"waarschuwing:", Qt::CaseInsensitive);
-}
-
-TVerbWrapper FindVerbWrapper(const QList<QByteArray>& lines)
-{
-    const TLocalEditWrapper w = FindLocalEditWrapper(static_cast<int>(lines.size()),
-                                                     [&lines](int i) { return lines[i]; });
-    return {w.Header, w.Footer};
+    return message.sliced(ParseLinePrefix(message).Length)
+        .startsWith(u"waarschuwing:", Qt::CaseInsensitive);
 }
 
 QList<TDiagnostic> MapDiagnostics(const QStringList& messages,
                                   const QList<ValidatorProtocol::TPlace>& places,
                                   const QList<QByteArray>& lines)
 {
-    const TVerbWrapper wrapper = FindVerbWrapper(lines);
+    const TLocalEditWrapper wrapper = FindLocalEditWrapper(lines);
     const bool placed = places.size() == messages.size();
     // The last line of code: before the footer, and not a blank one at the end.
     int lastCode = wrapper.Footer > 0 ? wrapper.Footer - 1 : static_cast<int>(lines.size());
@@ -155,7 +88,7 @@ QList<TDiagnostic> MapDiagnostics(const QStringList& messages,
             length = p.Length;
             d.Warning = d.Warning || p.Warning != 0;
         } else {
-            d.Line = LineNamedInMessage(message);
+            d.Line = ParseLinePrefix(message).Line;
         }
         if (d.Line <= wrapper.Header || d.Line > lines.size() + 1)
             continue;
@@ -164,7 +97,7 @@ QList<TDiagnostic> MapDiagnostics(const QStringList& messages,
             // is the end of the code.
             if (lastCode <= wrapper.Header)
                 continue;
-            d.Message = endOfCodeMessage(message, lastCode);
+            d.EndOfCode = true;
             d.Line = lastCode;
             column = static_cast<int>(lines[lastCode - 1].size()) + 1;
             length = 0;

@@ -12,30 +12,18 @@
 #include "Diagnostic.h"
 #include "ValidatorProtocol.h"
 
-// The line a message names in a leading "Regel N:" or "Line N:" (blanks may come before
-// it and around N), or 0.
-int LineNamedInMessage(QStringView message);
-
-// A warning is a message that begins with "waarschuwing:", after its "Regel N:" if any.
+// A warning is a message that begins with "waarschuwing:", after its "Regel N:" if any
+// (ParseLinePrefix in LocalEditFile.h reads that prefix).
 bool IsWarningMessage(QStringView message);
-
-// The lines of a MOO client's verb file that are not code: a first line "@program ..."
-// and a last non-blank line ".". 0 where there is none.
-struct TVerbWrapper
-{
-    int Header = 0;
-    int Footer = 0;
-};
-TVerbWrapper FindVerbWrapper(const QList<QByteArray>& lines);
 
 // The faults to mark for `messages`, checked on `lines`, ordered by line and column.
 // `places` holds the library's record for each message when its second entry answered
 // (then it has one per message); otherwise each message's line comes from its text.
-// - A message without a line, or whose line lies before the code or on the verb file's
-//   header, gets no mark.
+// - A message without a line, or whose line lies before the code or on the header of a
+//   client's local-edit file, gets no mark.
 // - A message on the footer, or after the last line (the end of the code), is marked at
-//   the end of the last line of code; its text then says, after the line it names, that
-//   the code ends there ("Regel 5 (het einde van de code, na regel 4): ...").
+//   the end of the last line of code, as EndOfCode; its text stays as the library gave it
+//   (TServerLines::describe shows it).
 // - The underline covers the library's column and length (cut at the line's end), the
 //   word at the column when the library gives no length, and the line's text from its
 //   first non-blank byte when it gives no column.

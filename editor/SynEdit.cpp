@@ -47,6 +47,7 @@ TSynEdit::TSynEdit(QWidget* parent) : QWidget(parent), FView(new TSynEditView(th
     FEmptyIsOneLine = false;
     emit changed();
   });
+  connect(FView, &TSynEditView::charactersRefused, this, &TSynEdit::charactersRefused);
   connect(FView, &TSynEditView::focusReceived, this, &TSynEdit::focusReceived);
   connect(FView, &TSynEditView::mousePressed, this, &TSynEdit::mousePressed);
   connect(FView, &TSynEditView::keyReleased, this, &TSynEdit::keyReleased);
@@ -173,27 +174,13 @@ void TSynEdit::clearLines() { setText({}, 0); }
 
 // ---- caret and selection ---------------------------------------------------------------
 
-namespace {
-
-struct TPhysical {
-  long Pos;
-  long Virtual;
-};
-
-}  // namespace
-
 static TBufferCoord CoordOf(const TSynEditView* view, long pos, long virt) {
   const int line = view->lineOfPos(pos);
   return {line + 1, int(pos - view->lineStart(line) + virt + 1)};
 }
 
-static TPhysical PhysicalOf(const TSynEditView* view, TBufferCoord c, bool holdAtLineEnd) {
-  const int line = std::clamp(c.Line - 1, 0, view->physicalLineCount() - 1);
-  const long start = view->lineStart(line);
-  const long length = view->lineEndPos(line) - start;
-  const long column = std::max(0, c.Char - 1);
-  if (column <= length) return {start + column, 0};
-  return {start + length, holdAtLineEnd ? 0 : column - length};
+static TSynEditView::TVirtualPos PositionOf(const TSynEditView* view, TBufferCoord c) {
+  return view->positionAt(c.Line - 1, c.Char - 1);
 }
 
 TBufferCoord TSynEdit::caretXY() const {
@@ -203,7 +190,7 @@ TBufferCoord TSynEdit::caretXY() const {
 void TSynEdit::setCaretXY(TBufferCoord pos) {
   // Placing the caret from the program ends a column or line selection mode.
   FView->setSelectionMode(QsciScintillaBase::SC_SEL_STREAM);
-  const TPhysical p = PhysicalOf(FView, pos, false);
+  const TSynEditView::TVirtualPos p = PositionOf(FView, pos);
   FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, p.Pos, p.Pos);
   const long sel = FView->SendScintilla(QsciScintillaBase::SCI_GETMAINSELECTION);
   FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, sel, p.Virtual);
@@ -227,10 +214,11 @@ TBufferCoord TSynEdit::blockEnd() const {
 void TSynEdit::setSelectionEnd(TBufferCoord pos) {
   const long caret = FView->caretPos();
   const long caretVirt = FView->caretVirtualSpace();
-  const TPhysical end = PhysicalOf(FView, pos, true);
+  // The far end holds at its line's end.
+  const long end = PositionOf(FView, pos).Pos;
   FView->setSelectionMode(QsciScintillaBase::SC_SEL_STREAM);
   // QScintilla's caret is one end of the selection: the far end becomes the anchor.
-  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, caret, end.Pos);
+  FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, caret, end);
   const long sel = FView->SendScintilla(QsciScintillaBase::SCI_GETMAINSELECTION);
   FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, sel, caretVirt);
   FView->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, sel, 0L);
@@ -254,8 +242,8 @@ QByteArray TSynEdit::selText() const {
 void TSynEdit::replaceSelection(const QByteArray& text) {
   const TBufferCoord b = blockBegin();
   const TBufferCoord e = blockEnd();
-  const TPhysical from = PhysicalOf(FView, b, false);
-  const TPhysical to = PhysicalOf(FView, e, false);
+  const TSynEditView::TVirtualPos from = PositionOf(FView, b);
+  const long to = PositionOf(FView, e).Pos;
   // Text put beyond a line's end is preceded by the blanks that fill the gap.
   // (Joined only when there are blanks to put first: a large text is not copied.)
   const QByteArray insert = from.Virtual > 0
@@ -263,8 +251,8 @@ void TSynEdit::replaceSelection(const QByteArray& text) {
                                 : ToInternalBreaks(text);
   FView->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
   FView->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, from.Pos);
-  if (to.Pos > from.Pos) {
-    FView->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, from.Pos, to.Pos - from.Pos);
+  if (to > from.Pos) {
+    FView->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, from.Pos, to - from.Pos);
   }
   if (!insert.isEmpty()) {
     FView->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, from.Pos, insert.constData());

@@ -5,7 +5,9 @@
 // language's editing aids, the marks of a code check. A feature derives from
 // TSynEditFeature and stays attached to its view for as long as it exists: the view tells
 // it of the edits and offers it the keys. Its margins, markers and indicators are the
-// ones TSynEditClaims gives it; a feature that goes takes its margins and marks with it.
+// ones it claims by name from the view (TSynEditView::claims(), SynEditClaims.h); a
+// feature that goes takes its margins and marks with it, and finds the same numbers when
+// it comes back.
 //
 // The notices are those the control takes from Scintilla anyway, so a feature costs no
 // notification of its own: the one before each edit (the one after it is kept from
@@ -13,8 +15,6 @@
 // the edit's bookkeeping, and a whole new text put in place without edit notices.
 
 #include <QPointer>
-
-#include <initializer_list>
 
 class QKeyEvent;
 class TSynEditView;
@@ -45,48 +45,3 @@ public:
 private:
   QPointer<TSynEditView> FAttachedTo;
 };
-
-// The QScintilla numbers of the control and of every feature, in one table so two of them
-// never take the same margin, marker or indicator.
-struct TSynEditClaims {
-  // Margins (Scintilla has five): the line numbers, and the coloured strip after them.
-  static constexpr int LineNumberMargin = 0;
-  static constexpr int GutterPadMargin = 1;
-  // Fault marks of the live check, then the fold margin of the MOO aids.
-  static constexpr int FaultMargin = 2;
-  static constexpr int FoldMargin = 3;
-
-  // Markers (0-31). 0-9 are the bookmarks (marker n is bookmark n), invisible.
-  static constexpr int FirstBookmarkMarker = 0;
-  static constexpr int BookmarkMarkerCount = 10;
-  static constexpr int ErrorMarker = 11;
-  static constexpr int WarningMarker = 12;
-  // The control's own, invisible mark of an edited line.
-  static constexpr int EditedMarker = 24;
-  // 25-31 are Scintilla's fold markers (SC_MARKNUM_FOLDEREND to SC_MARKNUM_FOLDEROPEN),
-  // used by the fold margin.
-  static constexpr int FirstFoldMarker = 25;
-
-  // Indicators. 0-7 belong to lexers; containers (the control and its features) have 8-31.
-  static constexpr int BlockMatchIndicator = 8;
-  static constexpr int BlockUnmatchedIndicator = 9;
-  static constexpr int ErrorIndicator = 10;
-  static constexpr int WarningIndicator = 11;
-};
-
-namespace SynEditClaimsCheck {
-constexpr bool Distinct(std::initializer_list<int> numbers) {
-  for (auto a = numbers.begin(); a != numbers.end(); ++a)
-    for (auto b = a + 1; b != numbers.end(); ++b)
-      if (*a == *b) return false;
-  return true;
-}
-using C = TSynEditClaims;
-static_assert(Distinct({C::LineNumberMargin, C::GutterPadMargin, C::FaultMargin, C::FoldMargin}));
-static_assert(C::FoldMargin < 5);
-static_assert(C::FirstBookmarkMarker + C::BookmarkMarkerCount <= C::ErrorMarker);
-static_assert(Distinct({C::ErrorMarker, C::WarningMarker, C::EditedMarker}));
-static_assert(C::EditedMarker < C::FirstFoldMarker && C::WarningMarker < C::FirstFoldMarker);
-static_assert(Distinct({C::BlockMatchIndicator, C::BlockUnmatchedIndicator, C::ErrorIndicator,
-                        C::WarningIndicator}));
-}  // namespace SynEditClaimsCheck

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KeyBindings.h"
+#include "SynEditClaims.h"
 
 class QMenu;
 class TSynEditFeature;
@@ -41,6 +42,14 @@ public:
   long lineEndPos(int line0) const;
   int lineOfPos(long pos) const;
   int physicalLineCount() const;
+  // A column of line `line0` (bytes from the line's start, from 0) as a document position
+  // and the virtual space after it: a column past the line's end is that end and virtual
+  // space up to the column. The line is held within the document, the column at 0 or more.
+  struct TVirtualPos {
+    long Pos = 0;
+    long Virtual = 0;
+  };
+  TVirtualPos positionAt(int line0, long column) const;
 
   // Lines changed by editing. They hold no blanks at their end: what an edit leaves there
   // is taken away when the edit's event is over, and the caret keeps its column beyond the
@@ -60,7 +69,9 @@ public:
   // together with the edit.
   void undoStep();
   void redoStep();
-  // The clipboard edits, settled before they return.
+  // The clipboard edits, settled before they return. A copy in the line selection mode
+  // takes whole lines with their line breaks.
+  void copy() override;
   void cut() override;
   void paste() override;
 
@@ -70,6 +81,8 @@ public:
   // Features on top of the control (see TSynEditFeature, which calls these).
   void attachFeature(TSynEditFeature* feature);
   void detachFeature(TSynEditFeature* feature);
+  // The margins, markers and indicators features take, by name.
+  TSynEditClaims& claims() { return FClaims; }
   void setBaseFont(const QFont& font);
   // Replaces the whole text as the program (not the user) does: no change event, no edit
   // marks, no undo history.
@@ -81,6 +94,8 @@ public:
 
 signals:
   void userChanged();
+  // Typed, pasted or dropped characters that the 8-bit document cannot hold were left out.
+  void charactersRefused(const QString& characters);
   void focusReceived();
   void mousePressed();
   void keyReleased();
@@ -93,6 +108,8 @@ protected:
   void mousePressEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
   struct TSelectionColumns;
@@ -120,9 +137,16 @@ private:
                   int annotationLinesAdded);
   void onScrollSliderMoved(int value);
   void updateGutterWidth();
+  void defineBookmarkSigns();
+  // The bookmarks' margin takes room only while a bookmark is set.
+  void updateBookmarkMargin();
   void presetScrollWidth();
   void applyFonts();
   void ensureFonts();
+  void realizeVirtualSpaceForTyping();
+  // Types the characters of `e` the document holds and tells of the others; false when
+  // every character fits (the key then goes its ordinary way).
+  bool refuseTyped(QKeyEvent* e);
   void insertTabBlanks();
   void removeTabBlanks();
   void blockIndent(bool indent);
@@ -132,6 +156,8 @@ private:
   void setMarker(int n);
 
   QMenu* FPopup = nullptr;
+  TSynEditClaims FClaims;
+  int FBookmarkMargin = -1;
   TSynCustomHighlighter* FHighlighter = nullptr;
   TSynLexerAdapter* FLexer = nullptr;
   int FHookId = 0;

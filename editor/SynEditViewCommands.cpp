@@ -79,7 +79,13 @@ void TSynEditView::ExecuteCommand(TSynEditorCommand command) {
     case ecDeleteLastWord: SendScintilla(SCI_DELWORDLEFT); break;
     case ecUndo: undoStep(); break;
     case ecRedo: redoStep(); break;
-    case ecLineBreak: SendScintilla(SCI_NEWLINE); break;
+    case ecLineBreak:
+      // The new line's automatic indent is part of the line break, not an undo step of
+      // its own.
+      SendScintilla(SCI_BEGINUNDOACTION);
+      SendScintilla(SCI_NEWLINE);
+      SendScintilla(SCI_ENDUNDOACTION);
+      break;
     case ecTab: insertTabBlanks(); break;
     case ecShiftTab: removeTabBlanks(); break;
     case ecContextHelp: break;
@@ -203,20 +209,15 @@ void TSynEditView::setMarker(int n) {
   const bool hadHere = SendScintilla(SCI_MARKERGET, long(line)) & (1L << n);
   SendScintilla(SCI_MARKERDELETEALL, long(n));
   // Setting a bookmark on the line that holds it takes it away.
-  if (hadHere) return;
-  SendScintilla(SCI_MARKERADD, long(line), long(n));
-  FBookmarkColumns[n] = pos - lineStart(line) + caretVirtualSpace();
+  if (!hadHere) {
+    SendScintilla(SCI_MARKERADD, long(line), long(n));
+    FBookmarkColumns[n] = pos - lineStart(line) + caretVirtualSpace();
+  }
+  updateBookmarkMargin();
 }
 
 void TSynEditView::gotoMarker(int n) {
   const long line = SendScintilla(SCI_MARKERNEXT, 0L, long(1L << n));
   if (line < 0) return;
-  const long column = FBookmarkColumns[n];
-  const long lineLen = lineEndPos(int(line)) - lineStart(int(line));
-  const long pos = lineStart(int(line)) + std::min(column, lineLen);
-  SendScintilla(SCI_SETSELECTION, pos, pos);
-  const long sel = SendScintilla(SCI_GETMAINSELECTION);
-  SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, sel, std::max(0L, column - lineLen));
-  SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, sel, std::max(0L, column - lineLen));
-  SendScintilla(SCI_SCROLLCARET);
+  placeCaret(int(line), FBookmarkColumns[n]);
 }

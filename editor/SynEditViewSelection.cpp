@@ -35,15 +35,18 @@ TSynEditView::TSelectionColumns TSynEditView::selectionColumns() const {
   return s;
 }
 
+TSynEditView::TVirtualPos TSynEditView::positionAt(int line0, long column) const {
+  const int line = std::clamp(line0, 0, physicalLineCount() - 1);
+  const long start = lineStart(line);
+  const long length = lineEndPos(line) - start;
+  column = std::max(0L, column);
+  if (column <= length) return {start + column, 0};
+  return {start + length, column - length};
+}
+
 void TSynEditView::restoreSelection(const TSelectionColumns& s) {
-  auto place = [this](int line, long column) {
-    const long start = lineStart(line);
-    const long length = lineEndPos(line) - start;
-    return std::pair<long, long>(start + std::min(column, length),
-                                 std::max(0L, column - length));
-  };
-  const auto [anchor, anchorVirt] = place(s.AnchorLine, s.AnchorColumn);
-  const auto [caret, caretVirt] = place(s.CaretLine, s.CaretColumn);
+  const auto [anchor, anchorVirt] = positionAt(s.AnchorLine, s.AnchorColumn);
+  const auto [caret, caretVirt] = positionAt(s.CaretLine, s.CaretColumn);
   if (s.Rectangular) {
     SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
     SendScintilla(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchorVirt);
@@ -114,10 +117,7 @@ void TSynEditView::moveToPageEdge(bool bottom, bool extend) {
   if (bottom) target = first + std::max(0L, SendScintilla(SCI_LINESONSCREEN) - 1);
   target = std::min(target, long(physicalLineCount() - 1));
   const long pos = caretPos();
-  const long column = pos - lineStart(lineOfPos(pos)) + caretVirtualSpace();
-  const long lineLen = lineEndPos(int(target)) - lineStart(int(target));
-  const long newPos = lineStart(int(target)) + std::min(column, lineLen);
-  const long newVirt = std::max(0L, column - lineLen);
+  const auto [newPos, newVirt] = positionAt(int(target), columnOf(pos, caretVirtualSpace()));
   const long sel = SendScintilla(SCI_GETMAINSELECTION);
   if (extend) {
     SendScintilla(SCI_SETSELECTIONNCARET, sel, newPos);

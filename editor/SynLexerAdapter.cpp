@@ -27,7 +27,9 @@ constexpr int FirstPredefinedStyle = 32;
 }  // namespace
 
 TSynLexerAdapter::TSynLexerAdapter(TSynCustomHighlighter* highlighter, QObject* parent)
-    : QsciLexerCustom(parent), FHighlighter(highlighter) {
+    : QsciLexerCustom(parent),
+      FHighlighter(highlighter),
+      FLanguage(QByteArray::fromStdString(highlighter->LanguageName())) {
   const bool* ident = FHighlighter->IdentifierChars();
   for (int c = 1; c < 256; ++c) {
     if (ident[c]) FWordChars.append(char(c));
@@ -36,7 +38,7 @@ TSynLexerAdapter::TSynLexerAdapter(TSynCustomHighlighter* highlighter, QObject* 
 
 TSynLexerAdapter::~TSynLexerAdapter() = default;
 
-const char* TSynLexerAdapter::language() const { return "LambdaMOO"; }
+const char* TSynLexerAdapter::language() const { return FLanguage.constData(); }
 
 int TSynLexerAdapter::styleCount() const { return int(FHighlighter->Attributes().size()) + 1; }
 

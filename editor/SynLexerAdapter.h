@@ -19,6 +19,7 @@ public:
   TSynLexerAdapter(TSynCustomHighlighter* highlighter, QObject* parent);
   ~TSynLexerAdapter() override;
 
+  // The highlighter's LanguageName().
   const char* language() const override;
   QString description(int style) const override;
   const char* wordCharacters() const override;
@@ -51,5 +52,6 @@ private:
   void styleLines(long line, long lastLine, bool carryState);
 
   TSynCustomHighlighter* FHighlighter;
+  QByteArray FLanguage;
   QByteArray FWordChars;
 };

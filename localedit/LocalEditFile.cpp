@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LocalEditFile.h"
 
-#include <QList>
-#include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
 const QByteArray Program = QByteArrayLiteral("@program");
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+qsizetype skipBlanks(QStringView text, qsizetype i) {
+  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  return i;
+}
 
 }  // namespace
 
@@ -48,6 +52,35 @@ TLocalEditWrapper FindLocalEditWrapper(int lineCount,
   return w;
 }
 
+TLocalEditWrapper FindLocalEditWrapper(const QList<QByteArray>& lines) {
+  return FindLocalEditWrapper(int(lines.size()), [&lines](int i) { return lines[i]; });
+}
+
+TLinePrefix ParseLinePrefix(QStringView message) {
+  qsizetype i = skipBlanks(message, 0);
+  qsizetype word = 0;
+  for (QStringView name : {QStringView(u"Regel"), QStringView(u"Line")}) {
+    if (message.sliced(i).startsWith(name, Qt::CaseInsensitive)) {
+      word = name.size();
+      break;
+    }
+  }
+  if (word == 0) return {};
+  i = skipBlanks(message, i + word);
+  const qsizetype digits = i;
+  long long n = 0;
+  while (i < message.size() && message[i] >= u'0' && message[i] <= u'9') {
+    n = n * 10 + (message[i].unicode() - u'0');
+    // No document has a billion lines: such a number is no line.
+    if (n > 1'000'000'000) return {};
+    ++i;
+  }
+  if (i == digits) return {};
+  i = skipBlanks(message, i);
+  if (i >= message.size() || message[i] != u':') return {};
+  return {int(n), skipBlanks(message, i + 1)};
+}
+
 TServerLines::TServerLines(TLocalEditWrapper wrapper, bool doubled)
     : FHeader(wrapper.Header), FFooter(wrapper.Footer), FDoubled(doubled) {}
 
@@ -66,22 +99,18 @@ int TServerLines::editorLine(int serverLine) const {
   return FHeader + (FDoubled ? (serverLine + 1) / 2 : serverLine);
 }
 
-QString TServerLines::describe(const QString& message, int editorLine) const {
-  if (!localEdit()) return message;
-  static const QRegularExpression prefix(QStringLiteral("^\\s*(?:Regel|Line)\\s*(\\d{1,9})\\s*:"),
-                                         QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch match = prefix.match(message);
-  if (match.hasMatch()) {
-    const int named = match.capturedView(1).toInt();
-    if (named <= FHeader) return message;
-    QString shown = message;
-    shown.insert(match.capturedEnd(1),
-                 QStringLiteral(" (server: regel %1)").arg(serverLine(named)));
-    return shown;
-  }
-  if (editorLine <= FHeader) return message;
-  return QStringLiteral("Regel %1 (server: regel %2): %3")
-      .arg(editorLine)
-      .arg(serverLine(editorLine))
-      .arg(message);
+QString TServerLines::describe(const QString& message, int editorLine, bool endOfCode) const {
+  const TLinePrefix prefix = ParseLinePrefix(message);
+  int line = prefix.Line;
+  // Without a number in the message: the mark's line, or for the end of the code the line
+  // after the code (a local-edit file's footer).
+  if (line == 0) line = !endOfCode ? editorLine : localEdit() ? FFooter : editorLine + 1;
+  const bool server = localEdit() && line > FHeader;
+  if (!server && !endOfCode) return message;
+  QStringList notes;
+  if (server) notes.append(QStringLiteral("server: regel %1").arg(serverLine(line)));
+  if (endOfCode) notes.append(QStringLiteral("het einde van de code"));
+  return QStringLiteral("Regel %1 (%2): %3")
+      .arg(line)
+      .arg(notes.join(QStringLiteral(", ")), message.sliced(prefix.Length));
 }

@@ -9,7 +9,9 @@
 // code line twice, and the editor's line 3 is its line 4.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -31,6 +33,16 @@ struct TLocalEditWrapper {
 // `lineAt` gives line i (from 0) of `lineCount`; only the first line and the last
 // non-blank ones are asked for.
 TLocalEditWrapper FindLocalEditWrapper(int lineCount, const std::function<QByteArray(int)>& lineAt);
+TLocalEditWrapper FindLocalEditWrapper(const QList<QByteArray>& lines);
+
+// The line a validator's message names in a leading "Regel N:" or "Line N:" (any case;
+// blanks may come before it, around N and after the colon). Line is 0 and Length 0 when
+// the message does not start so; Length covers the prefix and the blanks after it.
+struct TLinePrefix {
+  int Line = 0;
+  qsizetype Length = 0;
+};
+TLinePrefix ParseLinePrefix(QStringView message);
 
 // The server's line numbers for a document: its own numbers for a local-edit file (a
 // header and a footer), the editor's for any other.
@@ -52,11 +64,13 @@ public:
   // The largest number worth going to: the footer's.
   int lastServerLine() const { return serverLine(FFooter); }
 
-  // How a fault's message is shown: for a local-edit file the server's number goes beside
-  // the editor's, "Regel 3 (server: regel 2): ..."; a message without a leading
-  // "Regel N:" gets one for `editorLine`, the fault's line. Other documents' messages
-  // are shown as they are.
-  QString describe(const QString& message, int editorLine) const;
+  // How a fault's message is shown, with one "Regel N" in front: the line the message
+  // names, else `editorLine` (the line of its mark). For a local-edit file the server's
+  // number goes beside it, "Regel 3 (server: regel 2): ..."; a fault at `endOfCode` (marked
+  // at the end of the last code line, its message naming the line after) says so there,
+  // "Regel 4 (server: regel 3, het einde van de code): ...". Other messages of a plain
+  // document, and those on the header, are shown as they are.
+  QString describe(const QString& message, int editorLine, bool endOfCode = false) const;
 
 private:
   int FHeader = 0;

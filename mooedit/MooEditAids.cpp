@@ -83,13 +83,19 @@ QByteArray ToDocumentBytes(const std::string& utf8) {
 }  // namespace
 
 TMooEditAids::TMooEditAids(TSynEditView* view)
-    : QObject(nullptr), TSynEditFeature(view), FView(view),
+    : QObject(nullptr),
+      TSynEditFeature(view),
+      FView(view),
+      FFoldMargin(view->claims().margin(QStringLiteral("MOO folds"))),
+      FMatchIndicator(view->claims().indicator(QStringLiteral("MOO block words"))),
+      FUnmatchedIndicator(view->claims().indicator(QStringLiteral("MOO block words: unmatched"))),
       FFolds(std::make_unique<mooaids::FoldModel>()) {
-  // Fold margin: beside the line numbers, after the margin kept for fault marks.
-  FView->SendScintilla(Sci::SCI_SETMARGINTYPEN, FoldMargin, long(Sci::SC_MARGIN_SYMBOL));
-  FView->SendScintilla(Sci::SCI_SETMARGINMASKN, FoldMargin, long(Sci::SC_MASK_FOLDERS));
-  FView->SendScintilla(Sci::SCI_SETMARGINSENSITIVEN, FoldMargin, 1L);
-  FView->SendScintilla(Sci::SCI_SETMARGINWIDTHN, FoldMargin, long(FoldMarginWidth));
+  // Fold margin: beside the line numbers, after the margins claimed before it (the fault
+  // marks' in the window).
+  FView->SendScintilla(Sci::SCI_SETMARGINTYPEN, FFoldMargin, long(Sci::SC_MARGIN_SYMBOL));
+  FView->SendScintilla(Sci::SCI_SETMARGINMASKN, FFoldMargin, long(Sci::SC_MASK_FOLDERS));
+  FView->SendScintilla(Sci::SCI_SETMARGINSENSITIVEN, FFoldMargin, 1L);
+  FView->SendScintilla(Sci::SCI_SETMARGINWIDTHN, FFoldMargin, long(FoldMarginWidth));
   FView->SendScintilla(Sci::SCI_SETFOLDMARGINCOLOUR, 1UL, GutterColor);
   FView->SendScintilla(Sci::SCI_SETFOLDMARGINHICOLOUR, 1UL, GutterColor);
   const struct {
@@ -120,7 +126,7 @@ TMooEditAids::TMooEditAids(TSynEditView* view)
   const struct {
     int indicator;
     QColor colour;
-  } indicators[] = {{MatchIndicator, QColor(0, 0, 255)}, {UnmatchedIndicator, QColor(255, 0, 0)}};
+  } indicators[] = {{FMatchIndicator, QColor(0, 0, 255)}, {FUnmatchedIndicator, QColor(255, 0, 0)}};
   for (const auto& i : indicators) {
     FView->SendScintilla(Sci::SCI_INDICSETSTYLE, i.indicator, long(Sci::INDIC_STRAIGHTBOX));
     FView->SendScintilla(Sci::SCI_INDICSETFORE, i.indicator, i.colour);
@@ -151,9 +157,9 @@ TMooEditAids::~TMooEditAids() {
     if (FView->SendScintilla(Sci::SCI_GETFOLDLEVEL, l) != Sci::SC_FOLDLEVELBASE)
       FView->SendScintilla(Sci::SCI_SETFOLDLEVEL, l, long(Sci::SC_FOLDLEVELBASE));
   }
-  FView->SendScintilla(Sci::SCI_SETMARGINWIDTHN, FoldMargin, 0L);
-  FView->SendScintilla(Sci::SCI_SETMARGINMASKN, FoldMargin, 0L);
-  FView->SendScintilla(Sci::SCI_SETMARGINSENSITIVEN, FoldMargin, 0L);
+  FView->SendScintilla(Sci::SCI_SETMARGINWIDTHN, FFoldMargin, 0L);
+  FView->SendScintilla(Sci::SCI_SETMARGINMASKN, FFoldMargin, 0L);
+  FView->SendScintilla(Sci::SCI_SETMARGINSENSITIVEN, FFoldMargin, 0L);
 }
 
 // ---- folding ------------------------------------------------------------------------------
@@ -299,7 +305,7 @@ void TMooEditAids::applyPendingEdit() {
 
 void TMooEditAids::onMarginClicked(int position, int, int margin) {
   applyPendingEdit();
-  if (margin != FoldMargin) return;
+  if (margin != FFoldMargin) return;
   finishFolds();
   const int line = FView->lineOfPos(position);
   if (line >= FFolds->lineCount() || !FFolds->isHeader(line)) return;
@@ -386,7 +392,7 @@ void TMooEditAids::showLinesAtSelection() {
 // ---- block-word marks ---------------------------------------------------------------------
 
 void TMooEditAids::clearMarks() {
-  for (int indicator : {MatchIndicator, UnmatchedIndicator}) {
+  for (int indicator : {FMatchIndicator, FUnmatchedIndicator}) {
     FView->SendScintilla(Sci::SCI_SETINDICATORCURRENT, indicator);
     for (const Mark& m : FMarks) FView->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, m.position, m.length);
   }
@@ -397,14 +403,14 @@ void TMooEditAids::markBlock() {
   // Matching walks the fold model; the marks come when it holds the whole text.
   if (!FFolds->complete()) return;
   std::vector<Mark> marks;
-  int indicator = MatchIndicator;
+  int indicator = FMatchIndicator;
   const long caret = FView->caretPos();
   if (caret == FView->anchorPos() && FView->caretVirtualSpace() == 0) {
     const int line = FView->lineOfPos(caret);
     const long lineStart = FView->lineStart(line);
     const mooaids::BlockMatch match =
         mooaids::matchBlock(ViewLines(FView), line, int(caret - lineStart), FFolds.get());
-    if (!match.complete) indicator = UnmatchedIndicator;
+    if (!match.complete) indicator = FUnmatchedIndicator;
     for (const mooaids::BlockWordPlace& w : match.words)
       marks.push_back(Mark{FView->lineStart(w.line) + w.start, w.length});
   }

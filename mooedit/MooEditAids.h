@@ -47,12 +47,11 @@ public:
     return *FFolds;
   }
 
-
-  // Indicators of the block-word marks and the fold margin; its markers are QScintilla's
-  // fold markers.
-  static constexpr int MatchIndicator = TSynEditClaims::BlockMatchIndicator;
-  static constexpr int UnmatchedIndicator = TSynEditClaims::BlockUnmatchedIndicator;
-  static constexpr int FoldMargin = TSynEditClaims::FoldMargin;
+  // Indicators of the block-word marks and the fold margin, as the view handed them out;
+  // the margin's markers are QScintilla's fold markers.
+  int matchIndicator() const { return FMatchIndicator; }
+  int unmatchedIndicator() const { return FUnmatchedIndicator; }
+  int foldMargin() const { return FFoldMargin; }
 
 private:
   void editAnnounced(long position, long length, bool inserting) override;
@@ -84,6 +83,9 @@ private:
   mooparser::lexical::TextState entryState(int line);
 
   TSynEditView* FView;
+  const int FFoldMargin;
+  const int FMatchIndicator;
+  const int FUnmatchedIndicator;
   std::unique_ptr<mooaids::FoldModel> FFolds;
   // Goes on summing up a large text between the window's events.
   QTimer FScanTimer;

@@ -17,8 +17,6 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-constexpr int MarkerMask =
-    (1 << TSynFaultMarks::ErrorMarker) | (1 << TSynFaultMarks::WarningMarker);
 // Room for a sign and a pixel on either side of it.
 constexpr int SignSize = 11;
 constexpr int MarginWidth = SignSize + 4;
@@ -53,7 +51,15 @@ long Bgr(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16)
 }  // namespace
 
 TSynFaultMarks::TSynFaultMarks(TSynEdit* editor)
-    : QObject(editor), TSynEditFeature(editor->view()), FEditor(editor), FView(editor->view()) {
+    : QObject(editor),
+      TSynEditFeature(editor->view()),
+      FEditor(editor),
+      FView(editor->view()),
+      FMargin(FView->claims().margin(QStringLiteral("fault marks"))),
+      FErrorMarker(FView->claims().marker(QStringLiteral("fault marks: error"))),
+      FWarningMarker(FView->claims().marker(QStringLiteral("fault marks: warning"))),
+      FErrorIndicator(FView->claims().indicator(QStringLiteral("fault marks: error"))),
+      FWarningIndicator(FView->claims().indicator(QStringLiteral("fault marks: warning"))) {
   defineLook();
   FView->viewport()->installEventFilter(this);
   connect(FView, &QsciScintilla::cursorPositionChanged, this, &TSynFaultMarks::caretMoved);
@@ -70,13 +76,13 @@ void TSynFaultMarks::textLoaded() {
 
 void TSynFaultMarks::defineLook() {
   // A symbol margin takes the line numbers' background: one gutter, marks and all.
-  FView->setMarginType(Margin, QsciScintilla::SymbolMargin);
-  FView->setMarginMarkerMask(Margin, MarkerMask);
-  FView->setMarginWidth(Margin, 0);
-  FView->markerDefine(Sign(false), ErrorMarker);
-  FView->markerDefine(Sign(true), WarningMarker);
+  FView->setMarginType(FMargin, QsciScintilla::SymbolMargin);
+  FView->setMarginMarkerMask(FMargin, markerMask());
+  FView->setMarginWidth(FMargin, 0);
+  FView->markerDefine(Sign(false), FErrorMarker);
+  FView->markerDefine(Sign(true), FWarningMarker);
   for (const auto& [indicator, color] :
-       {std::pair{ErrorIndicator, ErrorColor}, std::pair{WarningIndicator, WarningColor}}) {
+       {std::pair{FErrorIndicator, ErrorColor}, std::pair{FWarningIndicator, WarningColor}}) {
     FView->SendScintilla(Sci::SCI_INDICSETSTYLE, indicator, long(Sci::INDIC_SQUIGGLEPIXMAP));
     FView->SendScintilla(Sci::SCI_INDICSETFORE, indicator, Bgr(color));
   }
@@ -85,14 +91,14 @@ void TSynFaultMarks::defineLook() {
 void TSynFaultMarks::setMarginShown(bool shown) {
   if (shown == FMarginShown) return;
   FMarginShown = shown;
-  FView->setMarginWidth(Margin, shown ? MarginWidth : 0);
+  FView->setMarginWidth(FMargin, shown ? MarginWidth : 0);
 }
 
 void TSynFaultMarks::setDiagnostics(const QList<TDiagnostic>& diagnostics) {
-  FView->SendScintilla(Sci::SCI_MARKERDELETEALL, long(ErrorMarker));
-  FView->SendScintilla(Sci::SCI_MARKERDELETEALL, long(WarningMarker));
+  FView->SendScintilla(Sci::SCI_MARKERDELETEALL, long(FErrorMarker));
+  FView->SendScintilla(Sci::SCI_MARKERDELETEALL, long(FWarningMarker));
   const long length = FView->SendScintilla(Sci::SCI_GETLENGTH);
-  for (int indicator : {ErrorIndicator, WarningIndicator}) {
+  for (int indicator : {FErrorIndicator, FWarningIndicator}) {
     FView->SendScintilla(Sci::SCI_SETINDICATORCURRENT, long(indicator));
     FView->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0L, length);
   }
@@ -118,7 +124,7 @@ void TSynFaultMarks::setDiagnostics(const QList<TDiagnostic>& diagnostics) {
       const long end = FView->lineEndPos(line0);
       const long from = std::min(end, start + d.Column - 1);
       const long to = std::min(end, from + d.Length);
-      const int indicator = d.Warning ? WarningIndicator : ErrorIndicator;
+      const int indicator = d.Warning ? FWarningIndicator : FErrorIndicator;
       if (indicator != currentIndicator) {
         FView->SendScintilla(Sci::SCI_SETINDICATORCURRENT, long(indicator));
         currentIndicator = indicator;
@@ -134,8 +140,8 @@ void TSynFaultMarks::setDiagnostics(const QList<TDiagnostic>& diagnostics) {
       error = error || !FFaults[i].Diagnostic.Warning;
     }
     const long line0 = FFaults[group.FirstFault].Diagnostic.Line - 1;
-    group.Handle = int(
-        FView->SendScintilla(Sci::SCI_MARKERADD, line0, long(error ? ErrorMarker : WarningMarker)));
+    const long marker = error ? FErrorMarker : FWarningMarker;
+    group.Handle = int(FView->SendScintilla(Sci::SCI_MARKERADD, line0, marker));
   }
   caretMoved();
 }
@@ -149,7 +155,7 @@ const QList<int>& TSynFaultMarks::groupLines() const {
   // line (by deleting the lines between them), the n-th marked line is the n-th group's.
   long line = -1;
   while (FGroupLines.size() <= FGroups.size()) {
-    line = FView->SendScintilla(Sci::SCI_MARKERNEXT, line + 1, long(MarkerMask));
+    line = FView->SendScintilla(Sci::SCI_MARKERNEXT, line + 1, long(markerMask()));
     if (line < 0) break;
     FGroupLines.append(int(line));
   }
@@ -164,7 +170,7 @@ const QList<int>& TSynFaultMarks::groupLines() const {
 }
 
 int TSynFaultMarks::faultAt(long position) const {
-  for (int indicator : {ErrorIndicator, WarningIndicator}) {
+  for (int indicator : {FErrorIndicator, FWarningIndicator}) {
     const long value = FView->SendScintilla(Sci::SCI_INDICATORVALUEAT, long(indicator), position);
     if (value > 0 && value <= FFaults.size()) return int(value - 1);
   }
@@ -172,7 +178,7 @@ int TSynFaultMarks::faultAt(long position) const {
 }
 
 long TSynFaultMarks::underlineStart(int fault, int line0) const {
-  const long indicator = FFaults[fault].Diagnostic.Warning ? WarningIndicator : ErrorIndicator;
+  const long indicator = FFaults[fault].Diagnostic.Warning ? FWarningIndicator : FErrorIndicator;
   const long end = FView->lineEndPos(line0);
   for (long pos = FView->lineStart(line0); pos < end;) {
     if (FView->SendScintilla(Sci::SCI_INDICATORVALUEAT, indicator, pos) == fault + 1) return pos;
@@ -223,21 +229,22 @@ QString TSynFaultMarks::caretMessage() const {
   if (FFaults.isEmpty()) return {};
   const TBufferCoord caret = FEditor->caretXY();
   const int line0 = caret.Line - 1;
-  if (!(FView->SendScintilla(Sci::SCI_MARKERGET, long(line0)) & MarkerMask)) return {};
-  QString message;
+  if (!(FView->SendScintilla(Sci::SCI_MARKERGET, long(line0)) & markerMask())) return {};
+  int fault = -1;
   const QList<int>& lines = groupLines();
   for (int g = 0; g < FGroups.size(); ++g) {
     if (lines[g] != line0) continue;
     for (int i = FGroups[g].FirstFault; i < FGroups[g].FirstFault + FGroups[g].FaultCount; ++i) {
-      if (message.isEmpty() || columnOf(i, line0) <= caret.Char)
-        message = FFaults[i].Diagnostic.Message;
+      if (fault < 0 || columnOf(i, line0) <= caret.Char) fault = i;
     }
   }
-  return shown(message, caret.Line);
+  return fault >= 0 ? shown(fault, caret.Line) : QString();
 }
 
-QString TSynFaultMarks::shown(const QString& message, int line) const {
-  return FMessageView && !message.isEmpty() ? FMessageView(message, line) : message;
+QString TSynFaultMarks::shown(int fault, int line) const {
+  const TDiagnostic& d = FFaults[fault].Diagnostic;
+  const TServerLines numbering = FNumbering ? FNumbering() : TServerLines();
+  return numbering.describe(d.Message, line, d.EndOfCode);
 }
 
 bool TSynFaultMarks::gotoFault(bool forward) {
@@ -259,14 +266,15 @@ bool TSynFaultMarks::showToolTip(const QHelpEvent* help) {
   const QPoint at = help->pos();
   long marginsEnd = 0;
   long marginStart = 0;
-  for (int m = 0; m < 5; ++m) {
-    if (m == Margin) marginStart = marginsEnd;
+  const long margins = FView->SendScintilla(Sci::SCI_GETMARGINS);
+  for (int m = 0; m < margins; ++m) {
+    if (m == FMargin) marginStart = marginsEnd;
     marginsEnd += FView->SendScintilla(Sci::SCI_GETMARGINWIDTHN, long(m));
   }
   const long textStart = marginsEnd + FView->SendScintilla(Sci::SCI_GETMARGINLEFT);
   QString text;
   if (at.x() >= marginStart &&
-      at.x() < marginStart + FView->SendScintilla(Sci::SCI_GETMARGINWIDTHN, long(Margin))) {
+      at.x() < marginStart + FView->SendScintilla(Sci::SCI_GETMARGINWIDTHN, long(FMargin))) {
     // The line at this height, if the text reaches down here.
     const long pos = FView->SendScintilla(Sci::SCI_POSITIONFROMPOINT, textStart, long(at.y()));
     const int line0 = FView->lineOfPos(pos);
@@ -274,14 +282,21 @@ bool TSynFaultMarks::showToolTip(const QHelpEvent* help) {
         FView->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, FView->lineStart(line0));
     const long height = FView->SendScintilla(Sci::SCI_TEXTHEIGHT, long(line0));
     if (at.y() >= top && at.y() < top + height) {
-      QStringList messages = messagesOnLine(line0 + 1);
-      for (QString& m : messages) m = shown(m, line0 + 1);
+      QStringList messages;
+      const QList<int>& lines = groupLines();
+      for (int g = 0; g < FGroups.size(); ++g) {
+        if (lines[g] != line0) continue;
+        for (int i = FGroups[g].FirstFault; i < FGroups[g].FirstFault + FGroups[g].FaultCount;
+             ++i)
+          messages.append(shown(i, line0 + 1));
+      }
       text = messages.join(QLatin1Char('\n'));
     }
   } else if (at.x() >= textStart) {
     const long pos =
         FView->SendScintilla(Sci::SCI_CHARPOSITIONFROMPOINTCLOSE, long(at.x()), long(at.y()));
-    if (pos >= 0) text = shown(messageAtPosition(pos), FView->lineOfPos(pos) + 1);
+    const int fault = pos >= 0 ? faultAt(pos) : -1;
+    if (fault >= 0) text = shown(fault, FView->lineOfPos(pos) + 1);
   }
   if (text.isEmpty()) {
     QToolTip::hideText();

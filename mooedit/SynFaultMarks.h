@@ -16,6 +16,7 @@
 
 #include "Diagnostic.h"
 #include "FaultNavigation.h"
+#include "LocalEditFile.h"
 #include "SynEditFeature.h"
 
 class QHelpEvent;
@@ -26,14 +27,14 @@ class TSynFaultMarks : public QObject, private TSynEditFeature {
   Q_OBJECT
 
 public:
-  // The QScintilla numbers the marks take.
-  static constexpr int Margin = TSynEditClaims::FaultMargin;
-  static constexpr int ErrorMarker = TSynEditClaims::ErrorMarker;
-  static constexpr int WarningMarker = TSynEditClaims::WarningMarker;
-  static constexpr int ErrorIndicator = TSynEditClaims::ErrorIndicator;
-  static constexpr int WarningIndicator = TSynEditClaims::WarningIndicator;
-
   explicit TSynFaultMarks(TSynEdit* editor);
+
+  // The QScintilla numbers the marks took from the view.
+  int margin() const { return FMargin; }
+  int errorMarker() const { return FErrorMarker; }
+  int warningMarker() const { return FWarningMarker; }
+  int errorIndicator() const { return FErrorIndicator; }
+  int warningIndicator() const { return FWarningIndicator; }
 
   // The margin takes room only while faults can be shown, so plain text looks as it did.
   void setMarginShown(bool shown);
@@ -46,18 +47,20 @@ public:
 
   // Where the faults are now, in document order (lines from 1).
   QList<TFaultPlace> places() const;
-  // The messages of the faults on a line (from 1) as it is now.
+  // The messages of the faults on a line (from 1) as it is now, as the library gave them.
   QStringList messagesOnLine(int line) const;
-  // The message of the fault under a document position (in bytes), if any.
+  // The message of the fault under a document position (in bytes), if any, as the library
+  // gave it.
   QString messageAtPosition(long position) const;
-  // The message the status bar shows for the caret: the fault on the caret's line that
-  // the caret stands in or after, else the line's first one; empty off faulty lines.
+  // The message the status bar shows for the caret (as the user reads it): the fault on the
+  // caret's line that the caret stands in or after, else the line's first one; empty off
+  // faulty lines.
   QString caretMessage() const;
 
-  // How the tooltip and the status bar show a fault's message, given the fault's line
-  // (from 1) as the text stands now. Unset: as the library gave it.
-  using TMessageView = std::function<QString(const QString& message, int line)>;
-  void setMessageView(TMessageView view) { FMessageView = std::move(view); }
+  // How the document's lines are numbered for the tooltip and the status bar, which show a
+  // fault's message as TServerLines::describe writes it. Unset: a plain document's.
+  using TNumbering = std::function<TServerLines()>;
+  void setNumbering(TNumbering numbering) { FNumbering = std::move(numbering); }
 
   // F8 and Shift+F8: the caret to the next or previous fault's column.
   bool gotoFault(bool forward);
@@ -94,15 +97,23 @@ private:
   int columnOf(int fault, int line0) const;
   bool showToolTip(const QHelpEvent* help);
   void caretMoved();
-  QString shown(const QString& message, int line) const;
+  // Fault `fault`'s message as the user reads it, its mark on `line` (from 1).
+  QString shown(int fault, int line) const;
+
+  long markerMask() const { return (1L << FErrorMarker) | (1L << FWarningMarker); }
 
   TSynEdit* FEditor;
   TSynEditView* FView;
+  const int FMargin;
+  const int FErrorMarker;
+  const int FWarningMarker;
+  const int FErrorIndicator;
+  const int FWarningIndicator;
   QList<TFault> FFaults;
   QList<TGroup> FGroups;
   mutable QList<int> FGroupLines;
   mutable bool FGroupLinesValid = false;
   bool FMarginShown = false;
   QString FCaretMessage;
-  TMessageView FMessageView;
+  TNumbering FNumbering;
 };

@@ -32,8 +32,8 @@
 #include "RecoverySession.h"
 #include "RecoveryStore.h"
 #include "ModalAnswer.h"
+#include "MooEditAids.h"
 #include "SynEdit.h"
-#include "SynEditFeature.h"
 #include "SynEditView.h"
 #include "ZoekenVervangen.h"
 
@@ -182,9 +182,12 @@ TEST_F(MainWindow, ColouringFollowsTheExactMooExtension) {
     EXPECT_EQ(w.editEditor->highlighter() != nullptr, c.coloured);
     EXPECT_EQ(w.mnuHighlight->isChecked(), c.coloured);
     // The MOO aids' fold margin comes with the colouring.
-    EXPECT_EQ(w.editEditor->view()->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN,
-                                                  TSynEditClaims::FoldMargin) > 0,
-              c.coloured);
+    EXPECT_EQ(w.MooAids() != nullptr, c.coloured);
+    if (w.MooAids()) {
+      EXPECT_GT(w.editEditor->view()->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN,
+                                                    w.MooAids()->foldMargin()),
+                0);
+    }
     EXPECT_EQ(w.editEditor->editorFont().family(),
               c.coloured ? QStringLiteral("Courier New") : QStringLiteral("Courier"));
     EXPECT_EQ(w.editEditor->editorFont().pointSize(), 10);

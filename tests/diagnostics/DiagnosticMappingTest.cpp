@@ -2,6 +2,7 @@
 // From a validator's answer to the faults the editor marks, and the way from fault to fault.
 #include "DiagnosticMapping.h"
 #include "FaultNavigation.h"
+#include "LocalEditFile.h"
 #include "Libraries.h"
 
 #include <QtTest>
@@ -119,59 +120,38 @@ private slots:
             QCOMPARE(d.Message, message);
     }
 
-    void endOfCodeSaysSoBesideItsMark_data()
+    // The mark goes to the end of the last code line; the message stays the library's (the
+    // status bar and tooltip say where the code ends: TServerLines::describe).
+    void endOfCodeIsMarkedAtTheLastCodeLine_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<bool>("endOfCode");
         const QString endif = QStringLiteral("'endif' verwacht, maar einde van de code bereikt");
         QTest::newRow("the line after the last")
-            << QByteArray("if (x)\n  y;\nz = 1;") << "Regel 4: " + endif
-            << "Regel 4 (het einde van de code, na regel 3): " + endif;
+            << QByteArray("if (x)\n  y;\nz = 1;") << "Regel 4: " + endif << "3:7+0" << true;
         QTest::newRow("blank lines and the footer after the code")
-            << QByteArray("@program #1:go\nif (x)\n\n.") << "Regel 4: " + endif
-            << "Regel 4 (het einde van de code, na regel 2): " + endif;
-        QTest::newRow("a line within the code is left as it is")
-            << QByteArray("if (x)\n  y;") << "Regel 2: " + endif << "Regel 2: " + endif;
+            << QByteArray("@program #1:go\nif (x)\n\n.") << "Regel 4: " + endif << "2:7+0"
+            << true;
+        QTest::newRow("a line within the code")
+            << QByteArray("if (x)\n  y;") << "Regel 2: " + endif << "2:3+2" << false;
     }
 
-    void endOfCodeSaysSoBesideItsMark()
+    void endOfCodeIsMarkedAtTheLastCodeLine()
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, message);
-        QFETCH(QString, shown);
+        QFETCH(QString, mark);
+        QFETCH(bool, endOfCode);
         const QList<QByteArray> lines = text.split('\n');
-        const int line = LineNamedInMessage(message);
+        const int line = ParseLinePrefix(message).Line;
         for (const QList<TPlace>& places : {QList<TPlace>{}, QList<TPlace>{{line, 0, 0, 0}}}) {
             const QList<TDiagnostic> faults = MapDiagnostics({message}, places, lines);
-            QCOMPARE(faults.size(), 1);
-            QCOMPARE(faults[0].Message, shown);
+            QCOMPARE(describe(faults), QStringList{mark});
+            QCOMPARE(faults[0].Message, message);
+            QCOMPARE(faults[0].EndOfCode, endOfCode);
         }
-    }
-
-    void verbWrapper_data()
-    {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<int>("header");
-        QTest::addColumn<int>("footer");
-        QTest::newRow("a client's file") << QByteArray("@program #1:go\nx;\n.") << 1 << 3;
-        QTest::newRow("blank lines after the full stop")
-            << QByteArray("@program #1:go\nx;\n.\n\n") << 1 << 3;
-        QTest::newRow("upper case, blank after the command")
-            << QByteArray("@PROGRAM\t#1:go\nx;") << 1 << 0;
-        QTest::newRow("a longer word is no command") << QByteArray("@programmer\nx;") << 0 << 0;
-        QTest::newRow("plain code") << QByteArray("x;\ny;") << 0 << 0;
-        QTest::newRow("a full stop within the code is code") << QByteArray(".\nx;") << 0 << 0;
-    }
-
-    void verbWrapper()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(int, header);
-        QFETCH(int, footer);
-        const TVerbWrapper w = FindVerbWrapper(text.split('\n'));
-        QCOMPARE(w.Header, header);
-        QCOMPARE(w.Footer, footer);
     }
 
     void nextFault_data()

@@ -74,13 +74,13 @@ private slots:
     {
         Fixture f;
         // One sign a line; an error outranks a warning on the same line.
-        QCOMPARE(markedLines(f.view(), TSynFaultMarks::ErrorMarker), (QList<int>{2, 4}));
-        QCOMPARE(markedLines(f.view(), TSynFaultMarks::WarningMarker), QList<int>{});
+        QCOMPARE(markedLines(f.view(), f.marks.errorMarker()), (QList<int>{2, 4}));
+        QCOMPARE(markedLines(f.view(), f.marks.warningMarker()), QList<int>{});
         QCOMPARE(f.marks.messagesOnLine(4),
                  (QStringList{"Regel 4: waarschuwing: B", "Regel 4: C"}));
         const long line4 = f.view()->lineStart(3);
         QCOMPARE(f.view()->SendScintilla(Sci::SCI_INDICATORVALUEAT,
-                                         long(TSynFaultMarks::WarningIndicator), line4 + 2),
+                                         long(f.marks.warningIndicator()), line4 + 2),
                  2L);
         QCOMPARE(f.marks.messageAtPosition(line4 + 4), QStringLiteral("Regel 4: C"));
         QCOMPARE(f.marks.messageAtPosition(line4 + 3), QString()); // the blank between them
@@ -103,7 +103,7 @@ private slots:
         f.editor.setCaretXY({3, 1});
         f.editor.setSelectionEnd({5, 1});
         f.editor.replaceSelection("");
-        QCOMPARE(markedLines(f.view(), TSynFaultMarks::ErrorMarker), QList<int>{3});
+        QCOMPARE(markedLines(f.view(), f.marks.errorMarker()), QList<int>{3});
         QCOMPARE(f.marks.messagesOnLine(3).size(), 3);
         QCOMPARE(placesOf(f.marks), QStringLiteral("3:5 3:3 3:7"));
     }
@@ -112,8 +112,8 @@ private slots:
     {
         Fixture f;
         f.marks.setDiagnostics({fault(5, 1, 1, true, "Regel 5: waarschuwing: D")});
-        QCOMPARE(markedLines(f.view(), TSynFaultMarks::ErrorMarker), QList<int>{});
-        QCOMPARE(markedLines(f.view(), TSynFaultMarks::WarningMarker), QList<int>{5});
+        QCOMPARE(markedLines(f.view(), f.marks.errorMarker()), QList<int>{});
+        QCOMPARE(markedLines(f.view(), f.marks.warningMarker()), QList<int>{5});
         QCOMPARE(f.marks.messageAtPosition(f.view()->lineStart(1) + 4), QString());
         f.editor.setLines({"x;"});
         QCOMPARE(f.marks.count(), 0);

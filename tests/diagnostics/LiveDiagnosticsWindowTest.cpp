@@ -11,9 +11,12 @@
 #include "SynFaultMarks.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 
@@ -31,9 +34,11 @@ const char* const TwoFaults = "@program #12:go this none this\n"
                               "notify(player, tostr(nosuch(z)));\n"
                               ".\n";
 
-QList<int> markedLines(TSynEditView* view)
+QList<int> markedLines(const TfrmMain& w)
 {
-    const long mask = (1L << TSynFaultMarks::ErrorMarker) | (1L << TSynFaultMarks::WarningMarker);
+    TSynEditView* view = w.editEditor->view();
+    const TSynFaultMarks* marks = w.Diagnostics()->marks();
+    const long mask = (1L << marks->errorMarker()) | (1L << marks->warningMarker());
     QList<int> lines;
     for (long l = view->SendScintilla(Sci::SCI_MARKERNEXT, 0L, mask); l >= 0;
          l = view->SendScintilla(Sci::SCI_MARKERNEXT, l + 1, mask))
@@ -84,7 +89,7 @@ private slots:
         QVERIFY(w);
         TSynEditView* view = w->editEditor->view();
         TSynFaultMarks* marks = w->Diagnostics()->marks();
-        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), (QList<int>{3, 5}), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), (QList<int>{3, 5}), WaitMs);
         QVERIFY(marks->marginShown());
         QCOMPARE(marks->messagesOnLine(3),
                  QStringList{"Regel 3: expressie verwacht, maar ';' gevonden"});
@@ -116,35 +121,64 @@ private slots:
     }
 
     // A client's local-edit file is numbered by the server from the line after its header:
-    // the status bar and the tooltips show both numbers; a plain file's messages stay as
-    // the library gave them.
+    // the status bar and the tooltips name the fault's line once, with the server's number
+    // beside the editor's; a fault where the code ends says so in the same words. A plain
+    // file's messages stay as the library gave them.
     void theServersLineNumberStandsBesideTheEditors_data()
     {
         QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("doubled");
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("local-edit file")
-            << QByteArray(TwoFaults) << 3
-            << QStringLiteral("Regel 3 (server: regel 2): expressie verwacht, maar ';' gevonden");
-        QTest::newRow("plain file") << QByteArray("x = 1;\ny = ;\n") << 2
-                                    << QStringLiteral("Regel 2: expressie verwacht, maar ';' gevonden");
+        const QString expression = QStringLiteral("expressie verwacht, maar ';' gevonden");
+        const QString endif = QStringLiteral("'endif' verwacht voor de 'if' van regel %1, maar "
+                                             "einde van de code bereikt");
+        const QByteArray localEnd = "@program #12:go\nif (1)\n  x = 1;\n.\n";
+        QTest::newRow("plain file") << QByteArray("x = 1;\ny = ;\n") << false << 2
+                                    << "Regel 2: " + expression;
+        QTest::newRow("plain file, the end of the code")
+            << QByteArray("if (1)\n  x = 1;\n") << false << 2
+            << "Regel 3 (het einde van de code): " + endif.arg(1);
+        QTest::newRow("local-edit file") << QByteArray(TwoFaults) << false << 3
+                                         << "Regel 3 (server: regel 2): " + expression;
+        QTest::newRow("local-edit file, the end of the code")
+            << localEnd << false << 3
+            << "Regel 4 (server: regel 3, het einde van de code): " + endif.arg(2);
+        QTest::newRow("doubling client") << QByteArray(TwoFaults) << true << 3
+                                         << "Regel 3 (server: regel 4): " + expression;
+        QTest::newRow("doubling client, the end of the code")
+            << localEnd << true << 3
+            << "Regel 4 (server: regel 6, het einde van de code): " + endif.arg(2);
     }
 
     void theServersLineNumberStandsBesideTheEditors()
     {
         QFETCH(QByteArray, text);
+        QFETCH(bool, doubled);
         QFETCH(int, line);
         QFETCH(QString, shown);
         auto w = open(text.constData(), parserLibrary());
         QVERIFY(w);
         TSynEditView* view = w->editEditor->view();
-        QTRY_VERIFY_WITH_TIMEOUT(markedLines(view).contains(line), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(markedLines(*w).contains(line), WaitMs);
+        if (doubled) {
+            // The user says so in "Ga naar regel", for the rest of the run.
+            QTimer::singleShot(0, this, [] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog);
+                const QList<QCheckBox*> boxes = dialog->findChildren<QCheckBox*>();
+                QCOMPARE(boxes.size(), 2);
+                boxes[1]->setChecked(true);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            });
+            w->mnuGaNaarRegelClick();
+        }
         w->editEditor->setCaretXY({line, 1});
         QTRY_COMPARE(w->stbEditor->currentMessage(), shown);
 
         // The tooltip over the line's mark in the margin.
         int x = 0;
-        for (int m = 0; m < TSynFaultMarks::Margin; ++m)
+        for (int m = 0; m < w->Diagnostics()->marks()->margin(); ++m)
             x += int(view->SendScintilla(Sci::SCI_GETMARGINWIDTHN, long(m)));
         x += 4;
         const int y = int(view->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL,
@@ -164,16 +198,16 @@ private slots:
         auto w = open(TwoFaults, parserLibrary());
         QVERIFY(w);
         TSynEditView* view = w->editEditor->view();
-        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), (QList<int>{3, 5}), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), (QList<int>{3, 5}), WaitMs);
         w->editEditor->setCaretXY({3, 5});
         QTest::keyClicks(view, "3");
         // Until the check after the pause, the marks stay where they are.
-        QCOMPARE(markedLines(view), (QList<int>{3, 5}));
-        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), QList<int>{5}, WaitMs);
+        QCOMPARE(markedLines(*w), (QList<int>{3, 5}));
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), QList<int>{5}, WaitMs);
         // A new line above the fault carries its mark down at once.
         w->editEditor->setCaretXY({2, 1});
         QTest::keyClick(view, Qt::Key_Return);
-        QCOMPARE(markedLines(view), QList<int>{6});
+        QCOMPARE(markedLines(*w), QList<int>{6});
     }
 
     void colouringOffRemovesEveryMark()
@@ -181,9 +215,9 @@ private slots:
         auto w = open(TwoFaults, parserLibrary());
         QVERIFY(w);
         TSynEditView* view = w->editEditor->view();
-        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), (QList<int>{3, 5}), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), (QList<int>{3, 5}), WaitMs);
         w->mnuHighlight->trigger();
-        QCOMPARE(markedLines(view), QList<int>{});
+        QCOMPARE(markedLines(*w), QList<int>{});
         QVERIFY(!w->Diagnostics()->marks()->marginShown());
         // Edits while colouring is off check nothing.
         w->editEditor->setCaretXY({4, 6});
@@ -191,7 +225,7 @@ private slots:
         QVERIFY(!w->Diagnostics()->liveCheck()->pending());
         // Colouring on again checks again.
         w->mnuHighlight->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(markedLines(view), (QList<int>{3, 5}), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), (QList<int>{3, 5}), WaitMs);
     }
 
     void theClientsHeaderLineGetsNoMark()
@@ -200,7 +234,7 @@ private slots:
         // line too; it has no second entry, so lines come from its "Regel N:" texts.
         auto w = open("@program #12:go\nx = 1\ny = 2;\n", naiveLibrary());
         QVERIFY(w);
-        QTRY_COMPARE_WITH_TIMEOUT(markedLines(w->editEditor->view()), QList<int>{2}, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), QList<int>{2}, WaitMs);
         QCOMPARE(w->Diagnostics()->marks()->messagesOnLine(2),
                  QStringList{"Regel 2: ';' ontbreekt"});
     }

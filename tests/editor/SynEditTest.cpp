@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include <Qsci/qscilexer.h>
 
 #include "KeyBindings.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
+#include "FakeHighlighter.h"
 #include "SynHighlighterLambdaMOO.h"
 
 namespace {
@@ -107,6 +109,40 @@ TEST(KeyBindings, TableHoldsTheStandardBindingsInOrder) {
     EXPECT_STREQ(EditorCommandName(table[i].Command), EditorCommandName(expected[i].command));
     EXPECT_EQ(table[i].Key, expected[i].key);
   }
+}
+
+// Features take their margins, markers and indicators by name: the next free number the
+// first time, the same one after, never one of the control's own, none once all are gone.
+TEST(EditorClaims, NumbersAreHandedOutByName) {
+  struct TKind {
+    const char* Name;
+    int (TSynEditClaims::*Claim)(const QString&);
+    QList<int> Free;
+  };
+  QList<int> markers;
+  for (int m = 10; m < 24; ++m) markers.append(m);  // not the bookmarks, edits or folds
+  QList<int> indicators;
+  for (int i = 8; i < 32; ++i) indicators.append(i);  // not the lexers' or input methods'
+  const TKind kinds[] = {
+      {"margins", &TSynEditClaims::margin, {2, 3, 4}},
+      {"markers", &TSynEditClaims::marker, markers},
+      {"indicators", &TSynEditClaims::indicator, indicators},
+  };
+  for (const TKind& k : kinds) {
+    SCOPED_TRACE(k.Name);
+    TSynEditClaims claims;
+    QList<int> given;
+    for (qsizetype n = 0; n < k.Free.size(); ++n)
+      given.append((claims.*k.Claim)(QStringLiteral("feature %1").arg(n)));
+    EXPECT_EQ(given, k.Free);
+    EXPECT_EQ((claims.*k.Claim)(QStringLiteral("feature 1")), k.Free[1]);
+    EXPECT_EQ((claims.*k.Claim)(QStringLiteral("one too many")), -1);
+  }
+  // Each kind counts on its own.
+  TSynEditClaims claims;
+  EXPECT_EQ(claims.marker(QStringLiteral("x")), 10);
+  EXPECT_EQ(claims.indicator(QStringLiteral("x")), 8);
+  EXPECT_EQ(claims.margin(QStringLiteral("x")), 2);
 }
 
 TEST_F(Editor, TabInsertsBlanksToTheNextStopAndShiftTabTakesThemBack) {
@@ -224,6 +260,72 @@ TEST_F(Editor, UndoTakesAnEditAndItsTrimmedBlanksInOneStep) {
   EXPECT_EQ(HeldLines(edit), QList<QByteArray>{"x"});
   Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(HeldLines(edit), QList<QByteArray>{"xy z"});
+}
+
+// Two lines typed after an indented one: each Ctrl+Z takes back what the user saw come (a
+// run of typing, a line break with its indent) and lands on a text the user saw; no step
+// only takes back an indent or trimmed blanks. Ctrl+Shift+Z brings the steps back in turn.
+TEST_F(Editor, EveryUndoStepTakesBackSomethingSeen) {
+  edit.setLines({"  abc", "zz"});
+  edit.setCaretXY({1, 6});
+  Press(Qt::Key_Return);
+  Type("x = 1;");
+  Press(Qt::Key_Return);
+  Type("y = 2;");
+  const QList<QList<QByteArray>> seen = {
+      {"  abc", "  x = 1;", "  y = 2;", "zz"},
+      {"  abc", "  x = 1;", "", "zz"},
+      {"  abc", "  x = 1;", "zz"},
+      {"  abc", "", "zz"},
+      {"  abc", "zz"},
+  };
+  EXPECT_EQ(HeldLines(edit), seen[0]);
+  for (int step = 1; step < seen.size(); ++step) {
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(HeldLines(edit), seen[step]) << "after undo " << step;
+  }
+  for (int step = int(seen.size()) - 2; step >= 0; --step) {
+    Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(HeldLines(edit), seen[step]) << "redone up to " << step;
+  }
+}
+
+// A line and column to the byte position and the virtual space beyond the line's end: the
+// one reckoning behind the caret's placing, bookmarks, page edges and kept selections.
+TEST_F(Editor, ColumnsPastTheLineEndAreVirtualSpace) {
+  struct TCase {
+    const char* Name;
+    int Line0;
+    long Column;
+    long Pos;
+    long Virtual;
+  };
+  // Lines start at bytes 0, 4 and 5 (a break is one byte inside the control).
+  edit.setLines({"abc", "", "  xyz"});
+  const TCase cases[] = {
+      {"within a line", 0, 1, 1, 0},
+      {"at the line's end", 0, 3, 3, 0},
+      {"past the end", 0, 5, 3, 2},
+      {"an empty line", 1, 2, 4, 2},
+      {"the last line's start", 2, 0, 5, 0},
+      {"past the last line's end", 2, 9, 10, 4},
+      {"a column before the line: its start", 2, -3, 5, 0},
+      {"below the last line: the last", 7, 1, 6, 0},
+      {"above the first line: the first", -1, 2, 2, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TSynEditView::TVirtualPos p = edit.view()->positionAt(c.Line0, c.Column);
+    EXPECT_EQ(p.Pos, c.Pos);
+    EXPECT_EQ(p.Virtual, c.Virtual);
+  }
+  // The caret put there by the program, and a bookmark's column, come back as they went.
+  edit.setCaretXY({2, 4});
+  EXPECT_EQ(edit.caretXY(), (TBufferCoord{2, 4}));
+  edit.view()->ExecuteCommand(TSynEditorCommand(ecSetMarker0 + 3));
+  edit.setCaretXY({3, 1});
+  edit.view()->ExecuteCommand(TSynEditorCommand(ecGotoMarker0 + 3));
+  EXPECT_EQ(edit.caretXY(), (TBufferCoord{2, 4}));
 }
 
 TEST_F(Editor, TypingBeyondTheLineEndFillsWithBlanks) {
@@ -423,6 +525,17 @@ TEST_F(Editor, ColouringStylesTokensByTheirAttributes) {
   EXPECT_EQ(foreAt(0), QColor(0x80, 0, 0x80));
   edit.setHighlighter(nullptr);
   EXPECT_EQ(edit.highlighter(), nullptr);
+}
+
+TEST_F(Editor, TheLexerTakesItsLanguageFromTheHighlighter) {
+  FakeHighlighter fake;
+  edit.setHighlighter(&fake);
+  ASSERT_NE(edit.view()->lexer(), nullptr);
+  EXPECT_STREQ(edit.view()->lexer()->language(), "Fake");
+  TSynLambdaMOOSyn moo;
+  edit.setHighlighter(&moo);
+  EXPECT_STREQ(edit.view()->lexer()->language(), "LambdaMOO");
+  edit.setHighlighter(nullptr);
 }
 
 TEST_F(Editor, ColouringFollowsWhatIsShown) {

@@ -34,6 +34,8 @@ TEST(LocalEditFile, HeaderAndFooterMakeALocalEditFile) {
        "  \t@PROGRAM #1:x\nreturn;\n .\n\n  \n", 1, 3, true},
       {"header only: no footer yet", "@program #1:x\nreturn;\n", 1, 0, false},
       {"a longer word is no header", "@programs\nreturn;\n.\n", 0, 3, false},
+      {"upper case, a tab after the command", "@PROGRAM\t#1:go\nx;\n.", 1, 3, true},
+      {"a full stop within the code is code", "@program #1:go\n.\nx;\n", 1, 0, false},
       {"header below the first line", "\n@program #1:x\n.\n", 0, 3, false},
       {"header and footer only", "@program #1:x\n.\n", 1, 2, true},
       {"a lone dot is no header's footer", ".\n", 0, 1, false},
@@ -82,38 +84,82 @@ TEST(LocalEditFile, ServerNumbersTheCodeFromTheLineAfterTheHeader) {
   EXPECT_EQ(plain.editorLine(2), 2);
 }
 
-TEST(LocalEditFile, AFaultsMessageShowsTheServersNumberBesideTheEditors) {
+TEST(LocalEditFile, AMessagesLinePrefixIsReadOnce) {
+  struct TPrefixCase {
+    const char* Name;
+    QString Message;
+    int Line;
+    QString Rest;
+  };
+  const TPrefixCase cases[] = {
+      {"Regel N", "Regel 2: fout", 2, "fout"},
+      {"another library's English prefix", "  line 4 :  syntax error", 4, "syntax error"},
+      {"no blank before the number", "REGEL12:x", 12, "x"},
+      {"the largest number", "Regel 1000000000: x", 1000000000, "x"},
+      {"a number too large for a line", "Regel 1000000001: x", 0, "Regel 1000000001: x"},
+      {"no prefix", "Fout op regel 2", 0, "Fout op regel 2"},
+      {"no number", "Regel: fout", 0, "Regel: fout"},
+      {"no colon", "Regel 2 fout", 0, "Regel 2 fout"},
+      {"digits run into a word", "Regel 2x: fout", 0, "Regel 2x: fout"},
+      {"words between the number and the colon", "Regel 4 (server: regel 3): x", 0,
+       "Regel 4 (server: regel 3): x"},
+      // Blanks are spaces and tabs, digits ASCII ones, as the libraries write them.
+      {"a non-breaking space is no blank", QString::fromUtf8("Regel\u00a02: x"), 0,
+       QString::fromUtf8("Regel\u00a02: x")},
+      {"other digits are no number", QString::fromUtf8("Regel \u0662: x"), 0,
+       QString::fromUtf8("Regel \u0662: x")},
+  };
+  for (const TPrefixCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TLinePrefix prefix = ParseLinePrefix(c.Message);
+    EXPECT_EQ(prefix.Line, c.Line);
+    EXPECT_EQ(c.Message.sliced(prefix.Length), c.Rest);
+  }
+}
+
+TEST(LocalEditFile, AFaultsMessageNamesItsLineOnceWithTheServersNumber) {
   struct TMessageCase {
     const char* Name;
     QByteArray Text;
     bool Doubled;
     QString Message;
     int Line;
+    bool EndOfCode;
     QString Shown;
   };
+  const QByteArray plain = "x = 1;\ny = ;\n";
   const TMessageCase cases[] = {
-      {"the library's own line", Verb, false, "Regel 3: expressie verwacht", 3,
+      {"the library's own line", Verb, false, "Regel 3: expressie verwacht", 3, false,
        "Regel 3 (server: regel 2): expressie verwacht"},
-      {"doubled by the client", Verb, true, "Regel 3: expressie verwacht", 3,
+      {"doubled by the client", Verb, true, "Regel 3: expressie verwacht", 3, false,
        "Regel 3 (server: regel 4): expressie verwacht"},
-      // The message's own number counts, also where the mark was moved to the last code
-      // line (an end-of-code fault names the footer's line, as the server does).
-      {"an end-of-code fault", Verb, false, "Regel 5: 'endif' ontbreekt", 4,
-       "Regel 5 (server: regel 4): 'endif' ontbreekt"},
-      {"another library's English prefix", Verb, false, "  line 4 :  syntax error", 4,
-       "  line 4 (server: regel 3) :  syntax error"},
-      {"no line in the message: the fault's line", Verb, false, "';' ontbreekt", 2,
+      // The message's own number counts where the mark was moved to the last code line (an
+      // end-of-code fault names the footer's line, as the server does).
+      {"an end-of-code fault", Verb, false, "Regel 5: 'endif' ontbreekt", 4, true,
+       "Regel 5 (server: regel 4, het einde van de code): 'endif' ontbreekt"},
+      {"an end-of-code fault, doubled", Verb, true, "Regel 5: 'endif' ontbreekt", 4, true,
+       "Regel 5 (server: regel 8, het einde van de code): 'endif' ontbreekt"},
+      {"an end-of-code fault without a line: the footer", Verb, false, "'endif' ontbreekt", 4,
+       true, "Regel 5 (server: regel 4, het einde van de code): 'endif' ontbreekt"},
+      {"another library's English prefix, written as ours", Verb, false,
+       "  line 4 :  syntax error", 4, false, "Regel 4 (server: regel 3): syntax error"},
+      {"no line in the message: the fault's line", Verb, false, "';' ontbreekt", 2, false,
        "Regel 2 (server: regel 1): ';' ontbreekt"},
       {"the header's own line is not the server's", Verb, false, "Regel 1: onbekend", 1,
-       "Regel 1: onbekend"},
-      {"a plain document", "x = 1;\ny = ;\n", false, "Regel 2: expressie verwacht", 2,
+       false, "Regel 1: onbekend"},
+      {"a plain document", plain, false, "Regel 2: expressie verwacht", 2, false,
        "Regel 2: expressie verwacht"},
+      {"a plain document's end of the code", plain, false, "Regel 3: 'endif' ontbreekt", 2,
+       true, "Regel 3 (het einde van de code): 'endif' ontbreekt"},
+      {"a plain document's end of the code without a line: the line after", plain, false,
+       "'endif' ontbreekt", 2, true, "Regel 3 (het einde van de code): 'endif' ontbreekt"},
       {"a header without a footer", "@program #1:x\ny = ;\n", false,
-       "Regel 2: expressie verwacht", 2, "Regel 2: expressie verwacht"},
+       "Regel 2: expressie verwacht", 2, false, "Regel 2: expressie verwacht"},
   };
   for (const TMessageCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(TServerLines(WrapperOf(c.Text), c.Doubled).describe(c.Message, c.Line), c.Shown);
+    EXPECT_EQ(TServerLines(WrapperOf(c.Text), c.Doubled).describe(c.Message, c.Line, c.EndOfCode),
+              c.Shown);
   }
 }
 

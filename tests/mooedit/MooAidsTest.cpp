@@ -88,13 +88,15 @@ protected:
 
 TEST_F(MooAids, GoneOnceDetached) {
   ASSERT_NE(mooAids(), nullptr);
-  EXPECT_GT(send(Sci::SCI_GETMARGINWIDTHN, TMooEditAids::FoldMargin), 0);
+  const int foldMargin = aids->foldMargin();
+  const int matchIndicator = aids->matchIndicator();
+  EXPECT_GT(send(Sci::SCI_GETMARGINWIDTHN, foldMargin), 0);
   send(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_CONTRACT);
   ASSERT_FALSE(visible(2));
 
   colour(nullptr);
   EXPECT_EQ(mooAids(), nullptr);
-  EXPECT_EQ(send(Sci::SCI_GETMARGINWIDTHN, TMooEditAids::FoldMargin), 0);
+  EXPECT_EQ(send(Sci::SCI_GETMARGINWIDTHN, foldMargin), 0);
   for (int l = 1; l <= Verb.size(); ++l) {
     EXPECT_TRUE(visible(l)) << l;
     EXPECT_EQ(level(l), Sci::SC_FOLDLEVELBASE) << l;
@@ -108,7 +110,12 @@ TEST_F(MooAids, GoneOnceDetached) {
   EXPECT_FALSE(tipShown());
   edit.setCaretXY({7, 1});
   QApplication::processEvents();
-  EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 7, 1));
+  EXPECT_FALSE(marked(matchIndicator, 7, 1));
+  // Attached again, the aids find their numbers again.
+  colour(&moo);
+  ASSERT_NE(mooAids(), nullptr);
+  EXPECT_EQ(aids->foldMargin(), foldMargin);
+  EXPECT_EQ(aids->matchIndicator(), matchIndicator);
 }
 
 TEST_F(MooAids, FoldLevelsFollowEditsAndLoads) {
@@ -205,8 +212,8 @@ TEST_F(MooAids, FoldedLinesStayInTheTextAndUnfoldWhereTheCaretLands) {
 
 TEST_F(MooAids, ClickingTheFoldMarginFoldsAndUnfolds) {
   int x = 0;
-  for (int m = 0; m < TMooEditAids::FoldMargin; ++m) x += int(send(Sci::SCI_GETMARGINWIDTHN, m));
-  x += int(send(Sci::SCI_GETMARGINWIDTHN, TMooEditAids::FoldMargin)) / 2;
+  for (int m = 0; m < aids->foldMargin(); ++m) x += int(send(Sci::SCI_GETMARGINWIDTHN, m));
+  x += int(send(Sci::SCI_GETMARGINWIDTHN, aids->foldMargin())) / 2;
   auto yOf = [&](int line1) {
     return int(send(Sci::SCI_POINTYFROMPOSITION, 0, view()->lineStart(line1 - 1))) +
            int(send(Sci::SCI_TEXTHEIGHT, 1)) / 2;
@@ -236,31 +243,31 @@ TEST_F(MooAids, CommentedOutBlocksNeitherFoldNorMark) {
   }
   edit.setCaretXY({2, 5});
   QApplication::processEvents();
-  EXPECT_FALSE(marked(TMooEditAids::UnmatchedIndicator, 2, 4));
+  EXPECT_FALSE(marked(aids->unmatchedIndicator(), 2, 4));
   // Closing the comment earlier brings the for back, and its missing endfor shows.
   edit.setCaretXY({2, 3});
   Type("*/");
   EXPECT_TRUE(level(2) & Sci::SC_FOLDLEVELHEADERFLAG);
   edit.setCaretXY({2, 7});
-  EXPECT_TRUE(WaitFor([&] { return marked(TMooEditAids::UnmatchedIndicator, 2, 6); }));
+  EXPECT_TRUE(WaitFor([&] { return marked(aids->unmatchedIndicator(), 2, 6); }));
 }
 
 TEST_F(MooAids, BlockWordsOfTheCaretsBlockAreMarked) {
   edit.setCaretXY({5, 3});  // in "else"
-  EXPECT_TRUE(WaitFor([&] { return marked(TMooEditAids::MatchIndicator, 1, 1); }));
-  EXPECT_TRUE(marked(TMooEditAids::MatchIndicator, 5, 1));
-  EXPECT_TRUE(marked(TMooEditAids::MatchIndicator, 7, 1));
-  EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 2, 3));
-  EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 6, 11));  // "endif" in a string
+  EXPECT_TRUE(WaitFor([&] { return marked(aids->matchIndicator(), 1, 1); }));
+  EXPECT_TRUE(marked(aids->matchIndicator(), 5, 1));
+  EXPECT_TRUE(marked(aids->matchIndicator(), 7, 1));
+  EXPECT_FALSE(marked(aids->matchIndicator(), 2, 3));
+  EXPECT_FALSE(marked(aids->matchIndicator(), 6, 11));  // "endif" in a string
   // The stray endwhile and the unclosed while are marked as such.
   edit.setCaretXY({8, 4});
-  EXPECT_TRUE(WaitFor([&] { return marked(TMooEditAids::UnmatchedIndicator, 8, 1); }));
-  EXPECT_FALSE(marked(TMooEditAids::MatchIndicator, 1, 1));
+  EXPECT_TRUE(WaitFor([&] { return marked(aids->unmatchedIndicator(), 8, 1); }));
+  EXPECT_FALSE(marked(aids->matchIndicator(), 1, 1));
   edit.setCaretXY({9, 1});
-  EXPECT_TRUE(WaitFor([&] { return marked(TMooEditAids::UnmatchedIndicator, 9, 1); }));
+  EXPECT_TRUE(WaitFor([&] { return marked(aids->unmatchedIndicator(), 9, 1); }));
   // Off a block word, nothing is marked.
   edit.setCaretXY({10, 5});
-  EXPECT_TRUE(WaitFor([&] { return !marked(TMooEditAids::UnmatchedIndicator, 9, 1); }));
+  EXPECT_TRUE(WaitFor([&] { return !marked(aids->unmatchedIndicator(), 9, 1); }));
 }
 
 TEST_F(MooAids, CallTipOpensAtTheParenAndClosesAtItsEnd) {
