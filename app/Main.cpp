@@ -11,9 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QStatusBar>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -39,6 +37,7 @@
 #include "SynHighlighterLambdaMOO.h"
 #include "ValidatorClient.h"
 #include "WindowFont.h"
+#include "WindowStyle.h"
 #include "ZoekenVervangen.h"
 
 TfrmMain* frmMain = nullptr;
@@ -63,31 +62,11 @@ const QStringList SaveFilters = {
     QStringLiteral("Tekst Bestand (*.txt) (*.txt)"),
 };
 
-// The application's style, with tool bar separators 8 pixels wide. One instance serves
-// every window and lives as long as the application (a widget does not own its style).
-class TToolBarStyle : public QProxyStyle {
-public:
-  static TToolBarStyle* instance() {
-    static QPointer<TToolBarStyle> style;
-    if (!style) style = new TToolBarStyle();
-    return style;
-  }
-  int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                  const QWidget* widget) const override {
-    if (metric == PM_ToolBarSeparatorExtent) return 8;
-    return QProxyStyle::pixelMetric(metric, option, widget);
-  }
-
-private:
-  TToolBarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
-    setParent(qApp);
-  }
-};
-
 }  // namespace
 
 TfrmMain::TfrmMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
   if (!frmMain) frmMain = this;
+  InstallWindowStyle();
   createActions();
   createLayout();
   createMenus();
@@ -298,11 +277,6 @@ void TfrmMain::createMenus() {
 void TfrmMain::createToolBar() {
   tlbButtons->addActions({cmdNieuw, cmdOpenen, N1, cmdSave, cmdSaveAs, N2, cmdZoekenVervangen,
                           ToolButton1, cmdAfdrukken, ToolButton3, cmdCheckSyntax});
-  // Separators between the button groups are 8 pixels wide. A proxy of the application's
-  // style tells them so; a style sheet would too, at a fifth of the window's start-up time.
-  for (QAction* separator : {N1, N2, ToolButton1, ToolButton3}) {
-    if (QWidget* w = tlbButtons->widgetForAction(separator)) w->setStyle(TToolBarStyle::instance());
-  }
   // Tab reaches the buttons once Ctrl+Tab has left the editor (see keyPressEvent).
   for (QAction* a : tlbButtons->actions()) {
     if (QWidget* w = tlbButtons->widgetForAction(a); w && !a->isSeparator())

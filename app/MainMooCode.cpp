@@ -18,6 +18,12 @@
 
 void TfrmMain::mnuCodeOpmakenClick() {
   if (!mnuCodeOpmaken->isEnabled()) return;
+  // A large verb takes a moment: the status bar says what the window is busy with.
+  constexpr qsizetype LargeVerb = 4 << 20;
+  if (editEditor->storedLength() >= LargeVerb) {
+    stbEditor->showMessage(QStringLiteral("Code wordt opgemaakt..."));
+    stbEditor->repaint();
+  }
   FAnnouncer->announce(FormatMooCode(*editEditor).Message, StatusMessageMs);
 }
 

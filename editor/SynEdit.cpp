@@ -257,7 +257,10 @@ void TSynEdit::replaceSelection(const QByteArray& text) {
   const TSynEditView::TVirtualPos from = PositionOf(FView, b);
   const long to = PositionOf(FView, e).Pos;
   // Text put beyond a line's end is preceded by the blanks that fill the gap.
-  const QByteArray insert = QByteArray(int(from.Virtual), ' ') + ToInternalBreaks(text);
+  // (Joined only when there are blanks to put first: a large text is not copied.)
+  const QByteArray insert = from.Virtual > 0
+                                ? QByteArray(int(from.Virtual), ' ') + ToInternalBreaks(text)
+                                : ToInternalBreaks(text);
   FView->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
   FView->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, from.Pos);
   if (to > from.Pos) {
