@@ -253,7 +253,10 @@ void TSynEdit::replaceSelection(const QByteArray& text) {
   const TSynEditView::TVirtualPos from = PositionOf(FView, b);
   const long to = PositionOf(FView, e).Pos;
   // Text put beyond a line's end is preceded by the blanks that fill the gap.
-  const QByteArray insert = QByteArray(int(from.Virtual), ' ') + ToInternalBreaks(text);
+  // (Joined only when there are blanks to put first: a large text is not copied.)
+  const QByteArray insert = from.Virtual > 0
+                                ? QByteArray(int(from.Virtual), ' ') + ToInternalBreaks(text)
+                                : ToInternalBreaks(text);
   FView->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
   FView->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, from.Pos);
   if (to > from.Pos) {
@@ -313,23 +316,6 @@ void TSynEdit::setPopupMenu(QMenu* menu) { FView->setPopupMenu(menu); }
 QString TSynEdit::scrollHint() const { return FView->FScrollHint; }
 
 void TSynEdit::setAccessibleTitle(const QString& title) {
-  FTitle = title;
-  applyAccessibleName();
-}
-
-void TSynEdit::setAccessibleNotice(const QString& notice) {
-  FNotice = notice;
-  applyAccessibleName();
-}
-
-void TSynEdit::applyAccessibleName() {
-  QString name = FTitle;
-  if (!FNotice.isEmpty()) {
-    // A sentence of its own, which a speech synthesiser pauses after.
-    const bool closed = FNotice.endsWith(QLatin1Char('.')) || FNotice.endsWith(QLatin1Char('!')) ||
-                        FNotice.endsWith(QLatin1Char('?'));
-    name = FNotice + (closed ? QStringLiteral(" ") : QStringLiteral(". ")) + FTitle;
-  }
   // The view holds the focus and the text; a tool asks it, not this frame around it.
-  if (FView->accessibleName() != name) FView->setAccessibleName(name);
+  if (FView->accessibleName() != title) FView->setAccessibleName(title);
 }

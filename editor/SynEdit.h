@@ -103,13 +103,9 @@ public:
   // The scrolling hint text while the vertical scroll bar is dragged ("" otherwise).
   QString scrollHint() const;
 
-  // The name a screen reader gives the editor (what it holds), and a notice put before it
-  // while it applies (a fault under the caret). A screen reader speaks the name of the
-  // control with the focus whenever it changes, on every platform, so a changed notice is
-  // heard at once; an empty notice leaves the plain name.
+  // The name a screen reader gives the editor: what it holds, nothing else (a screen
+  // reader says it again whenever it changes).
   void setAccessibleTitle(const QString& title);
-  void setAccessibleNotice(const QString& notice);
-  QString accessibleNotice() const { return FNotice; }
 
   // The QScintilla view, for tests, the key-binding table and the features that attach
   // to it (SynEditFeature.h) only.
@@ -130,7 +126,4 @@ private:
   // An empty text is a document of one empty line (not of none) when it was loaded so.
   bool FEmptyIsOneLine = false;
   int FUndoBlockDepth = 0;
-  QString FTitle;
-  QString FNotice;
-  void applyAccessibleName();
 };

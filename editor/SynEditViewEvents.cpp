@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Key and mouse events: the attached features see a key first, the window's menu items
-// take exactly their own shortcuts, the key bindings the rest; every event ends with the
-// trim of edited lines; focus, mouse and key release reach the window as signals.
+// take exactly their own shortcuts (and its menu bar a modifier pressed alone), the key
+// bindings the rest; every event ends with the trim of edited lines; focus, mouse and key
+// release reach the window as signals.
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -40,7 +41,10 @@ bool TSynEditView::event(QEvent* e) {
     // them (a shifted letter for a shortcut without Shift), which must not take the
     // editor's Ctrl+Shift bindings away.
     auto* ke = static_cast<QKeyEvent*>(e);
-    if (claimedByWindowAction(KeyOfEvent(*ke))) {
+    // Alt pressed alone belongs to the window: its menu bar opens when it is let go again.
+    const bool modifierAlone = ke->key() == Qt::Key_Alt || ke->key() == Qt::Key_Meta ||
+                               ke->key() == Qt::Key_Control || ke->key() == Qt::Key_Shift;
+    if (modifierAlone || claimedByWindowAction(KeyOfEvent(*ke))) {
       e->ignore();
       return false;
     }

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SynDiagnostics.h"
 
-#include <QStatusBar>
-
+#include "Announcer.h"
 #include "LiveCheck.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
 #include "SynFaultMarks.h"
 
-TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* parent,
+TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, TAnnouncer* status, QObject* parent,
                                  TValidatorClient* client)
     : QObject(parent),
       FEditor(editor),
@@ -53,7 +52,7 @@ TValidatorText TSynDiagnostics::documentText() const {
 void TSynDiagnostics::showNothingFound() {
   FShownMessage.clear();
   if (!FStatus) return;
-  FStatus->showMessage(QStringLiteral("Geen fouten gevonden"), NothingFoundMs);
+  FStatus->announce(QStringLiteral("Geen fouten gevonden"), NothingFoundMs);
 }
 
 void TSynDiagnostics::updateMargin() {
@@ -63,16 +62,18 @@ void TSynDiagnostics::updateMargin() {
   FMarks->setMarginShown(FLiveCheck->enabled() && (loading || FLiveCheck->active()));
 }
 
-void TSynDiagnostics::showCaretMessage(const QString& message) {
+void TSynDiagnostics::showCaretMessage(const QString& message, bool spoken) {
   if (!FStatus) return;
   if (!message.isEmpty()) {
     FShownMessage = message;
-    FStatus->showMessage(message);
+    if (spoken) {
+      FStatus->announce(message);
+    } else {
+      FStatus->show(message);
+    }
     return;
   }
   // Leaving a faulty line takes its message away, but nothing anybody else put there.
-  if (!FShownMessage.isEmpty() && FStatus->currentMessage() == FShownMessage) {
-    FStatus->clearMessage();
-  }
+  FStatus->withdraw(FShownMessage);
   FShownMessage.clear();
 }

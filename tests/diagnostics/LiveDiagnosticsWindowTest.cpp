@@ -11,6 +11,7 @@
 #include "SynEditView.h"
 #include "SynFaultMarks.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -46,6 +47,24 @@ QList<int> markedLines(const TfrmMain& w)
          l = view->SendScintilla(Sci::SCI_MARKERNEXT, l + 1, mask))
         lines.append(int(l) + 1);
     return lines;
+}
+
+// The notice a screen reader was told of last and that still shows: the window's one
+// visible object of the role Notification.
+QWidget* notice(const TfrmMain& w)
+{
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(child);
+        if (iface && iface->role() == QAccessible::Notification && child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+QString said(const TfrmMain& w)
+{
+    QWidget* n = notice(w);
+    return n ? QAccessible::queryAccessibleInterface(n)->text(QAccessible::Name) : QString();
 }
 
 QString caret(const TfrmMain& w)
@@ -282,6 +301,40 @@ private slots:
         // It goes after a few seconds.
         QTRY_COMPARE_WITH_TIMEOUT(w->stbEditor->currentMessage(), QString(),
                                   TSynDiagnostics::NothingFoundMs + WaitMs);
+    }
+
+    // A fault is spoken as the caret arrives on its line or F8 takes it there, once: not
+    // again while the user types on the line and the check follows; the editor's name
+    // stays what it holds.
+    void aFaultIsSpokenAsTheCaretArrivesNotWhileTypingThere()
+    {
+        auto w = open(TwoFaults, parserLibrary());
+        QVERIFY(w);
+        TSynEditView* view = w->editEditor->view();
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), (QList<int>{3, 5}), WaitMs);
+        const QString name = view->accessibleName();
+        const QString fault =
+            QStringLiteral("Regel 3 (server: regel 2): expressie verwacht, maar ';' gevonden");
+        w->editEditor->setCaretXY({2, 1});
+        QTest::keyClick(view, Qt::Key_Down);
+        QTRY_COMPARE(said(*w), fault);
+        const QPointer<QWidget> first = notice(*w);
+
+        QSignalSpy checked(w->Diagnostics()->liveCheck(), &TLiveCheck::diagnosticsChanged);
+        QTest::keyClicks(view, "a");
+        QTRY_VERIFY_WITH_TIMEOUT(checked.count() > 0, WaitMs);
+        QCOMPARE(w->stbEditor->currentMessage(), fault);
+        QCOMPARE(notice(*w), first.data());
+
+        // F8 to the fault on the same line: the user asked, so it is said anew.
+        QTest::keyClick(view, Qt::Key_F8);
+        QCOMPARE(caret(*w), QStringLiteral("3:6"));
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(said(*w), fault);
+        // Off the line the notice goes with the message.
+        QTest::keyClick(view, Qt::Key_Down);
+        QTRY_COMPARE(notice(*w), nullptr);
+        QCOMPARE(view->accessibleName(), name);
     }
 };
 
