@@ -13,7 +13,7 @@
 // fold markers 25-31 (SC_MARKNUM_FOLDEREND and up, for any fold margin to use as Scintilla
 // defines them), and indicators 0-7 (the lexers').
 
-#include <QMap>
+#include <QHash>
 #include <QString>
 
 class TSynEditClaims {
@@ -34,7 +34,7 @@ private:
   struct TPool {
     int Next;
     int Last;
-    QMap<QString, int> Claimed;  // not QHash: GCC 12 warns falsely of its allocation under LTO
+    QHash<QString, int> Claimed;
   };
   static int claim(TPool& pool, const QString& name);
 
