@@ -29,8 +29,12 @@ else
     UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$(nproc)" --timeout 600 \
       --label-exclude package || status=$?
-  if [ -n "$(ls -A "$reports")" ]; then
-    cat "$reports"/*
+  # Only reports count: a helper ended during its leak check at exit may leave a line about
+  # a thread LeakSanitizer could not stop, and no report.
+  found=$(grep -l -e '^SUMMARY: ' -e 'ERROR: ' "$reports"/* 2>/dev/null || true)
+  if [ -n "$found" ]; then
+    # shellcheck disable=SC2086
+    cat $found
     echo "Sanitizer reports: $reports" >&2
     status=1
   fi
