@@ -8,6 +8,7 @@
 
 #include "MooAnalysis.h"
 
+#include "MooAnalysisFacts.h"
 #include "MooAnalysisInternal.h"
 #include "MooBuiltins.h"
 #include "MooDiagnostics.h"
@@ -37,15 +38,10 @@ namespace {
 
 using analysis::markLength;
 
-using Bits = std::vector<uint64_t>;
-
-bool has(const Bits& b, int32_t i) { return (b[std::size_t(i) >> 6] >> (i & 63)) & 1u; }
-void set(Bits& b, int32_t i) { b[std::size_t(i) >> 6] |= uint64_t(1) << (i & 63); }
-void unite(Bits& into, const Bits& from)
-{
-    for (std::size_t i = 0; i < into.size(); ++i)
-        into[i] |= from[i];
-}
+using analysis::Bits;
+using analysis::has;
+using analysis::set;
+using analysis::unite;
 
 struct State {
     Bits sure;
@@ -76,16 +72,14 @@ bool trueLiteral(const SyntaxNode& n)
 
 class Analysis {
 public:
-    Analysis(const MooSyntaxTree& tree, std::span<const std::string_view> lines,
-             int32_t firstLine, MooDiagnostics& diagnostics)
-        : tree_(tree), lines_(lines), firstLine_(firstLine), diagnostics_(diagnostics)
+    Analysis(const MooSyntaxTree& tree, int32_t firstLine, MooDiagnostics& diagnostics)
+        : tree_(tree), facts_(tree), firstLine_(firstLine), diagnostics_(diagnostics)
     {
     }
 
     void run()
     {
-        nameVariables();
-        collectRegions();
+        words_ = facts_.words();
         cur_.sure.assign(words_, 0);
         cur_.may.assign(words_, 0);
         for (int32_t i = 0; i < static_cast<int32_t>(analysis::predefinedVariables().size()); ++i) {
@@ -107,136 +101,10 @@ private:
         int32_t aux = -1;
     };
 
-    // Every name gets a number; the server's own come first.
-    int32_t intern(std::string_view name)
-    {
-        key_.assign(name);
-        for (char& c : key_)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        const auto [it, added] = ids_.try_emplace(key_, static_cast<int32_t>(names_.size()));
-        if (added) {
-            names_.push_back(key_);
-            assigned_.emplace_back();
-        }
-        return it->second;
-    }
-
-    void nameVariables()
-    {
-        for (std::string_view name : analysis::predefinedVariables())
-            intern(name);
-        const auto count = static_cast<int32_t>(tree_.nodes.size());
-        variable_.assign(tree_.nodes.size(), -1);
-        for (int32_t i = 0; i < count; ++i) {
-            const SyntaxNode& n = tree_[i];
-            switch (n.kind) {
-            case SyntaxKind::Variable: case SyntaxKind::Optional:
-            case SyntaxKind::ForList: case SyntaxKind::ForRange:
-                variable_[std::size_t(i)] = intern(n.text);
-                break;
-            case SyntaxKind::While: case SyntaxKind::Fork: case SyntaxKind::ExceptArm:
-            case SyntaxKind::Break: case SyntaxKind::Continue:
-                if (!n.text.empty())
-                    variable_[std::size_t(i)] = intern(n.text);
-                break;
-            default:
-                break;
-            }
-        }
-        words_ = (names_.size() + 63) / 64;
-    }
-
-    int32_t variableOf(int32_t node) const { return variable_[std::size_t(node)]; }
-
-    // The variables each node assigns when it runs (for a scattering assignment, each of
-    // its targets), handed to SINK.
-    template <typename Sink> void assignments(int32_t node, Sink&& sink) const
-    {
-        const SyntaxNode& n = tree_[node];
-        switch (n.kind) {
-        case SyntaxKind::Assign: {
-            const SyntaxNode& target = tree_[n.a];
-            if (target.kind == SyntaxKind::Variable)
-                sink(n.a);
-            else if (target.kind == SyntaxKind::List)
-                for (int32_t t = target.a; t >= 0; t = tree_[t].next)
-                    sink(tree_[t].kind == SyntaxKind::Splice ? tree_[t].a : t);
-            break;
-        }
-        case SyntaxKind::ForList: case SyntaxKind::ForRange: case SyntaxKind::While:
-        case SyntaxKind::Fork: case SyntaxKind::ExceptArm:
-            if (variableOf(node) >= 0)
-                sink(node);
-            break;
-        default:
-            break;
-        }
-    }
-
-    // Before the walk: for each loop, try body and catch expression, the variables
-    // assigned anywhere inside it; and for each variable where it is assigned.
-    void collectRegions()
-    {
-        region_.assign(tree_.nodes.size(), -1);
-        struct Visit {
-            int32_t node;
-            bool leave;
-        };
-        std::vector<Visit> stack{{0, false}};
-        std::vector<Bits> open;
-        while (!stack.empty()) {
-            const Visit v = stack.back();
-            stack.pop_back();
-            if (v.leave) {
-                region_[std::size_t(v.node)] = static_cast<int32_t>(regions_.size());
-                regions_.push_back(std::move(open.back()));
-                open.pop_back();
-                if (!open.empty())
-                    unite(open.back(), regions_.back());
-                continue;
-            }
-            const SyntaxNode& n = tree_[v.node];
-            if (n.next >= 0)
-                stack.push_back({n.next, false});
-            assignments(v.node, [&](int32_t target) {
-                const int32_t id = variableOf(target);
-                if (!open.empty())
-                    set(open.back(), id);
-                if (assigned_[std::size_t(id)].size() < 3)
-                    assigned_[std::size_t(id)].push_back(tree_[target].line);
-            });
-            const bool isRegion = n.kind == SyntaxKind::ForList ||
-                                  n.kind == SyntaxKind::ForRange || n.kind == SyntaxKind::While ||
-                                  n.kind == SyntaxKind::Try || n.kind == SyntaxKind::Catch;
-            // A try's arms and a catch's codes and default lie outside its region.
-            if (n.kind == SyntaxKind::Try && n.b >= 0)
-                stack.push_back({n.b, false});
-            if (n.kind == SyntaxKind::Catch) {
-                if (n.c >= 0)
-                    stack.push_back({n.c, false});
-                if (n.b >= 0)
-                    stack.push_back({n.b, false});
-            }
-            if (isRegion) {
-                stack.push_back({v.node, true});
-                open.emplace_back(words_, 0);
-            }
-            const bool armsOutside = n.kind == SyntaxKind::Try || n.kind == SyntaxKind::Catch;
-            if (n.c >= 0 && n.kind != SyntaxKind::Catch)
-                stack.push_back({n.c, false});
-            if (n.b >= 0 && !armsOutside)
-                stack.push_back({n.b, false});
-            if (n.a >= 0)
-                stack.push_back({n.a, false});
-        }
-    }
-
-    const Bits& regionOf(int32_t node) const { return regions_[std::size_t(region_[std::size_t(node)])]; }
 
     void assign(int32_t node)
     {
-        const int32_t id = variableOf(node);
+        const int32_t id = facts_.variableOf(node);
         set(cur_.sure, id);
         set(cur_.may, id);
     }
@@ -255,12 +123,12 @@ private:
     {
         if (cur_.dead)
             return;
-        const int32_t id = variableOf(node);
+        const int32_t id = facts_.variableOf(node);
         if (has(cur_.sure, id))
             return;
         const SyntaxNode& n = tree_[node];
         const std::string name = "'" + std::string(n.text) + "'";
-        const std::vector<uint32_t>& where = assigned_[std::size_t(id)];
+        const std::vector<uint32_t>& where = facts_.assignedLines(int32_t(id));
         if (has(cur_.may, id)) {
             std::string lines;
             for (uint32_t l : where)
@@ -288,13 +156,13 @@ private:
         const int limit = name.size() < 5 ? 1 : 2;
         std::string_view best;
         int bestDistance = limit + 1;
-        for (std::size_t id = 0; id < names_.size(); ++id) {
-            if (id >= analysis::predefinedVariables().size() && assigned_[id].empty())
+        for (std::size_t id = 0; id < facts_.names().size(); ++id) {
+            if (id >= analysis::predefinedVariables().size() && facts_.assignedLines(int32_t(id)).empty())
                 continue;
-            const int d = editDistance(name, names_[id], limit);
+            const int d = editDistance(name, facts_.names()[id], limit);
             if (d > 0 && d < bestDistance) {
                 bestDistance = d;
-                best = names_[id];
+                best = facts_.names()[id];
             }
         }
         return best;
@@ -401,7 +269,7 @@ private:
                 now(n.a);
             } else if (w.step == 2) {
                 State handler = std::move(saved_.back());
-                unite(handler.may, regionOf(w.node));
+                unite(handler.may, facts_.regionOf(w.node));
                 unite(handler.may, cur_.may);
                 saved_.back() = cur_;
                 cur_ = std::move(handler);
@@ -466,9 +334,9 @@ private:
             for (int32_t t = target.a; t >= 0; t = tree_[t].next) {
                 const SyntaxNode& tn = tree_[t];
                 const int32_t v = tn.kind == SyntaxKind::Splice ? tn.a : t;
-                set(cur_.may, variableOf(v));
+                set(cur_.may, facts_.variableOf(v));
                 if (tn.kind != SyntaxKind::Optional)
-                    set(cur_.sure, variableOf(v));
+                    set(cur_.sure, facts_.variableOf(v));
             }
         } else {
             assign(w.aux);
@@ -535,7 +403,7 @@ private:
     // which the loop ends without 'break' (unused for one that never ends that way).
     void loopBody(int32_t node, int32_t body, State done, bool runsForever)
     {
-        loops_.push_back(Loop{variableOf(node), false, State{}});
+        loops_.push_back(Loop{facts_.variableOf(node), false, State{}});
         loops_.back().exits.sure.assign(words_, 0);
         loops_.back().exits.may.assign(words_, 0);
         loops_.back().exits.dead = true;
@@ -551,7 +419,7 @@ private:
         end_ = -1;
     }
 
-    void enterLoop(int32_t node) { unite(cur_.may, regionOf(node)); }
+    void enterLoop(int32_t node) { unite(cur_.may, facts_.regionOf(node)); }
 
     void statement(int32_t s)
     {
@@ -565,7 +433,7 @@ private:
             die(s);
             return;
         case SyntaxKind::Break: {
-            const int32_t named = variableOf(s);
+            const int32_t named = facts_.variableOf(s);
             for (auto it = loops_.rbegin(); it != loops_.rend() && !it->barrier; ++it)
                 if (n.text.empty() || it->variable == named) {
                     join(it->exits, cur_);
@@ -608,7 +476,7 @@ private:
             if (n.kind == SyntaxKind::ForRange)
                 expression(n.b);
             enterLoop(s);
-            set(cur_.may, variableOf(s)); // from an earlier round
+            set(cur_.may, facts_.variableOf(s)); // from an earlier round
             {
                 // An empty list or range leaves the variable as it was.
                 State done = cur_;
@@ -619,13 +487,13 @@ private:
         case SyntaxKind::While:
             enterLoop(s);
             expression(n.a);
-            if (variableOf(s) >= 0)
+            if (facts_.variableOf(s) >= 0)
                 assign(s);
             loopBody(s, n.b, cur_, n.a >= 0 && trueLiteral(tree_[n.a]));
             return;
         case SyntaxKind::Fork: {
             expression(n.a);
-            if (variableOf(s) >= 0)
+            if (facts_.variableOf(s) >= 0)
                 assign(s);
             // The body runs later, as a task of its own with a copy of the variables.
             const State outside = cur_;
@@ -652,7 +520,7 @@ private:
                 for (int32_t code = tree_[arm].a; code >= 0; code = tree_[code].next)
                     expression(code);
         State handler = cur_;
-        unite(handler.may, regionOf(s));
+        unite(handler.may, facts_.regionOf(s));
         block(n.a);
         unite(handler.may, cur_.may);
         if (finally) {
@@ -669,7 +537,7 @@ private:
         State ends = std::move(cur_);
         for (int32_t arm = n.b; arm >= 0; arm = tree_[arm].next) {
             cur_ = handler;
-            if (variableOf(arm) >= 0)
+            if (facts_.variableOf(arm) >= 0)
                 assign(arm);
             block(tree_[arm].b);
             join(ends, cur_);
@@ -679,18 +547,11 @@ private:
     }
 
     const MooSyntaxTree& tree_;
-    std::span<const std::string_view> lines_;
+    analysis::VariableFacts facts_;
     int32_t firstLine_;
     MooDiagnostics& diagnostics_;
 
-    std::unordered_map<std::string, int32_t> ids_;
-    std::vector<std::string> names_;
-    std::vector<std::vector<uint32_t>> assigned_; // lines of a variable's first assignments
-    std::string key_;
     std::size_t words_ = 0;
-    std::vector<int32_t> variable_;
-    std::vector<int32_t> region_;
-    std::vector<Bits> regions_;
 
     State cur_;
     int32_t end_ = -1; // the statement or call that ended the current path, if one did
@@ -701,12 +562,11 @@ private:
 
 } // namespace
 
-void analyzeProgram(const MooSyntaxTree& tree, std::span<const std::string_view> lines,
-                    int32_t firstLine, MooDiagnostics& diagnostics)
+void analyzeProgram(const MooSyntaxTree& tree, int32_t firstLine, MooDiagnostics& diagnostics)
 {
     if (tree.nodes.empty())
         return;
-    Analysis(tree, lines, firstLine, diagnostics).run();
+    Analysis(tree, firstLine, diagnostics).run();
 }
 
 } // namespace mooparser

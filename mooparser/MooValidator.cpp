@@ -92,7 +92,7 @@ std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& l
         parser.parseProgram();
         // What happens at run time matters only for code the server takes.
         if (check == MooCheck::RunTime && !diagnostics.hasError())
-            analyzeProgram(*filled, code, firstLine, diagnostics);
+            analyzeProgram(*filled, firstLine, diagnostics);
         messages = diagnostics.finishPlaced();
     });
     return messages;

@@ -161,5 +161,21 @@ const RunCase kUnreachable[] = {
 INSTANTIATE_TEST_SUITE_P(Unreachable, Warns, ::testing::ValuesIn(kUnreachable),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The walk keeps its own stack: a chain as long as the text allows costs no recursion,
+// and the one unassigned name in it is reported once.
+TEST(Analysis, LongChainsWarnOnce)
+{
+    std::string sum = "x = y";
+    std::string both = "z = 1";
+    for (int i = 0; i < 50000; ++i) {
+        sum += " + y";
+        both += " && (w = 1)";
+    }
+    const std::vector<std::string> got = check(sum + ";\n" + both + ";\nreturn w;");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NE(got[0].find("Regel 1: waarschuwing: variabele 'y' is nooit"), std::string::npos);
+    EXPECT_NE(got[1].find("Regel 3: waarschuwing: variabele 'w' is mogelijk"), std::string::npos);
+}
+
 } // namespace
 } // namespace mooparser::test
