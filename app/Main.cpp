@@ -24,6 +24,7 @@
 
 #include "ButtonImages.h"
 #include "CheckSyntax.h"
+#include "DiagnosticMapping.h"
 #include "DiskWatch.h"
 #include "MooEditAids.h"
 #include "PrintDocument.h"
@@ -334,13 +335,15 @@ void TfrmMain::FormCreate(const QStringList& args) {
   // library file counts as loaded, so the button does not flicker at start-up.
   FParser = new TValidatorClient(this);
   FCheckSyntax = new TCheckSyntax(this, FParser);
+  FCheckSyntax->setWarningTest(IsWarningMessage);
   connect(FParser, &TValidatorClient::libraryStateChanged, this, [this](auto state) {
     cmdCheckSyntax->setEnabled(state == TValidatorClient::TLibraryState::Loading ||
                                state == TValidatorClient::TLibraryState::Loaded);
   });
   FParser->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
   cmdCheckSyntax->setEnabled(FParser->libraryState() != TValidatorClient::TLibraryState::Missing);
-  FDiagnostics = new TSynDiagnostics(editEditor, stbEditor, this);
+  // One helper serves the window: the checks while typing and Check Syntax share FParser.
+  FDiagnostics = new TSynDiagnostics(editEditor, stbEditor, this, FParser);
   FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
   // A fault in a client's local-edit file is named with the server's number too.
   FDiagnostics->marks()->setNumbering([this] { return ServerLines(); });
@@ -354,6 +357,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
   connect(this, &QWidget::windowTitleChanged, this, &TfrmMain::UpdateAccessibleTitle);
 
   connect(editEditor, &TSynEdit::changed, this, &TfrmMain::editEditorChange);
+  connect(editEditor, &TSynEdit::charactersRefused, this, &TfrmMain::ShowRefusedCharacters);
   FDiskWatch = new TDiskWatch(this);
   connect(FDiskWatch, &TDiskWatch::fileChanged, this, &TfrmMain::ReloadChangedFile);
   FRecovery = new TRecoverySession(

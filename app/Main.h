@@ -136,6 +136,8 @@ public:
   void ShowRecoveryFailing(bool failing);
   void ApplyHighlighterForFile();
   void UpdateCaretStatus();
+  // Tells in the status bar which typed or pasted characters the document cannot hold.
+  void ShowRefusedCharacters(const QString& characters);
   // The editor's name for screen readers, after the document it holds.
   void UpdateAccessibleTitle();
   void PrintDocument();

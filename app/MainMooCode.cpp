@@ -13,6 +13,7 @@
 #include "SynDiagnostics.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
+#include "ValidatorText.h"
 
 void TfrmMain::mnuCodeOpmakenClick() {
   if (!mnuCodeOpmaken->isEnabled()) return;
@@ -41,6 +42,9 @@ void TfrmMain::cmdCheckSyntaxClick() {
   // Pressed from the keyboard, the button gives the focus back to the text: the result is
   // told there (a screen reader speaks the notice of the control with the focus).
   if (tlbButtons->isAncestorOf(QApplication::focusWidget())) editEditor->view()->setFocus();
-  FCheckSyntax->run(editEditor->lines());
-  FDiagnostics->checkNow();
+  // One text for both, checked once: the marks' check asks first (with the places), and
+  // Check Syntax gets its answer (or the one the marks have already, for this very text).
+  const TValidatorText text = FDiagnostics->documentText();
+  FDiagnostics->checkNow(text);
+  FCheckSyntax->run(text);
 }

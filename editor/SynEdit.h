@@ -43,6 +43,8 @@ public:
   // All lines, each followed by `lineBreak` (the last one too): the file image, or the
   // text that the search window works on.
   QByteArray text(const QByteArray& lineBreak) const;
+  // The same, added to the end of `out` (which may hold a header of the caller's).
+  void appendText(QByteArray& out, const QByteArray& lineBreak) const;
   // The same text in two steps, for large documents: textCopy() copies the buffer in one
   // block (cheap on the window's thread), and the copy's text() puts the lines together,
   // on any thread, while the user goes on typing.
@@ -120,6 +122,9 @@ public:
 signals:
   void changed();  // the user's edits only: typing, deleting, cut, paste, drop, undo, redo
   void textReplaced();  // setText() and its kin put a whole new text in place
+  // Typed, pasted or dropped characters beyond the document's 256 byte values were left
+  // out (the rest went in).
+  void charactersRefused(const QString& characters);
   void focusReceived();
   void mousePressed();
   void keyReleased();

@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <algorithm>
+
 #include "SynEditFeature.h"
 #include "SynEditView.h"
 
@@ -76,7 +78,26 @@ void TSynEditView::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  if (refuseTyped(e)) return;
+  const QString typed = e->text();
+  if (!typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); }))
+    realizeVirtualSpaceForTyping();
   QsciScintilla::keyPressEvent(e);
+}
+
+void TSynEditView::realizeVirtualSpaceForTyping() {
+  // Scintilla fills the gap between a line's end and a caret beyond it as a change of the
+  // line's indentation when the line holds only blanks, an undo step of its own before the
+  // typed character. Filled here as a plain insertion, the blanks and what is typed after
+  // them are one step, as the user sees them come.
+  const long virt = caretVirtualSpace();
+  if (virt == 0 || query(SCI_GETSELECTIONS) != 1 || caretPos() != anchorPos() ||
+      anchorVirtualSpace() != virt || query(SCI_GETOVERTYPE)) {
+    return;
+  }
+  const long pos = caretPos();
+  SendScintilla(SCI_INSERTTEXT, pos, QByteArray(int(virt), ' ').constData());
+  SendScintilla(SCI_GOTOPOS, pos + virt);
 }
 
 void TSynEditView::keyReleaseEvent(QKeyEvent* e) {

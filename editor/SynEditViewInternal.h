@@ -15,6 +15,7 @@ namespace SynEditViewInternal {
 // Marker that flags a line changed by editing, and the bookmarks' markers.
 constexpr int EditedMarker = TSynEditClaims::EditedMarker;
 constexpr int BookmarkMarkerCount = TSynEditClaims::BookmarkMarkerCount;
+constexpr int FirstBookmarkMarker = TSynEditClaims::FirstBookmarkMarker;
 
 // Token of the undo-history entry that marks a step of trimmed blanks.
 constexpr long TrimUndoToken = 0x7472696d;

@@ -4,6 +4,8 @@
 // horizontal scroll range set before the first paint.
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <limits>
@@ -102,4 +104,47 @@ void TSynEditView::updateGutterWidth() {
   FGutterDigits = digits;
   const int field = QFontMetrics(GutterFont()).horizontalAdvance(QString(digits, QLatin1Char('9')));
   setMarginWidth(0, GutterPadBefore + field + NumberPadding);
+}
+
+namespace {
+
+// A bookmark's sign: its digit in white on a green tile, as wide as the fault signs.
+constexpr int BookmarkSignSize = 11;
+constexpr int BookmarkMarginWidth = BookmarkSignSize + 4;
+const QColor BookmarkColor(0x1E, 0x8C, 0x3C);
+
+QImage BookmarkSign(int digit) {
+  QImage image(BookmarkSignSize, BookmarkSignSize, QImage::Format_ARGB32_Premultiplied);
+  image.fill(BookmarkColor);
+  QPainter p(&image);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(10);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(image.rect(), Qt::AlignCenter, QString::number(digit));
+  return image;
+}
+
+}  // namespace
+
+void TSynEditView::defineBookmarkSigns() {
+  // Claimed first, the bookmarks' margin stands next to the line numbers.
+  FBookmarkMargin = FClaims.margin(QStringLiteral("bookmarks"));
+  long mask = 0;
+  for (int n = 0; n < BookmarkMarkerCount; ++n) {
+    markerDefine(BookmarkSign(n), FirstBookmarkMarker + n);
+    mask |= 1L << (FirstBookmarkMarker + n);
+  }
+  setMarginType(FBookmarkMargin, SymbolMargin);
+  setMarginMarkerMask(FBookmarkMargin, int(mask));
+  setMarginWidth(FBookmarkMargin, 0);
+}
+
+void TSynEditView::updateBookmarkMargin() {
+  long mask = 0;
+  for (int n = 0; n < BookmarkMarkerCount; ++n) mask |= 1L << (FirstBookmarkMarker + n);
+  const bool any = query(SCI_MARKERNEXT, 0, mask) >= 0;
+  setMarginWidth(FBookmarkMargin, any ? BookmarkMarginWidth : 0);
 }

@@ -8,14 +8,15 @@
 #include "SynEditView.h"
 #include "SynFaultMarks.h"
 
-TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* parent)
+TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* parent,
+                                 TValidatorClient* client)
     : QObject(parent),
       FEditor(editor),
       FStatus(status),
-      FLiveCheck(new TLiveCheck(this)),
+      FLiveCheck(new TLiveCheck(this, client)),
       FMarks(new TSynFaultMarks(editor)) {
   FLiveCheck->setSource(
-      [editor] { return editor->lines(); },
+      [this] { return documentText(); },
       [editor] {
         return qsizetype(editor->view()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
       });
@@ -40,6 +41,14 @@ void TSynDiagnostics::setColouring(bool on) {
 }
 
 void TSynDiagnostics::checkNow() { FLiveCheck->checkNow(); }
+
+void TSynDiagnostics::checkNow(const TValidatorText& text) { FLiveCheck->checkNow(text); }
+
+TValidatorText TSynDiagnostics::documentText() const {
+  static const QByteArray Lf("\n");
+  return TValidatorText::Build(FEditor->lineCount(), FEditor->storedLength(),
+                               [this](QByteArray& out) { FEditor->appendText(out, Lf); });
+}
 
 void TSynDiagnostics::showNothingFound() {
   FShownMessage.clear();

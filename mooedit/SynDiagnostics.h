@@ -12,6 +12,8 @@ class QStatusBar;
 class TLiveCheck;
 class TSynEdit;
 class TSynFaultMarks;
+class TValidatorClient;
+class TValidatorText;
 
 class TSynDiagnostics : public QObject {
   Q_OBJECT
@@ -19,8 +21,10 @@ class TSynDiagnostics : public QObject {
 public:
   static constexpr int NothingFoundMs = 4000;
 
-  // `status` may be null: then the faults are only marked.
-  TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* parent);
+  // `status` may be null: then the faults are only marked. The checks go through `client`,
+  // the window's one helper, or through a client of their own.
+  TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* parent,
+                  TValidatorClient* client = nullptr);
 
   // The validator library (a full path); its helper starts once colouring is on.
   // startNow false: the helper starts with startHelper() or with the first check.
@@ -29,7 +33,11 @@ public:
   // Checks and marks exist only while the text is coloured as MOO code.
   void setColouring(bool on);
   // The user asked for a check: the marks follow at once, whatever the document's size.
+  // `text` is the document as it stands (documentText()).
   void checkNow();
+  void checkNow(const TValidatorText& text);
+  // The document as a check takes it: copied once from the editor's buffer.
+  TValidatorText documentText() const;
   // A Check Syntax found no messages: the status bar says so for a few seconds.
   void showNothingFound();
 

@@ -38,7 +38,7 @@ class EditorCase(unittest.TestCase):
         self.session = SESSION
         self.Atspi = atspi()
         folder = os.path.join(self.session.folder, self.id().rsplit(".", 1)[-1])
-        os.makedirs(folder)
+        os.makedirs(folder, exist_ok=True)
         self.path = os.path.join(folder, name)
         with open(self.path, "wb") as f:
             f.write(text)
@@ -178,6 +178,21 @@ class EditorNamesAndText(EditorCase):
         self.wait(lambda: panel.get_name() == "Regel/Karakter: 2/11", "the panel at 2/11")
 
 
+    def test_a_character_the_document_cannot_hold_is_left_out_and_named(self):
+        self.start(b"x = 1;\n", "v.txt")
+        t = self.text(self.editor)
+        self.events.clear()
+        self.key("a")
+        self.session.keys.symbol("EuroSign")
+        self.key("b")
+        self.wait(lambda: t.get_text(0, -1) == "abx = 1;", "the text around the refused character")
+        self.wait(lambda: any("\u20ac" in n for n in self.names_heard(self.editor)),
+                  "the refused character named")
+        heard = [n for n in self.names_heard(self.editor) if "\u20ac" in n][-1]
+        self.assertIn("U+20AC", heard)
+        self.assertIn("niet ingevoegd", heard)
+
+
 class FaultsMadeKnown(EditorCase):
     def test_f8_makes_the_fault_message_known_and_arrows_too(self):
         self.start(b"x = 1;\ny = 2;\nz = ;\nreturn x;\n")
@@ -239,7 +254,14 @@ class FaultsMadeKnown(EditorCase):
 
 
     def test_check_syntax_results_are_read_from_their_box(self):
-        self.start(b"x = ;\nreturn x;\n")
+        # A fault and a warning: the box says faults; warnings alone: it says warnings.
+        for text, title in ((b"x = ;\ny = 9999999999;\nreturn x;\n", "Code bevat fouten"),
+                            (b"y = 9999999999;\nreturn y;\n", "Code bevat waarschuwingen")):
+            with self.subTest(title=title):
+                self.check_syntax_box(text, title)
+
+    def check_syntax_box(self, content, title):
+        self.start(content)
         button = self.wait(lambda: self.find(self.app, self.Atspi.Role.PUSH_BUTTON,
                                              name="Controleer Syntax"), "the check button")
         self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.ENABLED),
@@ -250,12 +272,13 @@ class FaultsMadeKnown(EditorCase):
         self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.FOCUSED),
                   "the focus on the check button")
         self.key("space")
-        box = self.wait(lambda: self.window("Code bevat fouten"), "the box with the messages")
+        box = self.wait(lambda: self.window(title), "the box with the messages")
         self.assertEqual(box.get_role(), self.Atspi.Role.ALERT)
         said = [n.get_name() for n in descendants(box)]
         self.assertTrue(any(s.startswith("Regel 1:") for s in said), said)
         self.key("Return")
-        self.wait(lambda: self.window("Code bevat fouten") is None, "the box closed")
+        self.wait(lambda: self.window(title) is None, "the box closed")
+        self.doCleanups()
 
 
 class WindowsAndBoxes(EditorCase):

@@ -5,6 +5,7 @@
 #include "Libraries.h"
 #include "LiveCheck.h"
 #include "Main.h"
+#include "ModalAnswer.h"
 #include "SynDiagnostics.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -237,6 +239,34 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), QList<int>{2}, WaitMs);
         QCOMPARE(w->Diagnostics()->marks()->messagesOnLine(2),
                  QStringList{"Regel 2: ';' ontbreekt"});
+    }
+
+    // The marks' checks and Check Syntax share the window's one helper; Check Syntax on the
+    // text the marks were checked on shows their messages without a second check.
+    void oneHelperServesTheMarksAndCheckSyntax()
+    {
+        auto w = open(TwoFaults, parserLibrary());
+        QVERIFY(w);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), (QList<int>{3, 5}),
+                                  WaitMs);
+        const auto running = [&w] {
+            int n = 0;
+            for (const QProcess* p : w->findChildren<QProcess*>())
+                n += p->state() != QProcess::NotRunning ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(running(), 1, WaitMs);
+
+        auto seen = std::make_shared<TSeenBox>();
+        AnswerNextBox(seen, QMessageBox::Ok);
+        w->cmdCheckSyntax->trigger();
+        QVERIFY(!w->Parser()->busy());
+        QTRY_VERIFY_WITH_TIMEOUT(seen->Shown, WaitMs);
+        QCOMPARE(seen->Title, QStringLiteral("Code bevat fouten"));
+        const QStringList messages = w->Diagnostics()->marks()->messagesOnLine(3)
+                                     + w->Diagnostics()->marks()->messagesOnLine(5);
+        QCOMPARE(seen->Text, messages.join(QStringLiteral("\n\r")));
+        QCOMPARE(running(), 1);
     }
 
     void checkSyntaxWithoutMessagesSaysSoInTheStatusBar()
