@@ -45,6 +45,22 @@ kill "$editor" 2>/dev/null || true
 wait "$editor" 2>/dev/null || true
 echo "installed editor opened the verb"
 
+# moo-format.exe runs alone, copied to a folder whose name the ANSI code page cannot hold,
+# reads a file named so, and takes a 0x1A byte on standard input as any other byte.
+greek="$WINEPREFIX/drive_c/Ελληνικά"
+mkdir -p "$greek"
+cp "$programs/moo-format.exe" "$greek/"
+printf 'IF(a) x=1.50; ENDIF\r\n' > "$greek/ρήμα.moo"
+listed=$(LC_ALL=C.UTF-8 "$WINE64" "$greek/moo-format.exe" 'C:\Ελληνικά\ρήμα.moo' | od -An -tx1 | tr -d ' \n')
+[ "$listed" = "$(printf 'if (a)\n  x = 1.5;\nendif\n' | od -An -tx1 | tr -d ' \n')" ] ||
+  fail "moo-format alone in a Greek folder gave $listed"
+piped=$(printf 'x=1;\r\n"a\x1ab";\r\ny=2;\r\n' | LC_ALL=C.UTF-8 "$WINE64" "$greek/moo-format.exe" |
+  od -An -tx1 | tr -d ' \n')
+[ "$piped" = "$(printf 'x = 1;\n"a\x1ab";\ny = 2;\n' | od -An -tx1 | tr -d ' \n')" ] ||
+  fail "moo-format read standard input as $piped"
+rm -rf "$greek"
+echo "moo-format alone: a Greek path and a 0x1A byte on standard input"
+
 # The uninstaller copies itself away and runs from there; wait for the folder to go.
 "$WINE64" "$programs/uninstall.exe" /S
 wait_for 120 test ! -e "$programs" || fail "files left behind: $(ls -R "$programs")"
