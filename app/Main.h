@@ -21,6 +21,7 @@ class QMenuBar;
 class QStatusBar;
 class QToolBar;
 class QWidget;
+class TAnnouncer;
 class TSynEdit;
 class TSynEditPrint;
 class TCheckSyntax;
@@ -136,6 +137,8 @@ public:
   void ShowRecoveryFailing(bool failing);
   void ApplyHighlighterForFile();
   void UpdateCaretStatus();
+  // Tells in the status bar which typed or pasted characters the document cannot hold.
+  void ShowRefusedCharacters(const QString& characters);
   // The editor's name for screen readers, after the document it holds.
   void UpdateAccessibleTitle();
   void PrintDocument();
@@ -185,6 +188,8 @@ private:
   TDiskWatch* FDiskWatch = nullptr;
   TRecoverySession* FRecovery = nullptr;
   TSynDiagnostics* FDiagnostics = nullptr;
+  // Every status-bar notice goes through it, so a screen reader speaks it.
+  TAnnouncer* FAnnouncer = nullptr;
   // The MOO editing aids, attached to the editor while colouring is on.
   TMooEditAids* FMooAids = nullptr;
   TLineBreakStyle FLineBreakStyle = TLineBreakStyle::CRLF;

@@ -50,7 +50,8 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
   SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
   SendScintilla(SCI_SETSCROLLWIDTH, 1L);
 
-  // Gutter: the line numbers only. Markers (bookmarks, edit marks) stay invisible.
+  // Gutter: the line numbers, and the bookmarks' signs while any is set. The edit marks
+  // stay invisible.
   setMarginType(0, NumberMargin);
   setMarginMarkerMask(0, 0);
   for (int m = 1; m < 5; ++m) {
@@ -63,7 +64,7 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
   setMarginsBackgroundColor(GutterColor);
   setMarginsForegroundColor(Qt::white);
   setMarginsFont(GutterFont());
-  for (int n = 0; n < BookmarkMarkerCount; ++n) markerDefine(Invisible, n);
+  defineBookmarkSigns();
   markerDefine(Invisible, EditedMarker);
 
   // The fonts are applied when first needed: before the first paint, or earlier when the

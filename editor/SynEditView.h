@@ -69,7 +69,9 @@ public:
   // together with the edit.
   void undoStep();
   void redoStep();
-  // The clipboard edits, settled before they return.
+  // The clipboard edits, settled before they return. A copy in the line selection mode
+  // takes whole lines with their line breaks.
+  void copy() override;
   void cut() override;
   void paste() override;
 
@@ -92,6 +94,8 @@ public:
 
 signals:
   void userChanged();
+  // Typed, pasted or dropped characters that the 8-bit document cannot hold were left out.
+  void charactersRefused(const QString& characters);
   void focusReceived();
   void mousePressed();
   void keyReleased();
@@ -104,6 +108,8 @@ protected:
   void mousePressEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
   struct TSelectionColumns;
@@ -132,9 +138,16 @@ private:
                   int annotationLinesAdded);
   void onScrollSliderMoved(int value);
   void updateGutterWidth();
+  void defineBookmarkSigns();
+  // The bookmarks' margin takes room only while a bookmark is set.
+  void updateBookmarkMargin();
   void presetScrollWidth();
   void applyFonts();
   void ensureFonts();
+  void realizeVirtualSpaceForTyping();
+  // Types the characters of `e` the document holds and tells of the others; false when
+  // every character fits (the key then goes its ordinary way).
+  bool refuseTyped(QKeyEvent* e);
   void insertTabBlanks();
   void removeTabBlanks();
   void blockIndent(bool indent);
@@ -145,6 +158,7 @@ private:
 
   QMenu* FPopup = nullptr;
   TSynEditClaims FClaims;
+  int FBookmarkMargin = -1;
   TSynCustomHighlighter* FHighlighter = nullptr;
   TSynLexerAdapter* FLexer = nullptr;
   int FHookId = 0;

@@ -79,7 +79,13 @@ void TSynEditView::ExecuteCommand(TSynEditorCommand command) {
     case ecDeleteLastWord: SendScintilla(SCI_DELWORDLEFT); break;
     case ecUndo: undoStep(); break;
     case ecRedo: redoStep(); break;
-    case ecLineBreak: SendScintilla(SCI_NEWLINE); break;
+    case ecLineBreak:
+      // The new line's automatic indent is part of the line break, not an undo step of
+      // its own.
+      SendScintilla(SCI_BEGINUNDOACTION);
+      SendScintilla(SCI_NEWLINE);
+      SendScintilla(SCI_ENDUNDOACTION);
+      break;
     case ecTab: insertTabBlanks(); break;
     case ecShiftTab: removeTabBlanks(); break;
     case ecContextHelp: break;
@@ -203,9 +209,11 @@ void TSynEditView::setMarker(int n) {
   const bool hadHere = SendScintilla(SCI_MARKERGET, long(line)) & (1L << n);
   SendScintilla(SCI_MARKERDELETEALL, long(n));
   // Setting a bookmark on the line that holds it takes it away.
-  if (hadHere) return;
-  SendScintilla(SCI_MARKERADD, long(line), long(n));
-  FBookmarkColumns[n] = pos - lineStart(line) + caretVirtualSpace();
+  if (!hadHere) {
+    SendScintilla(SCI_MARKERADD, long(line), long(n));
+    FBookmarkColumns[n] = pos - lineStart(line) + caretVirtualSpace();
+  }
+  updateBookmarkMargin();
 }
 
 void TSynEditView::gotoMarker(int n) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Key and mouse events: the attached features see a key first, the window's menu items
-// take exactly their own shortcuts, the key bindings the rest; every event ends with the
-// trim of edited lines; focus, mouse and key release reach the window as signals.
+// take exactly their own shortcuts (and its menu bar a modifier pressed alone), the key
+// bindings the rest; every event ends with the trim of edited lines; focus, mouse and key
+// release reach the window as signals.
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -10,6 +11,8 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolTip>
+
+#include <algorithm>
 
 #include "SynEditFeature.h"
 #include "SynEditView.h"
@@ -38,7 +41,10 @@ bool TSynEditView::event(QEvent* e) {
     // them (a shifted letter for a shortcut without Shift), which must not take the
     // editor's Ctrl+Shift bindings away.
     auto* ke = static_cast<QKeyEvent*>(e);
-    if (claimedByWindowAction(KeyOfEvent(*ke))) {
+    // Alt pressed alone belongs to the window: its menu bar opens when it is let go again.
+    const bool modifierAlone = ke->key() == Qt::Key_Alt || ke->key() == Qt::Key_Meta ||
+                               ke->key() == Qt::Key_Control || ke->key() == Qt::Key_Shift;
+    if (modifierAlone || claimedByWindowAction(KeyOfEvent(*ke))) {
       e->ignore();
       return false;
     }
@@ -84,7 +90,26 @@ void TSynEditView::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  if (refuseTyped(e)) return;
+  const QString typed = e->text();
+  if (!typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); }))
+    realizeVirtualSpaceForTyping();
   QsciScintilla::keyPressEvent(e);
+}
+
+void TSynEditView::realizeVirtualSpaceForTyping() {
+  // Scintilla fills the gap between a line's end and a caret beyond it as a change of the
+  // line's indentation when the line holds only blanks, an undo step of its own before the
+  // typed character. Filled here as a plain insertion, the blanks and what is typed after
+  // them are one step, as the user sees them come.
+  const long virt = caretVirtualSpace();
+  if (virt == 0 || query(SCI_GETSELECTIONS) != 1 || caretPos() != anchorPos() ||
+      anchorVirtualSpace() != virt || query(SCI_GETOVERTYPE)) {
+    return;
+  }
+  const long pos = caretPos();
+  SendScintilla(SCI_INSERTTEXT, pos, QByteArray(int(virt), ' ').constData());
+  SendScintilla(SCI_GOTOPOS, pos + virt);
 }
 
 void TSynEditView::keyReleaseEvent(QKeyEvent* e) {

@@ -3,7 +3,11 @@
 // the line numbers in their own font and a field as wide as the line count needs, and the
 // horizontal scroll range set before the first paint.
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <limits>
@@ -14,6 +18,16 @@
 #include "SynLexerAdapter.h"
 
 using namespace SynEditViewInternal;
+
+QFont SynEditViewInternal::ResolvedFont(const QFont& font) {
+  static QHash<QString, QString> faces;
+  const QString key = font.family() + QLatin1Char('/') + QString::number(int(font.styleHint()));
+  auto face = faces.constFind(key);
+  if (face == faces.cend()) face = faces.insert(key, QFontInfo(font).family());
+  QFont resolved = font;
+  resolved.setFamily(*face);
+  return resolved;
+}
 
 void TSynEditView::setHighlighter(TSynCustomHighlighter* highlighter) {
   if (highlighter == FHighlighter) return;
@@ -29,12 +43,14 @@ void TSynEditView::setHighlighter(TSynCustomHighlighter* highlighter) {
     // Plain text: the default word characters.
     SendScintilla(SCI_SETCHARSDEFAULT);
   }
-  applyFonts();
+  // Before the first paint the styles are made once, when the text or the screen needs
+  // them, however many settings change before that.
+  if (!FFontsPending) applyFonts();
 }
 
 void TSynEditView::setBaseFont(const QFont& font) {
   FFont = font;
-  applyFonts();
+  if (!FFontsPending) applyFonts();
 }
 
 void TSynEditView::ensureFonts() {
@@ -45,12 +61,13 @@ void TSynEditView::applyFonts() {
   FFontsPending = false;
   const QColor text = palette().color(QPalette::WindowText);
   const QColor paper = palette().color(QPalette::Base);
+  const QFont font = ResolvedFont(FFont);
   if (FLexer) {
-    FLexer->applyAttributes(FFont, text, paper);
+    FLexer->applyAttributes(font, text, paper);
     // Re-applying the lexer makes QScintilla take over the new style settings.
     setLexer(FLexer);
   } else {
-    setFont(FFont);
+    setFont(font);
     setColor(text);
     setPaper(paper);
     // Every style takes the default style's font and colours, and all text the default
@@ -102,4 +119,47 @@ void TSynEditView::updateGutterWidth() {
   FGutterDigits = digits;
   const int field = QFontMetrics(GutterFont()).horizontalAdvance(QString(digits, QLatin1Char('9')));
   setMarginWidth(0, GutterPadBefore + field + NumberPadding);
+}
+
+namespace {
+
+// A bookmark's sign: its digit in white on a green tile, as wide as the fault signs.
+constexpr int BookmarkSignSize = 11;
+constexpr int BookmarkMarginWidth = BookmarkSignSize + 4;
+const QColor BookmarkColor(0x1E, 0x8C, 0x3C);
+
+QImage BookmarkSign(int digit) {
+  QImage image(BookmarkSignSize, BookmarkSignSize, QImage::Format_ARGB32_Premultiplied);
+  image.fill(BookmarkColor);
+  QPainter p(&image);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(10);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(image.rect(), Qt::AlignCenter, QString::number(digit));
+  return image;
+}
+
+}  // namespace
+
+void TSynEditView::defineBookmarkSigns() {
+  // Claimed first, the bookmarks' margin stands next to the line numbers.
+  FBookmarkMargin = FClaims.margin(QStringLiteral("bookmarks"));
+  long mask = 0;
+  for (int n = 0; n < BookmarkMarkerCount; ++n) {
+    markerDefine(BookmarkSign(n), FirstBookmarkMarker + n);
+    mask |= 1L << (FirstBookmarkMarker + n);
+  }
+  setMarginType(FBookmarkMargin, SymbolMargin);
+  setMarginMarkerMask(FBookmarkMargin, int(mask));
+  setMarginWidth(FBookmarkMargin, 0);
+}
+
+void TSynEditView::updateBookmarkMargin() {
+  long mask = 0;
+  for (int n = 0; n < BookmarkMarkerCount; ++n) mask |= 1L << (FirstBookmarkMarker + n);
+  const bool any = query(SCI_MARKERNEXT, 0, mask) >= 0;
+  setMarginWidth(FBookmarkMargin, any ? BookmarkMarginWidth : 0);
 }

@@ -77,6 +77,7 @@ void TSynEditView::loadText(QByteArray text) {
   SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
   SendScintilla(SCI_SETMODEVENTMASK, mask);
   clearEdited();
+  updateBookmarkMargin();
   FDirtyFrom = FDirtyTo = -1;
   // Scintilla makes its table of line marks as long as the last line marked; an edit at
   // the end of a large document would make it on the first keystroke.

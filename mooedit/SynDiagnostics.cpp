@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SynDiagnostics.h"
 
-#include <QStatusBar>
-
+#include "Announcer.h"
 #include "LiveCheck.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
 #include "SynFaultMarks.h"
 
-TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* parent)
+TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, TAnnouncer* status, QObject* parent,
+                                 TValidatorClient* client)
     : QObject(parent),
       FEditor(editor),
       FStatus(status),
-      FLiveCheck(new TLiveCheck(this)),
+      FLiveCheck(new TLiveCheck(this, client)),
       FMarks(new TSynFaultMarks(editor)) {
   FLiveCheck->setSource(
-      [editor] { return editor->lines(); },
+      [this] { return documentText(); },
       [editor] {
         return qsizetype(editor->view()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
       });
@@ -41,10 +41,18 @@ void TSynDiagnostics::setColouring(bool on) {
 
 void TSynDiagnostics::checkNow() { FLiveCheck->checkNow(); }
 
+void TSynDiagnostics::checkNow(const TValidatorText& text) { FLiveCheck->checkNow(text); }
+
+TValidatorText TSynDiagnostics::documentText() const {
+  static const QByteArray Lf("\n");
+  return TValidatorText::Build(FEditor->lineCount(), FEditor->storedLength(),
+                               [this](QByteArray& out) { FEditor->appendText(out, Lf); });
+}
+
 void TSynDiagnostics::showNothingFound() {
   FShownMessage.clear();
   if (!FStatus) return;
-  FStatus->showMessage(QStringLiteral("Geen fouten gevonden"), NothingFoundMs);
+  FStatus->announce(QStringLiteral("Geen fouten gevonden"), NothingFoundMs);
 }
 
 void TSynDiagnostics::updateMargin() {
@@ -54,16 +62,18 @@ void TSynDiagnostics::updateMargin() {
   FMarks->setMarginShown(FLiveCheck->enabled() && (loading || FLiveCheck->active()));
 }
 
-void TSynDiagnostics::showCaretMessage(const QString& message) {
+void TSynDiagnostics::showCaretMessage(const QString& message, bool spoken) {
   if (!FStatus) return;
   if (!message.isEmpty()) {
     FShownMessage = message;
-    FStatus->showMessage(message);
+    if (spoken) {
+      FStatus->announce(message);
+    } else {
+      FStatus->show(message);
+    }
     return;
   }
   // Leaving a faulty line takes its message away, but nothing anybody else put there.
-  if (!FShownMessage.isEmpty() && FStatus->currentMessage() == FShownMessage) {
-    FStatus->clearMessage();
-  }
+  FStatus->withdraw(FShownMessage);
   FShownMessage.clear();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtomicFile.h"
 
+#include "WriteAll.h"
+
 #include <QDir>
 
 #include <windows.h>
@@ -143,25 +145,23 @@ TError WriteInto(const std::wstring& target, const TRequest& request) {
 
 TError WriteAll(qintptr file, const QByteArray& bytes, const TWriteFunction& write) {
   const HANDLE h = reinterpret_cast<HANDLE>(file);
-  const char* p = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const long chunk = long(std::min<qsizetype>(left, 1 << 30));
-    TError error;
-    long n = 0;
-    if (write) {
-      n = SeamWrite(h, p, chunk, write, error);
-    } else {
-      DWORD written = 0;
-      if (!WriteFile(h, p, DWORD(chunk), &written, nullptr)) error = {int(GetLastError()), 0};
-      n = long(written);
+  TError error;
+  const auto writeSome = [h, &write, &error](const char* p, size_t size) -> long {
+    const long chunk = long(std::min<size_t>(size, 1u << 30));
+    if (write) return SeamWrite(h, p, chunk, write, error);
+    DWORD written = 0;
+    if (!WriteFile(h, p, DWORD(chunk), &written, nullptr)) {
+      error = {int(GetLastError()), 0};
+      return -1;
     }
-    if (error) return error;
-    if (n <= 0) return {int(ERROR_DISK_FULL), 0};
-    p += n;
-    left -= n;
+    return long(written);
+  };
+  switch (::WriteAll(bytes.constData(), size_t(bytes.size()), writeSome, [] { return false; })) {
+  case TWriteAllResult::Written: return {};
+  case TWriteAllResult::Failed: return error;
+  case TWriteAllResult::NoProgress: return {int(ERROR_DISK_FULL), 0};
   }
-  return {};
+  return error;
 }
 
 TResult Write(const TRequest& request) {

@@ -5,6 +5,7 @@
 
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,13 +35,19 @@ QString CheckSyntaxText(const QStringList& messages)
 }
 
 void ShowCheckSyntaxResult(QWidget* owner, const TValidatorResult& result,
-                           std::chrono::milliseconds timeout)
+                           std::chrono::milliseconds timeout, const TIsWarning& isWarning)
 {
     using TStatus = TValidatorResult::TStatus;
     switch (result.Status) {
     case TStatus::Ok:
-        if (result.Count != 0)
-            warn(owner, QStringLiteral("Code bevat fouten"), CheckSyntaxText(result.Messages));
+        if (result.Count != 0) {
+            const bool warningsOnly = isWarning && !result.Messages.isEmpty()
+                && std::all_of(result.Messages.begin(), result.Messages.end(), isWarning);
+            warn(owner,
+                 warningsOnly ? QStringLiteral("Code bevat waarschuwingen")
+                              : QStringLiteral("Code bevat fouten"),
+                 CheckSyntaxText(result.Messages));
+        }
         break;
     case TStatus::Crashed:
         warn(owner, ProblemTitle,
@@ -63,9 +70,14 @@ TCheckSyntax::TCheckSyntax(QWidget* owner, TValidatorClient* client)
     connect(client, &TValidatorClient::finished, this, &TCheckSyntax::answered);
 }
 
+void TCheckSyntax::run(const TValidatorText& text)
+{
+    FRequest = FClient->validateText(text, false, TValidatorClient::TLane::Command);
+}
+
 void TCheckSyntax::run(const QList<QByteArray>& lines)
 {
-    FRequest = FClient->validate(lines);
+    run(TValidatorText::FromLines(lines));
 }
 
 void TCheckSyntax::answered(const TValidatorResult& result)
@@ -73,7 +85,7 @@ void TCheckSyntax::answered(const TValidatorResult& result)
     if (result.Id != FRequest || result.Status == TValidatorResult::TStatus::Superseded)
         return;
     FRequest = 0;
-    ShowCheckSyntaxResult(FOwner, result, FClient->timeout());
+    ShowCheckSyntaxResult(FOwner, result, FClient->timeout(), FIsWarning);
     // A library without the entry answers nothing to every check: that says nothing.
     if (result.Status == TValidatorResult::TStatus::Ok && result.Count == 0
         && FClient->hasEntry())

@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -523,6 +525,46 @@ TEST_F(MainWindow, CtrlNRunsNewInsteadOfInsertingALine) {
   EXPECT_TRUE(seen->Shown);
   EXPECT_EQ(seen->Title, QStringLiteral("Wijzigingen opslaan"));
   EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"xabc"});
+}
+
+// F10, and Alt pressed and let go alone, take the keyboard to the menu bar on "Bestand"
+// (the editor control takes every other key); the arrows move through it and Escape goes
+// back to the text. Alt with a key stays the editor's.
+TEST_F(MainWindow, MenuBarFromTheKeyboard) {
+  TfrmMain w({});
+  w.show();
+  QApplication::setActiveWindow(&w);
+  QWidget* view = w.editEditor->view();
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"F10", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10); }},
+      // As X11 and Windows report it: the press before Alt is down, the release after.
+      {"Alt alone",
+       [&] {
+         QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt);
+         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+       }},
+  };
+  for (const auto& [name, open] : ways) {
+    SCOPED_TRACE(name);
+    view->setFocus();
+    ASSERT_TRUE(view->hasFocus());
+    open();
+    EXPECT_TRUE(w.mnuMainMenu->hasFocus());
+    EXPECT_EQ(w.mnuMainMenu->activeAction(), w.mnuBestand->menuAction());
+    QTest::keyClick(w.mnuMainMenu, Qt::Key_Right);
+    EXPECT_EQ(w.mnuMainMenu->activeAction(), w.mnuBewerken->menuAction());
+    QTest::keyClick(w.mnuMainMenu, Qt::Key_Escape);
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_EQ(w.mnuMainMenu->activeAction(), nullptr);
+  }
+  // Alt+Backspace is the editor's undo, as before; the menu bar stays out of it.
+  const QList<QByteArray> before = w.editEditor->lines();
+  Type(w, "ab");
+  QTest::keyPress(view, Qt::Key_Alt);
+  QTest::keyClick(view, Qt::Key_Backspace, Qt::AltModifier);
+  QTest::keyRelease(view, Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_EQ(w.editEditor->lines(), before);
+  EXPECT_TRUE(view->hasFocus());
 }
 
 TEST_F(MainWindow, ClipboardCommands) {

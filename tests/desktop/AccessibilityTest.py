@@ -3,7 +3,9 @@
 """The built editor as a screen reader meets it, through AT-SPI on a private Xvfb display
 and session bus: the names of the editor and of the boxes of the search and print options
 windows, the text and caret the editor answers, the fault message made known as F8 lands
-on a faulty line, and a clean Check Syntax's "Geen fouten gevonden".
+on a faulty line (a Notification object that becomes showing with the text, which a screen
+reader speaks), a clean Check Syntax's "Geen fouten gevonden", the status bar read by its
+message, and the menu bar reached by F10 and by Alt alone.
 
     AccessibilityTest.py /path/to/tolmar-editor [unittest arguments]
 """
@@ -20,6 +22,8 @@ TIMEOUT = 60.0
 # One desktop for all cases: the accessibility client joins the bus of the first session
 # it sees and stays with it.
 SESSION = None
+KINDS = ("object:property-change:accessible-name", "object:text-changed",
+         "object:text-caret-moved", "window:activate", "object:state-changed:showing")
 
 
 def setUpModule():
@@ -38,15 +42,14 @@ class EditorCase(unittest.TestCase):
         self.session = SESSION
         self.Atspi = atspi()
         folder = os.path.join(self.session.folder, self.id().rsplit(".", 1)[-1])
-        os.makedirs(folder)
+        os.makedirs(folder, exist_ok=True)
         self.path = os.path.join(folder, name)
         with open(self.path, "wb") as f:
             f.write(text)
         self.events = []
         self.listener = self.Atspi.EventListener.new(lambda e: self.events.append(
             (e.type, e.source, e.any_data, e.detail1, e.detail2)))
-        for kind in ("object:property-change:accessible-name", "object:text-changed",
-                     "object:text-caret-moved", "window:activate"):
+        for kind in KINDS:
             self.listener.register(kind)
         self.addCleanup(self.deregister)
         program = self.session.start_program([EDITOR, self.path], cwd=folder,
@@ -77,8 +80,7 @@ class EditorCase(unittest.TestCase):
                    pump=lambda: pump(self.Atspi))
 
     def deregister(self):
-        for kind in ("object:property-change:accessible-name", "object:text-changed",
-                     "object:text-caret-moved", "window:activate"):
+        for kind in KINDS:
             self.listener.deregister(kind)
 
     def wait(self, condition, what, timeout=TIMEOUT):
@@ -131,6 +133,19 @@ class EditorCase(unittest.TestCase):
                 heard.append(src.get_name())
         return heard
 
+    def notices(self):
+        """The texts of the Notification objects that became showing, in order: what a
+        screen reader speaks as they appear."""
+        said = []
+        for kind, src, _data, d1, _d2 in self.events:
+            try:
+                if kind == "object:state-changed:showing" and d1 == 1 and \
+                        src.get_role() == self.Atspi.Role.NOTIFICATION:
+                    said.append(src.get_name())
+            except Exception:
+                continue
+        return said
+
 
 class EditorNamesAndText(EditorCase):
     def test_editor_is_named_and_answers_its_text_caret_and_point(self):
@@ -178,6 +193,21 @@ class EditorNamesAndText(EditorCase):
         self.wait(lambda: panel.get_name() == "Regel/Karakter: 2/11", "the panel at 2/11")
 
 
+    def test_a_character_the_document_cannot_hold_is_left_out_and_named(self):
+        self.start(b"x = 1;\n", "v.txt")
+        t = self.text(self.editor)
+        self.events.clear()
+        self.key("a")
+        self.session.keys.symbol("EuroSign")
+        self.key("b")
+        self.wait(lambda: t.get_text(0, -1) == "abx = 1;", "the text around the refused character")
+        self.wait(lambda: any("\u20ac" in n for n in self.notices()),
+                  "the refused character named")
+        heard = [n for n in self.notices() if "\u20ac" in n][-1]
+        self.assertIn("U+20AC", heard)
+        self.assertIn("niet ingevoegd", heard)
+
+
 class FaultsMadeKnown(EditorCase):
     def test_f8_makes_the_fault_message_known_and_arrows_too(self):
         self.start(b"x = 1;\ny = 2;\nz = ;\nreturn x;\n")
@@ -189,25 +219,29 @@ class FaultsMadeKnown(EditorCase):
             self.key("F8")
             return wait_until(lambda: t.get_caret_offset() >= 14, 1.0, pump=lambda: pump(self.Atspi))
         self.wait(landed, "F8 to reach the faulty line")
-        self.wait(lambda: self.names_heard(self.editor), "the fault made known")
-        heard = self.names_heard(self.editor)[-1]
+        heard = self.wait(lambda: self.notices(), "the fault made known")[-1]
         self.assertTrue(heard.startswith("Regel 3:"), heard)
-        self.assertTrue(heard.endswith("Code van v.moo"), heard)
+        # The editor's name says what it holds, nothing else.
+        self.assertEqual(self.editor.get_name(), "Code van v.moo")
+        self.assertEqual(self.names_heard(self.editor), [])
+        # The status bar is read by its message; the caret panel stays beside it.
+        bar = self.find(self.app, self.Atspi.Role.STATUS_BAR)
+        self.assertEqual(bar.get_name(), heard)
         # Leaving the line takes the message away; coming back with an arrow brings it again.
-        self.events.clear()
         self.key("Up")
-        self.wait(lambda: self.editor.get_name() == "Code van v.moo", "the plain name again")
+        self.wait(lambda: bar.get_name() == "Statusbalk", "the message gone")
         self.events.clear()
         self.key("Down")
-        self.wait(lambda: any(n.startswith("Regel 3:") for n in self.names_heard(self.editor)),
+        self.wait(lambda: any(n.startswith("Regel 3:") for n in self.notices()),
                   "the fault made known after Down")
         # Shift+F8 goes back to it from below, and says so again.
         self.key("ctrl+End")
-        self.wait(lambda: self.editor.get_name() == "Code van v.moo", "the plain name at the end")
+        self.wait(lambda: bar.get_name() == "Statusbalk", "the message gone at the end")
         self.events.clear()
         self.key("shift+F8")
-        self.wait(lambda: any(n.startswith("Regel 3:") for n in self.names_heard(self.editor)),
+        self.wait(lambda: any(n.startswith("Regel 3:") for n in self.notices()),
                   "the fault made known after Shift+F8")
+        self.assertEqual(self.names_heard(self.editor), [])
 
     def test_a_clean_check_says_geen_fouten_gevonden(self):
         self.start(b"x = 1;\nreturn x;\n")
@@ -231,15 +265,21 @@ class FaultsMadeKnown(EditorCase):
                   "the focus on the check button")
         self.events.clear()
         self.key("space")
-        self.wait(lambda: any(n.startswith("Geen fouten gevonden") for n in self.names_heard(self.editor)),
+        self.wait(lambda: "Geen fouten gevonden" in self.notices(),
                   "\"Geen fouten gevonden\" made known")
-        self.assertEqual(self.names_heard(self.editor)[-1], "Geen fouten gevonden. Code van v.moo")
-        # The check takes the focus back to the text, where the notice is spoken.
+        # The check takes the focus back to the text.
         self.assertTrue(self.editor.get_state_set().contains(self.Atspi.StateType.FOCUSED))
 
 
     def test_check_syntax_results_are_read_from_their_box(self):
-        self.start(b"x = ;\nreturn x;\n")
+        # A fault and a warning: the box says faults; warnings alone: it says warnings.
+        for text, title in ((b"x = ;\ny = 9999999999;\nreturn x;\n", "Code bevat fouten"),
+                            (b"y = 9999999999;\nreturn y;\n", "Code bevat waarschuwingen")):
+            with self.subTest(title=title):
+                self.check_syntax_box(text, title)
+
+    def check_syntax_box(self, content, title):
+        self.start(content)
         button = self.wait(lambda: self.find(self.app, self.Atspi.Role.PUSH_BUTTON,
                                              name="Controleer Syntax"), "the check button")
         self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.ENABLED),
@@ -250,12 +290,32 @@ class FaultsMadeKnown(EditorCase):
         self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.FOCUSED),
                   "the focus on the check button")
         self.key("space")
-        box = self.wait(lambda: self.window("Code bevat fouten"), "the box with the messages")
+        box = self.wait(lambda: self.window(title), "the box with the messages")
         self.assertEqual(box.get_role(), self.Atspi.Role.ALERT)
         said = [n.get_name() for n in descendants(box)]
         self.assertTrue(any(s.startswith("Regel 1:") for s in said), said)
         self.key("Return")
-        self.wait(lambda: self.window("Code bevat fouten") is None, "the box closed")
+        self.wait(lambda: self.window(title) is None, "the box closed")
+        self.doCleanups()
+
+
+class MenuBarFromTheKeyboard(EditorCase):
+    # Alt pressed alone does the same: MainWindowTest checks it. A lone Alt_L sent through
+    # XTEST on this bare Xvfb does not reach the menu bar (xdotool's on a desk with a window
+    # manager does); why is not known yet.
+    def test_f10_opens_the_menu_bar_on_bestand(self):
+        self.start(b"return 1;\n")
+        bar = self.find(self.app, self.Atspi.Role.MENU_BAR)
+        bestand = bar.get_child_at_index(0)
+        self.assertEqual(bestand.get_name(), "Bestand")
+        for _ in range(2):  # and again after Escape
+            self.key("F10")
+            self.wait(lambda: not self.editor.get_state_set().contains(
+                self.Atspi.StateType.FOCUSED), "the focus out of the editor")
+            self.assertTrue(bestand.get_state_set().contains(self.Atspi.StateType.FOCUSED))
+            self.key("Escape")
+            self.wait(lambda: self.editor.get_state_set().contains(self.Atspi.StateType.FOCUSED),
+                      "the focus back in the editor")
 
 
 class WindowsAndBoxes(EditorCase):

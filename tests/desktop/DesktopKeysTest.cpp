@@ -33,6 +33,11 @@ struct TKeyCase {
   // (and save), and the script is played again, until the time limit. The script should
   // change nothing while the work is not done, so it does not keep postponing it.
   const char* Again = nullptr;
+  const char* Clipboard = nullptr;  // UTF-8 text on the clipboard before the script
+  const char* Copied = nullptr;     // UTF-8 text the clipboard must hold after it
+  // "2:bookmark": the gutter shows the named sign (bookmark, error, warning) on the second
+  // line shown, and on no other.
+  const char* Gutter = nullptr;
 };
 
 // clang-format off
@@ -40,13 +45,26 @@ const TKeyCase KeyCases[] = {
   // Bookmarks come from the digit keys, also when Shift turns them into symbols.
   {.Name = "SetAndGotoBookmark1", .Keys = "Down ctrl+shift+1 ctrl+End ctrl+1 'X' ctrl+s", .Saved = "abcd\nXefgh\nijkl\n"},
   {.Name = "Bookmarks0And9", .Keys = "ctrl+shift+0 Down Down ctrl+shift+9 ctrl+Home ctrl+9 'X' ctrl+0 'Y' ctrl+s", .Saved = "Yabcd\nefgh\nXijkl\n"},
+  // Each bookmark set shows its sign beside its line; set again there, it goes.
+  {.Name = "BookmarkShowsItsSign", .Keys = "Down ctrl+shift+1", .Gutter = "2:bookmark"},
+  {.Name = "BookmarkSetElsewhereMovesItsSign", .Keys = "ctrl+shift+1 Down Down ctrl+shift+1", .Gutter = "3:bookmark"},
   {.Name = "BookmarkOnFrenchLayout", .Keys = "Down ctrl+shift+ampersand ctrl+End ctrl+ampersand 'X' ctrl+s", .Saved = "abcd\nXefgh\nijkl\n", .Layout = "fr"},
   // Selection modes and other Ctrl+Shift+letter bindings beside the menus' Ctrl+letter.
   {.Name = "ColumnSelectDeletesABlock", .Keys = "ctrl+shift+c shift+Down shift+Right shift+Right Delete ctrl+s", .Saved = "cd\ngh\nijkl\n"},
   {.Name = "NormalSelectEndsColumnMode", .Keys = "ctrl+shift+c ctrl+shift+n shift+Down shift+Right Delete ctrl+s", .Saved = "fgh\nijkl\n"},
   {.Name = "LineSelectTakesWholeLines", .Keys = "Right ctrl+shift+l shift+Down Delete ctrl+s", .Saved = "\nijkl\n"},
+  // Line mode copies whole lines with their breaks: pasted at a line's start, they go in
+  // above it.
+  {.Name = "LineModeCopyPastesLinesAbove", .Keys = "ctrl+shift+l shift+Down ctrl+c ctrl+shift+n ctrl+Home Down Down ctrl+v ctrl+s", .Saved = "abcd\nefgh\nabcd\nefgh\nijkl\n", .Copied = "abcd\nefgh\n"},
   {.Name = "RedoAfterUndo", .Keys = "'XY' ctrl+z ctrl+shift+z ctrl+s", .Saved = "XYabcd\nefgh\nijkl\n"},
+  // Each undo takes back something seen: a run of typing, a line break with its indent.
+  {.Name = "UndoTakesBackTheTypingThenTheLineBreak", .Keys = "End Return 'x = 1;' Return 'y = 2;' ctrl+z ctrl+z ctrl+s", .Saved = "  abcd\n  x = 1;\nefgh\n", .Before = "  abcd\nefgh\n"},
+  {.Name = "FourUndosTakeBackTwoTypedLines", .Keys = "End Return 'x = 1;' Return 'y = 2;' ctrl+z ctrl+z ctrl+z ctrl+z ctrl+s", .Saved = "  abcd\nefgh\n", .Before = "  abcd\nefgh\n"},
   {.Name = "DeleteToLineEndAndDeleteLine", .Keys = "Right Right ctrl+shift+y Down ctrl+y ctrl+s", .Saved = "ab\nijkl\n"},
+  // A character the 8-bit document cannot hold is left out, typed or pasted; the rest of
+  // a paste goes in (the é as its byte).
+  {.Name = "TypedEuroIsLeftOut", .Keys = "'x' @sym:EuroSign 'y' ctrl+s", .Saved = "xyabcd\nefgh\nijkl\n"},
+  {.Name = "PastedEuroIsLeftOutTheRestGoesIn", .Keys = "ctrl+v ctrl+s", .Saved = "1 2 \xe9" "abcd\nefgh\nijkl\n", .Clipboard = "1 \xe2\x82\xac" "2 \xc3\xa9"},
   // The menus' own shortcuts.
   {.Name = "CutAndPaste", .Keys = "shift+End ctrl+x Down ctrl+v ctrl+s", .Saved = "\nabcdefgh\nijkl\n"},
   {.Name = "CopyAndPaste", .Keys = "shift+Right shift+Right ctrl+c ctrl+End ctrl+v ctrl+s", .Saved = "abcd\nefgh\nijklab\n"},
@@ -93,6 +111,51 @@ const TKeyCase KeyCases[] = {
 // clang-format on
 
 constexpr auto Timeout = std::chrono::seconds(60);
+
+// The gutter in a picture of the screen: the gutter's blue, the white of its line numbers,
+// and the colours of its signs.
+constexpr unsigned GutterBlue = 0x3A6EA5;
+constexpr unsigned White = 0xFFFFFF;
+unsigned SignColour(const std::string& name) {
+  if (name == "bookmark") return 0x1E8C3C;
+  if (name == "error") return 0xD02020;
+  if (name == "warning") return 0xE09800;
+  throw std::runtime_error("unknown sign " + name);
+}
+
+// Whether the sign of `colour` is shown beside the `line`-th line shown (from 1) and
+// beside no other; `seen` tells what was found instead. Lines are told apart by the rows
+// of their white numbers in the gutter, the widest run of the gutter's blue across the
+// middle of the screen.
+bool SignOnlyOn(const TXPicture& p, int line, unsigned colour, std::string& seen) {
+  if (p.Height == 0) return false;
+  int from = 0, to = 0;
+  for (int x = 0, run = 0; x < p.Width; ++x) {
+    run = p.at(x, p.Height / 2) == GutterBlue ? run + 1 : 0;
+    if (run > to - from) from = x - run + 1, to = x + 1;
+  }
+  std::vector<std::pair<int, int>> bands;  // rows of each line's number
+  std::vector<int> signRows;
+  for (int y = 0; y < p.Height; ++y) {
+    bool white = false, sign = false;
+    for (int x = from; x < to; ++x) {
+      white = white || p.at(x, y) == White;
+      sign = sign || p.at(x, y) == colour;
+    }
+    if (white && !bands.empty() && bands.back().second == y - 1) bands.back().second = y;
+    else if (white) bands.push_back({y, y});
+    if (sign) signRows.push_back(y);
+  }
+  seen = "gutter x " + std::to_string(from) + ".." + std::to_string(to) + ", " +
+         std::to_string(bands.size()) + " line bands, sign rows";
+  for (int y : signRows) seen += " " + std::to_string(y);
+  if (int(bands.size()) < std::max(line, 2) || signRows.empty()) return false;
+  const int pitch = bands[1].first - bands[0].first;
+  const int top = bands[line - 1].first - pitch / 2;
+  const int bottom = bands[line - 1].second + pitch / 2;
+  return std::all_of(signRows.begin(), signRows.end(),
+                     [&](int y) { return y >= top && y <= bottom; });
+}
 const std::string CaptionPrefix = "Tolmar Editor - ";
 
 std::string Slurp(const std::string& path) {
@@ -146,6 +209,7 @@ public:
     spec.Folder = FFolder;
     spec.LogPath = FFolder + "/editor.log";
     FEditor = std::make_unique<TChildProcess>(spec);
+    if (c.Clipboard) FX.offerClipboard(c.Clipboard);
   }
 
   ~TEditorRun() {
@@ -212,6 +276,8 @@ public:
       i = end;
       if (word == "@close") {
         FX.requestClose(FMain);
+      } else if (word.rfind("@sym:", 0) == 0) {
+        FX.typeSymbol(word.substr(5));
       } else {
         FX.pressChord(word);
       }
@@ -240,6 +306,17 @@ public:
       waitSaved();
       EXPECT_EQ(Slurp(FFile), FCase.Saved);
     }
+    if (FCase.Gutter) {
+      const std::string spec = FCase.Gutter;
+      const size_t colon = spec.find(':');
+      const int line = std::stoi(spec.substr(0, colon));
+      const unsigned colour = SignColour(spec.substr(colon + 1));
+      std::string seen;
+      if (!WaitUntil([&] { return SignOnlyOn(FX.picture(), line, colour, seen); }, Timeout))
+        ADD_FAILURE() << "no " << spec << " sign alone in the gutter; " << seen;
+    }
+    // Asked once the script is done (saved), so the copy in it has been made.
+    if (FCase.Copied) EXPECT_EQ(FX.clipboardText(), FCase.Copied);
     if (FCase.Exits) {
       if (!WaitUntil([&] { return !FEditor->running(); }, Timeout)) fail("the editor to end");
       EXPECT_EQ(FEditor->exitCode(), 0);

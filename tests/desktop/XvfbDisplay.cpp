@@ -15,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "XClipboard.h"
+
 namespace {
 
 // Windows come and go while they are looked at: a request about a window that has just
@@ -72,6 +74,8 @@ TXvfbDisplay::TXvfbDisplay() {
   if (number.empty()) throw std::runtime_error("Xvfb did not start");
   FName = ":" + number;
 
+  // The clipboard is held on a thread of its own (XClipboard.cpp).
+  XInitThreads();
   XSetErrorHandler(IgnoreXErrors);
   FDisplay = XOpenDisplay(FName.c_str());
   if (!FDisplay) throw std::runtime_error("cannot connect to Xvfb " + FName);
@@ -82,6 +86,7 @@ TXvfbDisplay::TXvfbDisplay() {
 }
 
 TXvfbDisplay::~TXvfbDisplay() {
+  FClipboard.reset();
   if (FDisplay) XCloseDisplay(FDisplay);
   if (FServer) FServer->stop(SIGTERM);
 }
@@ -175,6 +180,51 @@ void TXvfbDisplay::pressChord(const std::string& chord) {
 void TXvfbDisplay::typeText(const std::string& text) {
   // Printable ASCII characters are their own key symbols.
   for (unsigned char c : text) pressKeysym(c, {});
+}
+
+void TXvfbDisplay::typeSymbol(const std::string& name) {
+  const KeySym sym = XStringToKeysym(name.c_str());
+  if (sym == NoSymbol) throw std::runtime_error("unknown key " + name);
+  if (XKeysymToKeycode(FDisplay, sym) == 0) {
+    int min, max, perCode;
+    XDisplayKeycodes(FDisplay, &min, &max);
+    KeySym* map = XGetKeyboardMapping(FDisplay, KeyCode(min), max - min + 1, &perCode);
+    int spare = 0;
+    for (int code = max; code >= min && !spare; --code) {
+      bool empty = true;
+      for (int i = 0; i < perCode; ++i) empty = empty && map[(code - min) * perCode + i] == NoSymbol;
+      if (empty) spare = code;
+    }
+    XFree(map);
+    if (!spare) throw std::runtime_error("no spare key code for " + name);
+    KeySym both[2] = {sym, sym};
+    XChangeKeyboardMapping(FDisplay, spare, 2, both, 1);
+    XSync(FDisplay, False);
+    // The program under test reads the changed map from the notice the server sends it,
+    // before the key press that follows.
+    XCloseDisplay(FDisplay);
+    FDisplay = XOpenDisplay(FName.c_str());
+    if (!FDisplay) throw std::runtime_error("cannot connect to Xvfb " + FName);
+  }
+  pressKeysym(sym, {});
+}
+
+TXPicture TXvfbDisplay::picture() {
+  TXPicture p;
+  XWindowAttributes a;
+  const Window root = DefaultRootWindow(FDisplay);
+  if (!XGetWindowAttributes(FDisplay, root, &a)) return p;
+  XImage* image = XGetImage(FDisplay, root, 0, 0, unsigned(a.width), unsigned(a.height),
+                            AllPlanes, ZPixmap);
+  if (!image) return p;
+  p.Width = a.width;
+  p.Height = a.height;
+  p.Pixels.resize(size_t(a.width) * size_t(a.height));
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) p.Pixels[size_t(y) * a.width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
+  }
+  XDestroyImage(image);
+  return p;
 }
 
 void TXvfbDisplay::requestClose(TXWindow window) {

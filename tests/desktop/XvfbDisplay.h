@@ -15,6 +15,14 @@
 
 using TXWindow = unsigned long;
 
+// A picture of a window: 0xRRGGBB per pixel, row by row.
+struct TXPicture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<unsigned> Pixels;
+  unsigned at(int x, int y) const { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
+};
+
 struct TXWindowInfo {
   TXWindow Id = 0;
   std::string Title;
@@ -44,6 +52,21 @@ public:
   void pressChord(const std::string& chord);
   // Types printable ASCII text key by key.
   void typeText(const std::string& text);
+  // Types one key symbol ("EuroSign") that the layout may have on no key: a keyboard
+  // with such a key is made by giving the symbol to a key code that has none, as a
+  // user's own layout gives it to a key.
+  void typeSymbol(const std::string& name);
+
+  // The clipboard (the CLIPBOARD selection) as UTF-8 text, asked of its owner; "" when
+  // nobody holds it or the owner does not answer.
+  std::string clipboardText();
+  // Holds the clipboard with `utf8` as its text (for a paste), until the display goes or
+  // another program takes the clipboard.
+  void offerClipboard(const std::string& utf8);
+  void resetClipboard();
+
+  // What the screen shows now.
+  TXPicture picture();
 
   // The window manager's close request (WM_DELETE_WINDOW), as a title bar's close box
   // sends it.
@@ -52,6 +75,8 @@ public:
 private:
   void pressKeysym(unsigned long keysym, std::vector<unsigned long> modifiers);
 
+  class TClipboardOwner;
+  std::unique_ptr<TClipboardOwner> FClipboard;
   std::unique_ptr<TChildProcess> FServer;
   std::string FName;
   struct _XDisplay* FDisplay = nullptr;

@@ -57,6 +57,7 @@ class XKeys:
                                                    ctypes.c_int, ctypes.c_ulong]
         self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                                    ctypes.c_ulong]
+        self.display = display
         self.dpy = self.x11.XOpenDisplay(display.encode())
         if not self.dpy:
             raise RuntimeError("cannot open display " + display)
@@ -84,6 +85,34 @@ class XKeys:
         for m in reversed(mods):
             self.xtst.XTestFakeKeyEvent(self.dpy, self._code(m), 0, 0)
         self.x11.XSync(self.dpy, 0)
+
+    def symbol(self, name):
+        """Types one key symbol ("EuroSign"); one the layout has on no key is first given to
+        a key code that has none, as a user's own layout gives it to a key."""
+        sym = self.x11.XStringToKeysym(name.encode())
+        if not self.x11.XKeysymToKeycode(self.dpy, sym):
+            low, high = ctypes.c_int(), ctypes.c_int()
+            self.x11.XDisplayKeycodes(ctypes.c_void_p(self.dpy), ctypes.byref(low), ctypes.byref(high))
+            per = ctypes.c_int()
+            self.x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+            self.x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                                     ctypes.POINTER(ctypes.c_int)]
+            count = high.value - low.value + 1
+            table = self.x11.XGetKeyboardMapping(self.dpy, low.value, count, ctypes.byref(per))
+            spare = next(code for code in range(high.value, low.value - 1, -1)
+                         if all(table[(code - low.value) * per.value + i] == 0
+                                for i in range(per.value)))
+            self.x11.XFree(table)
+            both = (ctypes.c_ulong * 2)(sym, sym)
+            self.x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                        ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+            self.x11.XChangeKeyboardMapping(self.dpy, spare, 2, both, 1)
+            self.x11.XSync(self.dpy, 0)
+            # A new connection reads the changed map.
+            display = self.display
+            self.close()
+            self.dpy = self.x11.XOpenDisplay(display.encode())
+        self.chord(name)
 
     def click(self, x, y):
         # A click activates the window under it (there is no window manager).

@@ -262,6 +262,34 @@ TEST_F(Editor, UndoTakesAnEditAndItsTrimmedBlanksInOneStep) {
   EXPECT_EQ(HeldLines(edit), QList<QByteArray>{"xy z"});
 }
 
+// Two lines typed after an indented one: each Ctrl+Z takes back what the user saw come (a
+// run of typing, a line break with its indent) and lands on a text the user saw; no step
+// only takes back an indent or trimmed blanks. Ctrl+Shift+Z brings the steps back in turn.
+TEST_F(Editor, EveryUndoStepTakesBackSomethingSeen) {
+  edit.setLines({"  abc", "zz"});
+  edit.setCaretXY({1, 6});
+  Press(Qt::Key_Return);
+  Type("x = 1;");
+  Press(Qt::Key_Return);
+  Type("y = 2;");
+  const QList<QList<QByteArray>> seen = {
+      {"  abc", "  x = 1;", "  y = 2;", "zz"},
+      {"  abc", "  x = 1;", "", "zz"},
+      {"  abc", "  x = 1;", "zz"},
+      {"  abc", "", "zz"},
+      {"  abc", "zz"},
+  };
+  EXPECT_EQ(HeldLines(edit), seen[0]);
+  for (int step = 1; step < seen.size(); ++step) {
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(HeldLines(edit), seen[step]) << "after undo " << step;
+  }
+  for (int step = int(seen.size()) - 2; step >= 0; --step) {
+    Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(HeldLines(edit), seen[step]) << "redone up to " << step;
+  }
+}
+
 // A line and column to the byte position and the virtual space beyond the line's end: the
 // one reckoning behind the caret's placing, bookmarks, page edges and kept selections.
 TEST_F(Editor, ColumnsPastTheLineEndAreVirtualSpace) {
