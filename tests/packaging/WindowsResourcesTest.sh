@@ -45,12 +45,12 @@ for file in "$@"; do
   check "$file" $kind
 done
 
-# The editor's icons as Explorer would take them, and their largest images as PNG.
+# The editor's icons as Explorer would take them, and their images as PNG.
 rm -rf "$out" && mkdir -p "$out"
 wrestool -x --type=14 --name=1 -o "$out/tolmar-editor.ico" "$editor"
 wrestool -x --type=14 --name=2 -o "$out/moo-document.ico" "$editor"
 for ico in "$out"/*.ico; do
-  icotool -x -w 256 -o "$out" "$ico"
+  icotool -x -o "$out" "$ico"
   [ -n "$(ls "$out"/"$(basename "$ico" .ico)"_*256x256*.png 2>/dev/null)" ] ||
     fail "no 256 px image in $(basename "$ico")"
 done
