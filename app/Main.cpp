@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -411,7 +412,7 @@ void TfrmMain::LoadDocument(const QString& path) {
   FDiskWatch->remember(path, stamp);
   FFileName = path;
   ApplyHighlighterForFile();
-  setWindowTitle(CaptionPrefix + path);
+  setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(path));
   // Handed over, so the editor can free it once the text is in.
   editEditor->setText(std::move(image.LfText), image.LineCount);
   FLineBreakStyle = image.Style;
@@ -517,7 +518,7 @@ void TfrmMain::saveTo() {
   DiscardRecoveryCopy();
   ApplyHighlighterForFile();
   FModified = false;
-  setWindowTitle(CaptionPrefix + FFileName);
+  setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(FFileName));
 }
 
 bool TfrmMain::cmdSaveClick() {

@@ -29,7 +29,7 @@ inline std::vector<std::string> validate(std::string_view text)
 {
     const std::vector<std::string> lines = splitLines(text);
     const std::vector<std::string_view> views(lines.begin(), lines.end());
-    return ValidateMoo(views);
+    return ValidateMoo(views, MooCheck::Compile);
 }
 
 inline MooFormatted format(std::string_view text)
