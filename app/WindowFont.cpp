@@ -13,10 +13,16 @@ QFont UserInterfaceFont() {
                  ? wanted
                  : QStringLiteral("sans-serif"));
   font.setPixelSize(11);
-  font.setStyleHint(QFont::SansSerif);
   // Font substitution would show some other face under the old name, and not always a
   // sans serif one: name the face that the generic "sans-serif" stands for. Its own name
-  // then finds it at once wherever the window's font is asked for.
-  if (font.family() != wanted) font.setFamily(QFontInfo(font).family());
-  return font;
+  // then finds it at once wherever the window's font is asked for, and the face found for
+  // the generic name (asked for without a style hint, as the widgets ask) serves them.
+  const QString family = font.family() == wanted ? wanted : QFontInfo(font).family();
+  // The face named, and no style hint: the hint only served to find it. Every widget
+  // takes this font, and a hint set on it would also go with the fonts they paint text in
+  // (the editor's styles among them) and make each of those a font of its own beside the
+  // one the widget measured its text in, loaded and rendered a second time.
+  QFont named(family);
+  named.setPixelSize(11);
+  return named;
 }

@@ -24,6 +24,10 @@ class TSynCustomHighlighter;
 class TSynEditView : public QsciScintilla {
   Q_OBJECT
 public:
+  // Makes the styles now when they are still to be made: for a feature that measures text
+  // before the first paint (the fonts the styles had until then are never loaded).
+  void ensureFonts();
+
   explicit TSynEditView(QWidget* parent = nullptr);
   ~TSynEditView() override;
 
@@ -139,11 +143,12 @@ private:
   void onScrollSliderMoved(int value);
   void updateGutterWidth();
   void defineBookmarkSigns();
+  void drawBookmarkSigns();
   // The bookmarks' margin takes room only while a bookmark is set.
   void updateBookmarkMargin();
   void presetScrollWidth();
+  QByteArray styleFace(int style) const;
   void applyFonts();
-  void ensureFonts();
   void realizeVirtualSpaceForTyping();
   // Types the characters of `e` the document holds and tells of the others; false when
   // every character fits (the key then goes its ordinary way).
@@ -171,6 +176,7 @@ private:
   QFont FFont;
   int FGutterDigits = 0;
   bool FFontsPending = false;
+  bool FBookmarkSignsDrawn = false;
   // The column of each bookmark; its line is carried by the marker of the same number.
   long FBookmarkColumns[10] = {};
   // Lines changed since the last trim (-1: none).

@@ -210,6 +210,7 @@ void TSynEditView::setMarker(int n) {
   SendScintilla(SCI_MARKERDELETEALL, long(n));
   // Setting a bookmark on the line that holds it takes it away.
   if (!hadHere) {
+    drawBookmarkSigns();
     SendScintilla(SCI_MARKERADD, long(line), long(n));
     FBookmarkColumns[n] = pos - lineStart(line) + caretVirtualSpace();
   }

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
+#include <QList>
 #include <QImage>
 #include <QPainter>
 
@@ -84,6 +85,17 @@ void TSynEditView::applyFonts() {
   SendScintilla(SCI_COLOURISE, 0L, -1L);
 }
 
+// What a style's text is measured in: its font's name, size, weight and slant.
+QByteArray TSynEditView::styleFace(int style) const {
+  char name[256] = {};
+  SendScintilla(SCI_STYLEGETFONT, static_cast<unsigned long>(style), static_cast<void*>(name));
+  QByteArray face(name);
+  for (const unsigned int message : {SCI_STYLEGETSIZEFRACTIONAL, SCI_STYLEGETWEIGHT,
+                                     SCI_STYLEGETITALIC, SCI_STYLEGETCASE})
+    face += '/' + QByteArray::number(query(message, static_cast<unsigned long>(style)));
+  return face;
+}
+
 void TSynEditView::presetScrollWidth() {
   // Scintilla widens the horizontal scroll range to the widest line it has painted, a
   // moment after the paint: a first screen wider than the window would bring the scroll
@@ -98,11 +110,16 @@ void TSynEditView::presetScrollWidth() {
     columns = std::max(columns, query(SCI_GETCOLUMN, static_cast<unsigned long>(lineEndPos(l))));
   }
   // Widths come whole from Scintilla: a run of characters gives the fractional advance,
-  // and the widest style counts (bold and italic faces may round differently).
+  // and the widest style counts (bold and italic faces may round differently). Styles
+  // that share a face measure alike, so each face is measured once.
   static const QByteArray run(64, 'W');
   const int lastStyle = FLexer ? int(STYLE_DEFAULT) : 0;
   long runWidth = 0;
+  QList<QByteArray> faces;
   for (int style = 0; style <= lastStyle; ++style) {
+    const QByteArray face = styleFace(style);
+    if (faces.contains(face)) continue;
+    faces.append(face);
     runWidth = std::max(runWidth, long(SendScintilla(SCI_TEXTWIDTH, uintptr_t(style),
                                                      run.constData())));
   }
@@ -148,13 +165,18 @@ void TSynEditView::defineBookmarkSigns() {
   // Claimed first, the bookmarks' margin stands next to the line numbers.
   FBookmarkMargin = FClaims.margin(QStringLiteral("bookmarks"));
   long mask = 0;
-  for (int n = 0; n < BookmarkMarkerCount; ++n) {
-    markerDefine(BookmarkSign(n), FirstBookmarkMarker + n);
-    mask |= 1L << (FirstBookmarkMarker + n);
-  }
+  for (int n = 0; n < BookmarkMarkerCount; ++n) mask |= 1L << (FirstBookmarkMarker + n);
   setMarginType(FBookmarkMargin, SymbolMargin);
   setMarginMarkerMask(FBookmarkMargin, int(mask));
   setMarginWidth(FBookmarkMargin, 0);
+}
+
+// Drawn when the first bookmark is set: most sessions set none, and the signs' font would
+// be loaded at start-up for nothing.
+void TSynEditView::drawBookmarkSigns() {
+  if (FBookmarkSignsDrawn) return;
+  FBookmarkSignsDrawn = true;
+  for (int n = 0; n < BookmarkMarkerCount; ++n) markerDefine(BookmarkSign(n), FirstBookmarkMarker + n);
 }
 
 void TSynEditView::updateBookmarkMargin() {

@@ -216,7 +216,9 @@ void TMooEditAids::resetFolds() {
   FFolds->begin(FView->physicalLineCount());
   // The first screen's lines (a top line scrolled further down counts too) and their
   // levels before the first paint: a level set once the text is on screen paints all of
-  // it again. The rest follows between the window's events.
+  // it again. The rest follows between the window's events. The screen is measured in
+  // the styles' own fonts, not in those they had before.
+  FView->ensureFonts();
   const long top = FView->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
   const long textHeight = std::max(1L, long(FView->SendScintilla(Sci::SCI_TEXTHEIGHT, 0L)));
   const long rows = std::max(long(FView->SendScintilla(Sci::SCI_LINESONSCREEN)),
