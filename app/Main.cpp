@@ -102,8 +102,6 @@ auto TfrmMain::guarded(F&& f) -> decltype(f()) {
   return decltype(f())();
 }
 
-// ---- construction ----------------------------------------------------------------------
-
 void TfrmMain::createActions() {
   // Each picture is drawn once, for its tool button and its menu item.
   std::array<QIcon, ButtonImageCount> images;
@@ -307,8 +305,6 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
   QMainWindow::keyPressEvent(event);
 }
 
-// ---- start and end -----------------------------------------------------------------------
-
 void TfrmMain::FormCreate(const QStringList& args) {
   FHighlighter = new TSynLambdaMOOSyn();
   // The library runs in a helper process, which reports whether it loaded. Until then a
@@ -403,8 +399,6 @@ void TfrmMain::FormDestroy() {
   FHighlighter = nullptr;
 }
 
-// ---- document ----------------------------------------------------------------------------
-
 void TfrmMain::LoadDocument(const QString& path) {
   // The file is read before anything switches, so a file that cannot be read leaves the
   // path, caption and colouring with the text on screen.
@@ -468,8 +462,6 @@ void TfrmMain::UpdateCaretStatus() {
   stbEditorPanel->setText(
       QStringLiteral("Regel/Karakter: %1/%2").arg(caret.Line).arg(caret.Char));
 }
-
-// ---- file commands -----------------------------------------------------------------------
 
 bool TfrmMain::askSaveChanges() {
   if (!FModified) return true;
@@ -548,8 +540,6 @@ bool TfrmMain::cmdSaveAsClick() {
 
 void TfrmMain::mnuAfsluitenClick() { close(); }
 
-// ---- changes on disk ---------------------------------------------------------------------
-
 void TfrmMain::ReloadChangedFile() {
   // Unsaved edits are left alone; the save will ask before it overwrites the file.
   if (FModified) return;
@@ -562,13 +552,9 @@ void TfrmMain::ReloadChangedFile() {
   editEditor->setCaretXY({std::min(caret.Line, std::max(1, editEditor->lineCount())), caret.Char});
 }
 
-// ---- edit commands -----------------------------------------------------------------------
-
 void TfrmMain::mnuKnippenClick() { editEditor->cut(); }
 void TfrmMain::mnuKopieerenClick() { editEditor->copy(); }
 void TfrmMain::mnuPlakkenClick() { editEditor->paste(); }
-
-// ---- commands of the other subsystems ----------------------------------------------------
 
 void TfrmMain::cmdZoekenVervangenClick() {
   frmZoekenVervangen = ShowZoekenVervangen(frmZoekenVervangen, this, editEditor);
