@@ -234,6 +234,7 @@ void TfrmMain::createLayout() {
   layout->addWidget(stbEditor);
 
   setCentralWidget(pnlEditor);
+  AcceptFileDrops();
 
   SynEditPrint = new TSynEditPrint(this);
 }
@@ -495,11 +496,15 @@ void TfrmMain::cmdOpenenClick() {
   createFileDialogs();
   if (dlgOpen->exec() != QDialog::Accepted) return;
   const QStringList files = dlgOpen->selectedFiles();
-  if (files.isEmpty() || !QFileInfo(files.first()).isFile()) return;
-  guarded([&] {
-    LoadDocument(files.first());
+  if (!files.isEmpty() && QFileInfo(files.first()).isFile()) OpenFile(files.first());
+}
+
+bool TfrmMain::OpenFile(const QString& path) {
+  return guarded([&] {
+    LoadDocument(path);
     FModified = false;
     DiscardRecoveryCopy();
+    return true;
   });
 }
 

@@ -123,6 +123,10 @@ public:
   TServerLines ServerLines() const;
 
   void LoadDocument(const QString& path);
+  // Opens the first of `paths` as Openen does, after the question about unsaved changes,
+  // and says in the status bar how many others were not opened (files dropped on the
+  // window).
+  void OpenFiles(const QStringList& paths);
   // Start-up: offers the recovery copies that an editor which did not close left behind.
   void OfferRecoveryCopies();
   // Shows a recovery copy's text as this window's unsaved changes and keeps its copy.
@@ -165,6 +169,11 @@ private:
   // command may go on: nothing to save, saved, or "No"; false after "Cancel" or a save
   // that did not happen.
   bool askSaveChanges();
+  // Reads `path` into the window in place of the document; false when it cannot be read
+  // (the error box has said why).
+  bool OpenFile(const QString& path);
+  // Files dropped on the window or its editor open (MainDrop.cpp).
+  void AcceptFileDrops();
   void FormCreate(const QStringList& args);
   void FormDestroy();
   void editEditorChange();

@@ -3,6 +3,7 @@
 // the line numbers in their own font and a field as wide as the line count needs, and the
 // horizontal scroll range set before the first paint.
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
@@ -20,11 +21,49 @@
 
 using namespace SynEditViewInternal;
 
+namespace {
+
+// Fixed-pitch faces to show in the place of one that came out proportional: first the
+// faces with Courier New's widths (a line then takes the room it takes on Windows), then
+// the system's own fixed face and other common ones.
+QStringList FixedPitchStandIns() {
+  QStringList families = {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"),
+                          QFontDatabase::systemFont(QFontDatabase::FixedFont).family(),
+                          QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Nimbus Mono PS"),
+                          QStringLiteral("Noto Sans Mono"), QStringLiteral("Consolas"),
+                          QStringLiteral("Lucida Console")};
+  // Then any installed fixed-pitch face that draws Latin text at every size.
+  for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
+    if (QFontDatabase::isFixedPitch(family) && QFontDatabase::isSmoothlyScalable(family))
+      families.append(family);
+  }
+  return families;
+}
+
+// The face the system shows for `font`. A font that asks for a fixed pitch (the typewriter
+// hint) may still come out proportional where its family is missing: Wine, with no Courier
+// faces of its own, shows the first face it has, a serif one, for every face it lacks.
+// Such a font gets the first fixed-pitch face installed.
+QString ShownFace(const QFont& font) {
+  const QFontInfo shown(font);
+  if (shown.fixedPitch() || font.styleHint() != QFont::TypeWriter)
+    return shown.family();
+  for (const QString& family : FixedPitchStandIns()) {
+    QFont standIn = font;
+    standIn.setFamily(family);
+    const QFontInfo standInShown(standIn);
+    if (standInShown.fixedPitch()) return standInShown.family();
+  }
+  return shown.family();
+}
+
+}  // namespace
+
 QFont SynEditViewInternal::ResolvedFont(const QFont& font) {
   static QHash<QString, QString> faces;
   const QString key = font.family() + QLatin1Char('/') + QString::number(int(font.styleHint()));
   auto face = faces.constFind(key);
-  if (face == faces.cend()) face = faces.insert(key, QFontInfo(font).family());
+  if (face == faces.cend()) face = faces.insert(key, ShownFace(font));
   QFont resolved = font;
   resolved.setFamily(*face);
   return resolved;

@@ -26,10 +26,8 @@ start_xvfb 1024x768x24
 # A Wine prefix of its own, made afresh, as a user's would be.
 export WINEPREFIX=$work/wine
 wine_prefix
-# Wine has no Courier New, which every Windows has: the metric-compatible face stands in,
-# so that the screenshot shows what a Windows user sees.
-"$WINE64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' \
-  /d 'Liberation Mono' /f >/dev/null 2>&1
+# Wine has no Courier New and, left alone, shows a serif face for it: the editor itself
+# picks an installed fixed-pitch face then, which the screenshot shows.
 
 verb="$work/verb.moo"
 printf 'a\r\n\xe9b\r\n' > "$verb"
