@@ -102,6 +102,11 @@ const TKeyCase KeyCases[] = {
   {.Name = "BuiltinArityIsMarked", .Keys = "", .Before = "x = 1;\ny = length(x, 2);\nreturn y;\n", .Gutter = "2:warning"},
   {.Name = "RefusedLiteralIsMarked", .Keys = "", .Before = "x = 1;\nreturn length(5);\n", .Gutter = "2:warning"},
   {.Name = "CodeAfterReturnIsMarked", .Keys = "", .Before = "x = 1;\nreturn x;\nx = 2;\n", .Gutter = "3:warning"},
+  // Ctrl+. puts the offered name in place of a misspelt one; each fix is one undo step.
+  // Until the faults are marked the keys change nothing.
+  {.Name = "QuickFixTakesTheOfferedName", .Keys = "Down ctrl+period ctrl+s", .Saved = "x = 1;\nreturn player;\n", .Before = "x = 1;\nreturn plaeyr;\n", .Again = "ctrl+z ctrl+s"},
+  {.Name = "QuickFixesUndoneOneAtATime", .Keys = "Down ctrl+period End ctrl+period ctrl+z ctrl+s", .Saved = "x = 1;\nreturn {player, thsi};\n", .Before = "x = 1;\nreturn {plaeyr, thsi};\n", .Again = "ctrl+z ctrl+z ctrl+s"},
+  {.Name = "QuickFixOfAnUnknownBuiltin", .Keys = "ctrl+period ctrl+s", .Saved = "return tostr(1);\n", .Before = "return tostrr(1);\n", .Again = "ctrl+z ctrl+s"},
   // "Code opmaken" (Ctrl+Shift+F) lays a verb out as the server lists it: the upload's
   // first and last line and the comment stay; one undo takes it all back; the caret stays
   // on its statement; faulty code stays as it is.
