@@ -107,6 +107,12 @@ const TKeyCase KeyCases[] = {
   {.Name = "QuickFixTakesTheOfferedName", .Keys = "Down ctrl+period ctrl+s", .Saved = "x = 1;\nreturn player;\n", .Before = "x = 1;\nreturn plaeyr;\n", .Again = "ctrl+z ctrl+s"},
   {.Name = "QuickFixesUndoneOneAtATime", .Keys = "Down ctrl+period End ctrl+period ctrl+z ctrl+s", .Saved = "x = 1;\nreturn {player, thsi};\n", .Before = "x = 1;\nreturn {plaeyr, thsi};\n", .Again = "ctrl+z ctrl+z ctrl+s"},
   {.Name = "QuickFixOfAnUnknownBuiltin", .Keys = "ctrl+period ctrl+s", .Saved = "return tostr(1);\n", .Before = "return tostrr(1);\n", .Again = "ctrl+z ctrl+s"},
+  // F2 renames the variable under the caret at every place of the verb, whatever the case
+  // it is written in; the dialog keeps a name that is taken, and one undo takes a rename
+  // back.
+  {.Name = "F2RenamesEveryPlace", .Keys = "Down End Left Left F2 <Variabele hernoemen> 'count' Return <main> ctrl+s", .Saved = "count = 1;\ny = count + count;\nreturn y;\n", .Before = "x = 1;\ny = x + X;\nreturn y;\n"},
+  {.Name = "F2KeepsTheDialogForATakenName", .Keys = "F2 <Variabele hernoemen> 'y' Return 'total' Return <main> ctrl+s", .Saved = "ytotal = 1;\ny = ytotal + ytotal;\nreturn y;\n", .Before = "x = 1;\ny = x + X;\nreturn y;\n"},
+  {.Name = "F2RenameUndoneInOneStep", .Keys = "F2 <Variabele hernoemen> 'a' Return <main> F2 <Variabele hernoemen> 'b' Return <main> ctrl+z ctrl+s", .Saved = "a = 1;\ny = a + a;\nreturn y;\n", .Before = "x = 1;\ny = x + X;\nreturn y;\n"},
   // "Code opmaken" (Ctrl+Shift+F) lays a verb out as the server lists it: the upload's
   // first and last line and the comment stay; one undo takes it all back; the caret stays
   // on its statement; faulty code stays as it is.
