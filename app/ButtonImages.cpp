@@ -153,8 +153,6 @@ void drawFloppy(QPainter& p, int x0, int y0, int x1, int y1)
     p.fillRect(QRectF(slotX, sy0 + 1, 2, y1 - sy0 - 1), kBlue.edge);
 }
 
-// ---- the pictures ------------------------------------------------------------
-
 void drawOpenen(QPainter& p)
 {
     // Back of the folder with its tab.

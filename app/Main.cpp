@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -100,8 +101,6 @@ auto TfrmMain::guarded(F&& f) -> decltype(f()) {
   }
   return decltype(f())();
 }
-
-// ---- construction ----------------------------------------------------------------------
 
 void TfrmMain::createActions() {
   // Each picture is drawn once, for its tool button and its menu item.
@@ -305,8 +304,6 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
   QMainWindow::keyPressEvent(event);
 }
 
-// ---- start and end -----------------------------------------------------------------------
-
 void TfrmMain::FormCreate(const QStringList& args) {
   FHighlighter = new TSynLambdaMOOSyn();
   // The library runs in a helper process, which reports whether it loaded. Until then a
@@ -401,8 +398,6 @@ void TfrmMain::FormDestroy() {
   FHighlighter = nullptr;
 }
 
-// ---- document ----------------------------------------------------------------------------
-
 void TfrmMain::LoadDocument(const QString& path) {
   // The file is read before anything switches, so a file that cannot be read leaves the
   // path, caption and colouring with the text on screen.
@@ -411,7 +406,7 @@ void TfrmMain::LoadDocument(const QString& path) {
   FDiskWatch->remember(path, stamp);
   FFileName = path;
   ApplyHighlighterForFile();
-  setWindowTitle(CaptionPrefix + path);
+  setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(path));
   // Handed over, so the editor can free it once the text is in.
   editEditor->setText(std::move(image.LfText), image.LineCount);
   FLineBreakStyle = image.Style;
@@ -461,8 +456,6 @@ void TfrmMain::UpdateCaretStatus() {
       QStringLiteral("Regel/Karakter: %1/%2").arg(caret.Line).arg(caret.Char));
 }
 
-// ---- file commands -----------------------------------------------------------------------
-
 bool TfrmMain::askSaveChanges() {
   if (!FModified) return true;
   // For an untitled document the question ends at "in", with no name: none is made up for
@@ -511,7 +504,7 @@ void TfrmMain::saveTo() {
   DiscardRecoveryCopy();
   ApplyHighlighterForFile();
   FModified = false;
-  setWindowTitle(CaptionPrefix + FFileName);
+  setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(FFileName));
 }
 
 bool TfrmMain::cmdSaveClick() {
@@ -536,8 +529,6 @@ bool TfrmMain::cmdSaveAsClick() {
 
 void TfrmMain::mnuAfsluitenClick() { close(); }
 
-// ---- changes on disk ---------------------------------------------------------------------
-
 void TfrmMain::ReloadChangedFile() {
   // Unsaved edits are left alone; the save will ask before it overwrites the file.
   if (FModified) return;
@@ -550,13 +541,9 @@ void TfrmMain::ReloadChangedFile() {
   editEditor->setCaretXY({std::min(caret.Line, std::max(1, editEditor->lineCount())), caret.Char});
 }
 
-// ---- edit commands -----------------------------------------------------------------------
-
 void TfrmMain::mnuKnippenClick() { editEditor->cut(); }
 void TfrmMain::mnuKopieerenClick() { editEditor->copy(); }
 void TfrmMain::mnuPlakkenClick() { editEditor->paste(); }
-
-// ---- commands of the other subsystems ----------------------------------------------------
 
 void TfrmMain::cmdZoekenVervangenClick() {
   frmZoekenVervangen = ShowZoekenVervangen(frmZoekenVervangen, this, editEditor);

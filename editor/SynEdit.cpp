@@ -57,8 +57,6 @@ TSynEdit::~TSynEdit() = default;
 
 TSynEditView* TSynEdit::view() const { return FView; }
 
-// ---- document lines ----------------------------------------------------------------------
-
 int TSynEdit::lineCount() const {
   const int physical = FView->physicalLineCount();
   if (physical == 1 && FView->lineEndPos(0) == 0) return FEmptyIsOneLine ? 1 : 0;
@@ -184,8 +182,6 @@ void TSynEdit::setLines(const QList<QByteArray>& lines) {
 
 void TSynEdit::clearLines() { setText({}, 0); }
 
-// ---- caret and selection ---------------------------------------------------------------
-
 static TBufferCoord CoordOf(const TSynEditView* view, long pos, long virt) {
   const int line = view->lineOfPos(pos);
   return {line + 1, int(pos - view->lineStart(line) + virt + 1)};
@@ -298,8 +294,6 @@ void TSynEdit::paste() {
 void TSynEdit::undo() { FView->undoStep(); }
 void TSynEdit::redo() { FView->redoStep(); }
 void TSynEdit::selectAll() { FView->selectAll(true); }
-
-// ---- look ------------------------------------------------------------------------------
 
 void TSynEdit::setHighlighter(TSynCustomHighlighter* highlighter) {
   FView->setHighlighter(highlighter);

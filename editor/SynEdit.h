@@ -34,7 +34,6 @@ public:
   explicit TSynEdit(QWidget* parent = nullptr);
   ~TSynEdit() override;
 
-  // ---- document lines -------------------------------------------------------------
   // Lines are returned as stored: a line the user has changed carries no blanks at its
   // end, neither on screen nor here (tabs there stay); lines never edited keep theirs.
   int lineCount() const;
@@ -66,7 +65,6 @@ public:
   void setLines(const QList<QByteArray>& lines);
   void clearLines();
 
-  // ---- caret and selection --------------------------------------------------------
   TBufferCoord caretXY() const;
   // Moves the caret (beyond the line end is allowed), empties the selection and
   // scrolls it into view.
@@ -95,7 +93,6 @@ public:
   void redo();
   void selectAll();
 
-  // ---- look --------------------------------------------------------------------------
   void setHighlighter(TSynCustomHighlighter* highlighter);  // nullptr: plain text
   TSynCustomHighlighter* highlighter() const;
   void setFontName(const QString& family);  // only the face; the size stays
@@ -106,7 +103,6 @@ public:
   // The scrolling hint text while the vertical scroll bar is dragged ("" otherwise).
   QString scrollHint() const;
 
-  // ---- assistive tools -------------------------------------------------------------
   // The name a screen reader gives the editor: what it holds, nothing else (a screen
   // reader says it again whenever it changes).
   void setAccessibleTitle(const QString& title);

@@ -276,8 +276,6 @@ void TSynEditAccessible::replaceText(int startOffset, int endOffset, const QStri
   view()->settleEdit();
 }
 
-// ---- events ------------------------------------------------------------------------------
-
 namespace {
 TSynEditAccessibleEvents::TSink Sink = &QAccessible::updateAccessibility;
 }

@@ -95,8 +95,6 @@ void TSynEditView::attachFeature(TSynEditFeature* feature) { FFeatures.push_back
 
 void TSynEditView::detachFeature(TSynEditFeature* feature) { std::erase(FFeatures, feature); }
 
-// ---- positions ---------------------------------------------------------------------------
-
 long TSynEditView::query(unsigned int message, unsigned long wParam, long lParam) const {
   // Reading QScintilla's state changes nothing, but its message call is not const.
   return const_cast<TSynEditView*>(this)->SendScintilla(message, wParam, lParam);

@@ -63,6 +63,12 @@ bool TSynEditView::viewportEvent(QEvent* e) {
   return handled;
 }
 
+bool TSynEditView::isAltGrText(const QKeyEvent& e) {
+  const Qt::KeyboardModifiers held = e.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  return held == (Qt::ControlModifier | Qt::AltModifier) && !e.text().isEmpty() &&
+         e.text().at(0).isPrint();
+}
+
 void TSynEditView::keyPressEvent(QKeyEvent* e) {
   const int command = FindKeyCommand(KeyOfEvent(*e));
   if (command >= 0) {
@@ -70,8 +76,10 @@ void TSynEditView::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  // Keys with Ctrl or Alt that are bound to nothing type nothing either.
-  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+  // Keys with Ctrl or Alt that are bound to nothing type nothing either, except AltGr as
+  // Qt's Windows platform reports it: Windows sends AltGr as left Ctrl + right Alt, so a
+  // printable character with exactly Ctrl+Alt held is typed, as QScintilla itself does.
+  if ((e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !isAltGrText(*e)) {
     e->ignore();
     return;
   }

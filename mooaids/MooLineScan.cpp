@@ -37,6 +37,7 @@ int skipString(std::string_view line, int pos) {
 }
 
 std::string_view upToNul(std::string_view line) {
+  if (line.empty()) return line;  // maybe without data, which memchr must not be given
   const auto* nul = static_cast<const char*>(std::memchr(line.data(), 0, line.size()));
   return nul ? line.substr(0, size_t(nul - line.data())) : line;
 }

@@ -115,8 +115,6 @@ TextState scanCodeBlockWords(std::string_view line, TextState entry, Hit&& hit);
 // How each line of `source`, up to line `count` (exclusive), starts.
 std::vector<TextState> lineStates(const LineSource& source, int count);
 
-// ---- implementation of the template --------------------------------------------------
-
 namespace detail {
 
 enum class CharClass : std::uint8_t { Skip, Ident, Sigil, Quote, Backslash, End };

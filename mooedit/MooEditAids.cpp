@@ -162,8 +162,6 @@ TMooEditAids::~TMooEditAids() {
   FView->SendScintilla(Sci::SCI_SETMARGINSENSITIVEN, FFoldMargin, 0L);
 }
 
-// ---- folding ------------------------------------------------------------------------------
-
 void TMooEditAids::pushLevel(int line) {
   if (line < 0 || line >= FFolds->lineCount()) return;
   long level = Sci::SC_FOLDLEVELBASE + std::min(FFolds->level(line), MaxFoldDepth);
@@ -389,8 +387,6 @@ void TMooEditAids::showLinesAtSelection() {
   if (caretHidden) FView->SendScintilla(Sci::SCI_SCROLLCARET);
 }
 
-// ---- block-word marks ---------------------------------------------------------------------
-
 void TMooEditAids::clearMarks() {
   for (int indicator : {FMatchIndicator, FUnmatchedIndicator}) {
     FView->SendScintilla(Sci::SCI_SETINDICATORCURRENT, indicator);
@@ -428,8 +424,6 @@ void TMooEditAids::markBlock() {
   for (const Mark& m : marks) FView->SendScintilla(Sci::SCI_INDICATORFILLRANGE, m.position, m.length);
   FMarks = std::move(marks);
 }
-
-// ---- call tips ----------------------------------------------------------------------------
 
 void TMooEditAids::onCharAdded(int ch) {
   applyPendingEdit();
@@ -514,8 +508,6 @@ void TMooEditAids::onUpdateUi(int updated) {
   }
 }
 
-// ---- completion ---------------------------------------------------------------------------
-
 void TMooEditAids::complete() {
   FView->SendScintilla(Sci::SCI_AUTOCCANCEL);
   const long caret = FView->caretPos();
@@ -554,8 +546,6 @@ void TMooEditAids::complete() {
   FView->SendScintilla(Sci::SCI_AUTOCSETMAXHEIGHT, 10L);
   FView->SendScintilla(Sci::SCI_AUTOCSHOW, long(column - start), list.c_str());
 }
-
-// ---- keys ---------------------------------------------------------------------------------
 
 bool TMooEditAids::keyFilter(QKeyEvent* key) {
   if (key->type() != QEvent::KeyPress) return false;

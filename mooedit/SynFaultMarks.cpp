@@ -331,7 +331,9 @@ bool TSynFaultMarks::showToolTip(const QHelpEvent* help) {
 }
 
 bool TSynFaultMarks::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FView->viewport() && event->type() == QEvent::ToolTip) {
+  // The type first: the viewport also has events while the view is being destroyed, when
+  // FView is a scroll area no more.
+  if (event->type() == QEvent::ToolTip && watched == FView->viewport()) {
     if (!showToolTip(static_cast<QHelpEvent*>(event))) event->ignore();
     return true;
   }

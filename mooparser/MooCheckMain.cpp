@@ -62,8 +62,8 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> files;
     bool onlyFiles = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (const std::string& given : mooparser::cli::arguments(argc, argv)) {
+        const std::string_view arg = given;
         if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
             files.emplace_back(arg);
         } else if (arg == "--") {

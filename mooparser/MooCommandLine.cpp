@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MooCommandLine.h"
 
+#include "MooFormatIo.h"
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,24 +14,30 @@ namespace mooparser::cli {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A name as the tools take it (UTF-8, see MooFormatIo.h) as the file system's path.
+fs::path pathOf(const std::string& name)
+{
+    return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+} // namespace
+
 std::optional<std::string> readWhole(const std::string& path)
 {
+    std::string text;
     if (path == "-") {
-        std::cin >> std::noskipws;
-        std::string text{std::istreambuf_iterator<char>(std::cin),
-                         std::istreambuf_iterator<char>()};
-        if (std::cin.bad())
+        char buffer[1 << 16];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+            text.append(buffer, n);
+        if (std::ferror(stdin))
             return std::nullopt;
         return text;
     }
     std::error_code error;
-    if (fs::is_directory(path, error))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    if (fs::is_directory(pathOf(path), error) || !mooformat::ReadFile(path, text))
         return std::nullopt;
     return text;
 }
@@ -60,8 +69,9 @@ bool replaceFile(const std::string& path, std::string_view content)
 {
     std::error_code linkError;
     // Through a link to the file it names, which keeps the link a link.
-    const fs::path target = fs::is_symlink(path, linkError) ? fs::canonical(path, linkError)
-                                                           : fs::path(path);
+    const fs::path name = pathOf(path);
+    const fs::path target = fs::is_symlink(name, linkError) ? fs::canonical(name, linkError)
+                                                           : name;
     if (linkError)
         return false;
     fs::path temporary = target;
@@ -91,5 +101,11 @@ bool replaceFile(const std::string& path, std::string_view content)
 }
 
 std::string_view version() { return TOLMAR_VERSION; }
+
+std::vector<std::string> arguments(int argc, char** argv)
+{
+    mooformat::BinaryStandardStreams();
+    return mooformat::Arguments(argc, argv);
+}
 
 } // namespace mooparser::cli

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mooparser::cli {
 
@@ -27,5 +28,9 @@ bool replaceFile(const std::string& path, std::string_view content);
 
 // The version printed by --version.
 std::string_view version();
+
+// The program's arguments (its name left out) in UTF-8, read the system's way; standard
+// input and output carry bytes from then on.
+std::vector<std::string> arguments(int argc, char** argv);
 
 } // namespace mooparser::cli

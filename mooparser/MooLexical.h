@@ -80,9 +80,11 @@ TextState codeStretches(std::string_view line, TextState entry, Code&& code)
 {
     if (entry == TextState::Ended)
         return TextState::Ended;
-    // Most lines hold neither a "/" nor a 0xFF: all code, or all comment.
-    if (entry == TextState::Code && !std::memchr(line.data(), '/', line.size()) &&
-        !std::memchr(line.data(), kEndOfText, line.size())) {
+    // Most lines hold neither a "/" nor a 0xFF: all code, or all comment. (An empty line
+    // may have no data, which memchr must not be given.)
+    if (entry == TextState::Code &&
+        (line.empty() || (!std::memchr(line.data(), '/', line.size()) &&
+                          !std::memchr(line.data(), kEndOfText, line.size())))) {
         if (!line.empty())
             code(0u, static_cast<uint32_t>(line.size()));
         return TextState::Code;

@@ -53,7 +53,8 @@ int32_t objectNumber(std::string_view token)
 
 std::string objectText(std::string_view token)
 {
-    return "#" + integerText(objectNumber(token));
+    std::string text(1, '#');
+    return text += integerText(objectNumber(token));
 }
 
 std::string stringValue(std::string_view token)

@@ -26,9 +26,10 @@ void* Entry(void* library, const char* name, int argumentBytes) {
   // The plain name, then the decorated stdcall names: "_name@bytes" as Microsoft's
   // compilers export it, "name@bytes" as GCC's do.
   const HMODULE module = static_cast<HMODULE>(library);
-  const std::string suffix = "@" + std::to_string(argumentBytes);
-  for (const std::string& candidate :
-       {std::string(name), "_" + std::string(name) + suffix, std::string(name) + suffix}) {
+  const std::string plain(name);
+  const std::string suffix = '@' + std::to_string(argumentBytes);
+  const std::string microsoft = '_' + plain + suffix;
+  for (const std::string& candidate : {plain, microsoft, plain + suffix}) {
     if (FARPROC entry = GetProcAddress(module, candidate.c_str()))
       return reinterpret_cast<void*>(entry);
   }

@@ -88,7 +88,6 @@ int main(int argc, char** argv) {
 
   std::printf("%-44s %10s %10s\n", "", "colouring", "+aids");
 
-  // ---- keystrokes in a verb -------------------------------------------------------------
   const QByteArray verb = VerbText(verbLines);
   const int typed = 40;
   struct Case {
@@ -127,7 +126,6 @@ int main(int argc, char** argv) {
     Report(c.name, result[0], result[1], "us/key");
   }
 
-  // ---- a very large file ------------------------------------------------------------------
   const QByteArray big = VerbText(bigLines);
   double open[2] = {0, 0}, end[2] = {0, 0}, off[2] = {0, 0};
   for (int aids = firstMode; aids <= lastMode; ++aids) {

@@ -91,8 +91,13 @@ rm -f "$dist/$name-win64.zip"
 } > "$dist/uninstall-files.nsh"
 license=()
 [ -f "$root/LICENSE" ] && license=(-DLICENSE_FILE="$root/LICENSE")
-makensis -V2 -DVERSION="$version" -DOUTFILE="$dist/$name-win64-setup.exe" \
+# Windows versions have four numbers; "Apps & features" shows the size in KiB.
+quad=$version
+while [ "$(tr -cd . <<<"$quad" | wc -c)" -lt 3 ]; do quad=$quad.0; done
+size=$(du -sk --apparent-size "$stage" | cut -f1)
+makensis -V2 -DVERSION="$version" -DVERSION_QUAD="$quad" -DOUTFILE="$dist/$name-win64-setup.exe" \
   -DFILES="$dist/install-files.nsh" -DUNFILES="$dist/uninstall-files.nsh" "${license[@]}" \
+  -DICON="$root/packaging/windows/tolmar-editor.ico" -DESTIMATED_SIZE="$size" \
   "$root/packaging/windows/installer.nsi"
 
 # The matching source, as the licences ask of a binary that is handed on.

@@ -118,7 +118,7 @@ TEST_F(MainWindow, StartupJoinsArgumentsAndOpensOnlyExistingFiles) {
   const QList<Case> cases = {
       {"no arguments", {}, QStringLiteral("Tolmar Editor - Naamloos")},
       {"path split at its blank", {Path(QStringLiteral("My")), QStringLiteral("Verbs/x.moo")},
-       QStringLiteral("Tolmar Editor - ") + joined},
+       QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(joined)},
       {"missing file", {Path(QStringLiteral("nothing.moo"))},
        QStringLiteral("Tolmar Editor - Naamloos")},
       {"a folder", {dir.path()}, QStringLiteral("Tolmar Editor - Naamloos")},
@@ -201,7 +201,7 @@ TEST_F(MainWindow, CaptionFollowsEditsAndSaves) {
   Spit(path, "a\nb");
   TfrmMain w({path});
   w.show();
-  const QString clean = QStringLiteral("Tolmar Editor - ") + path;
+  const QString clean = QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(path);
   EXPECT_EQ(w.windowTitle(), clean);
   Type(w, "x");
   EXPECT_EQ(w.windowTitle(), clean + QLatin1Char('*'));
@@ -229,7 +229,7 @@ TEST_F(MainWindow, SaveAsToTextSwitchesColouringOffAndCancelChangesNothing) {
   const QString txt = Path(QStringLiteral("y.txt"));
   AnswerFileDialog(txt);
   EXPECT_TRUE(w.cmdSaveAsClick());
-  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + txt);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(txt));
   EXPECT_EQ(w.editEditor->highlighter(), nullptr);
   EXPECT_EQ(w.editEditor->editorFont().family(), QStringLiteral("Courier"));
   // The new file keeps the break style of the file that was read.
@@ -289,7 +289,8 @@ TEST_F(MainWindow, NewAsksOnlyWhenModified) {
       EXPECT_EQ(w.editEditor->lineCount(), 0);
       EXPECT_FALSE(w.Modified());
     } else {
-      EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + path + QLatin1Char('*'));
+      EXPECT_EQ(w.windowTitle(),
+                QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(path) + '*');
       EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"zline"});
     }
     EXPECT_EQ(Slurp(path), c.answer == QMessageBox::Yes ? "zline\n" : "line\n");
@@ -407,7 +408,8 @@ TEST_F(MainWindow, ClosingAsksAboutUnsavedChanges) {
     EXPECT_EQ(w.isVisible(), !c.closes);
     EXPECT_EQ(Slurp(path), c.saved);
     if (!c.closes) {
-      EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + path + '*');
+      EXPECT_EQ(w.windowTitle(),
+                QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(path) + '*');
     }
   }
 }

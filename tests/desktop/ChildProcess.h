@@ -46,8 +46,6 @@ private:
 template <typename F>
 bool WaitUntil(F&& condition, std::chrono::milliseconds timeout);
 
-// ---- implementation of the template -----------------------------------------------------
-
 #include <thread>
 
 template <typename F>

@@ -343,7 +343,9 @@ public:
         ADD_FAILURE() << "no " << spec << " sign alone in the gutter; " << seen;
     }
     // Asked once the script is done (saved), so the copy in it has been made.
-    if (FCase.Copied) EXPECT_EQ(FX.clipboardText(), FCase.Copied);
+    if (FCase.Copied) {
+      EXPECT_EQ(FX.clipboardText(), FCase.Copied);
+    }
     if (FCase.Exits) {
       if (!WaitUntil([&] { return !FEditor->running(); }, Timeout)) fail("the editor to end");
       EXPECT_EQ(FEditor->exitCode(), 0);

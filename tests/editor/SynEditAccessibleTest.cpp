@@ -106,11 +106,17 @@ TEST_F(Accessible, AnswersTextAndSpansInCharactersOfTheEightBitText) {
     SCOPED_TRACE(r.Name);
     int s = -2, e = -2;
     EXPECT_EQ(t->textAtOffset(r.Offset, r.Type, &s, &e), r.At);
-    if (!r.At.isEmpty()) EXPECT_EQ(whole.mid(s, e - s), r.At);
+    if (!r.At.isEmpty()) {
+      EXPECT_EQ(whole.mid(s, e - s), r.At);
+    }
     EXPECT_EQ(t->textBeforeOffset(r.Offset, r.Type, &s, &e), r.Before);
-    if (!r.Before.isEmpty()) EXPECT_EQ(whole.mid(s, e - s), r.Before);
+    if (!r.Before.isEmpty()) {
+      EXPECT_EQ(whole.mid(s, e - s), r.Before);
+    }
     EXPECT_EQ(t->textAfterOffset(r.Offset, r.Type, &s, &e), r.After);
-    if (!r.After.isEmpty()) EXPECT_EQ(whole.mid(s, e - s), r.After);
+    if (!r.After.isEmpty()) {
+      EXPECT_EQ(whole.mid(s, e - s), r.After);
+    }
   }
 }
 

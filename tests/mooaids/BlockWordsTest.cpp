@@ -123,6 +123,10 @@ TEST(Comments, EndWhereTheServerEndsThem) {
     EXPECT_EQ(after, r.after);
     EXPECT_EQ(mooaids::stateAfter(r.line, r.entry), r.after);
   }
+  // An empty line may come as a view without data (the sanitizer build sees a misuse).
+  EXPECT_EQ(mooaids::forEachCodeStretch(std::string_view(), Code, [](int, int) {
+    ADD_FAILURE() << "an empty line has no code";
+  }), Code);
 }
 
 TEST(BlockWords, FamiliesAndRoles) {

@@ -30,8 +30,11 @@ std::string tokensOf(std::span<const std::string_view> lines, std::string& messa
     MooDiagnostics diagnostics;
     MooLexer lexer(lines, 1, diagnostics);
     std::string out;
-    for (Token t = lexer.next(); t.kind != Tok::Eof; t = lexer.next())
-        out += (out.empty() ? "" : " ") + std::string(lexer.text(t));
+    for (Token t = lexer.next(); t.kind != Tok::Eof; t = lexer.next()) {
+        if (!out.empty())
+            out += ' ';
+        out += lexer.text(t);
+    }
     for (const std::string& m : diagnostics.finish())
         messages += m + "\n";
     return out;
@@ -62,8 +65,9 @@ std::string codeOf(std::span<const std::string_view> lines)
             out += "\n";
         bool first = true;
         state = mooaids::forEachCodeStretch(lines[l], state, [&](int start, int end) {
-            out += (first ? "" : "|") +
-                   std::string(lines[l].substr(std::size_t(start), std::size_t(end - start)));
+            if (!first)
+                out += '|';
+            out += lines[l].substr(std::size_t(start), std::size_t(end - start));
             first = false;
         });
     }

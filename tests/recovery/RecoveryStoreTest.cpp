@@ -166,7 +166,7 @@ TEST(RecoveryFolder, FollowsTheSystemsVariable) {
 }
 
 TEST_F(Recovery, CopyHoldsTheBytesAndThePathInAPrivateFolder) {
-  QByteArray bytes("line\r\n\tx = \"\xe9\";\r\n", 19);
+  QByteArray bytes("line\r\n\tx = \"\xe9\";\r\n");
   bytes.append('\0').append("\xff\r\n");
   // A line break in the name, and letters that no single ANSI code page of Windows holds.
   const QString document =
@@ -444,7 +444,7 @@ TEST_F(Recovery, SessionWritesAfterChangesAndRemovesOnDiscard) {
   // A long quiet time with a short latest time: the copy comes at the latest time.
   session.setDelays(60000, 20);
 
-  document = TRecoverySnapshot{Path(QStringLiteral("v.moo")), "first"};
+  document = TRecoverySnapshot{Path(QStringLiteral("v.moo")), "first", {}};
   session.documentChanged();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !store.copies().isEmpty(); }, WaitMs));
   session.waitForDisk();
