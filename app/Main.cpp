@@ -419,13 +419,7 @@ void TfrmMain::setColouring(bool on) {
   // would have had before is never loaded.
   editEditor->setFontName(on ? QStringLiteral("Courier New") : QStringLiteral("Courier"));
   editEditor->setHighlighter(on ? FHighlighter : nullptr);
-  // The MOO features go with MOO colouring.
-  if (on && !FMooAids) {
-    FMooAids = new TMooEditAids(editEditor->view());
-  } else if (!on) {
-    delete FMooAids;
-    FMooAids = nullptr;
-  }
+  attachMooFeatures(on);
   FDiagnostics->setColouring(on);
   mnuCodeOpmaken->setEnabled(on);
 }

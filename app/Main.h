@@ -30,6 +30,7 @@ class TDiskWatch;
 class TRecoverySession;
 struct TRecoveryCopy;
 class TMooEditAids;
+class TMooVariableAids;
 class TSynDiagnostics;
 class TSynLambdaMOOSyn;
 class TValidatorClient;
@@ -99,6 +100,8 @@ public:
   TSynDiagnostics* Diagnostics() const { return FDiagnostics; }
   // The MOO editing aids while colouring is on, else nullptr.
   TMooEditAids* MooAids() const { return FMooAids; }
+  // The marks of the variable under the caret and its rename, while colouring is on.
+  TMooVariableAids* MooVariables() const { return FMooVariables; }
 
   // Commands (tool buttons and menu items).
   void cmdNieuwClick();
@@ -183,6 +186,8 @@ private:
   void createLayout();
   void createFileDialogs();
   void setColouring(bool on);
+  // The MOO features go with MOO colouring (MainMooCode.cpp).
+  void attachMooFeatures(bool on);
   void ReloadChangedFile();
   void saveTo();
   // Runs a command; an error ends it and is shown in the standard error box.
@@ -201,6 +206,7 @@ private:
   TAnnouncer* FAnnouncer = nullptr;
   // The MOO editing aids, attached to the editor while colouring is on.
   TMooEditAids* FMooAids = nullptr;
+  TMooVariableAids* FMooVariables = nullptr;
   TLineBreakStyle FLineBreakStyle = TLineBreakStyle::CRLF;
   // The user said the client sends an empty line after every line (for this run).
   bool FServerDoubled = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands on the MOO code itself: laying it out as the server lists it,
-// going to a line as the server or the gutter counts it, and checking its syntax.
+// going to a line as the server or the gutter counts it, and checking its syntax; the MOO
+// features attached to the editor while colouring is on.
 
 #include <QApplication>
 #include <QStatusBar>
@@ -11,6 +12,8 @@
 #include "FormatCode.h"
 #include "GotoLineDialog.h"
 #include "Main.h"
+#include "MooEditAids.h"
+#include "MooVariableAids.h"
 #include "SynDiagnostics.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
@@ -54,4 +57,18 @@ void TfrmMain::cmdCheckSyntaxClick() {
   const TValidatorText text = FDiagnostics->documentText();
   FDiagnostics->checkNow(text);
   FCheckSyntax->run(text);
+}
+
+void TfrmMain::attachMooFeatures(bool on) {
+  if (on && !FMooAids) {
+    FMooAids = new TMooEditAids(editEditor->view());
+    FMooVariables = new TMooVariableAids(editEditor);
+    connect(FMooVariables, &TMooVariableAids::notice, FAnnouncer,
+            [this](const QString& text) { FAnnouncer->announce(text, StatusMessageMs); });
+  } else if (!on) {
+    delete FMooAids;
+    FMooAids = nullptr;
+    delete FMooVariables;
+    FMooVariables = nullptr;
+  }
 }

@@ -3,6 +3,7 @@
 
 #include "Announcer.h"
 #include "LiveCheck.h"
+#include "MooQuickFix.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
 #include "SynFaultMarks.h"
@@ -26,6 +27,10 @@ TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, TAnnouncer* status, QObject* 
   connect(FLiveCheck->client(), &TValidatorClient::libraryStateChanged, this,
           &TSynDiagnostics::updateMargin);
   connect(FMarks, &TSynFaultMarks::caretMessageChanged, this, &TSynDiagnostics::showCaretMessage);
+  auto* quickFix = new TMooQuickFix(editor, FMarks);
+  connect(quickFix, &TMooQuickFix::notice, this, [this](const QString& text) {
+    if (FStatus) FStatus->announce(text, NothingFoundMs);
+  });
 }
 
 void TSynDiagnostics::setLibrary(const QString& path, bool startNow) {

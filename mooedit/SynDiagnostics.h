@@ -5,7 +5,7 @@
 // what the faults are) with the marks in the editor control and the status bar, where the
 // fault under the caret is named and a clean Check Syntax says so (through the announcer,
 // which a screen reader hears: the fault as the caret arrives on its line or F8 takes it
-// there, not at every new check).
+// there, not at every new check). Ctrl+. takes a fault's offered name (MooQuickFix.h).
 
 #include <QObject>
 #include <QString>

@@ -220,6 +220,22 @@ QStringList TSynFaultMarks::messagesOnLine(int line) const {
   return out;
 }
 
+QList<TSynFaultMarks::TFaultSpan> TSynFaultMarks::spansOnLine(int line) const {
+  QList<TFaultSpan> out;
+  const QList<int>& lines = groupLines();
+  for (int g = 0; g < FGroups.size(); ++g) {
+    if (lines[g] != line - 1) continue;
+    for (int i = FGroups[g].FirstFault; i < FGroups[g].FirstFault + FGroups[g].FaultCount; ++i) {
+      const long start = underlineStart(i, line - 1);
+      if (start < 0) continue;
+      const long indicator = FFaults[i].Diagnostic.Warning ? FWarningIndicator : FErrorIndicator;
+      const long end = FView->SendScintilla(Sci::SCI_INDICATOREND, indicator, start);
+      out.append({start, end - start, FFaults[i].Diagnostic.Message});
+    }
+  }
+  return out;
+}
+
 QString TSynFaultMarks::messageAtPosition(long position) const {
   const int fault = faultAt(position);
   return fault >= 0 ? FFaults[fault].Diagnostic.Message : QString();

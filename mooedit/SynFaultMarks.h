@@ -53,6 +53,15 @@ public:
   // The message of the fault under a document position (in bytes), if any, as the library
   // gave it.
   QString messageAtPosition(long position) const;
+  // The underlined stretches of the faults on a line (from 1) as it is now, in document
+  // positions (bytes), with the library's messages; faults left without an underline
+  // are not among them.
+  struct TFaultSpan {
+    long Start = 0;
+    long Length = 0;
+    QString Message;
+  };
+  QList<TFaultSpan> spansOnLine(int line) const;
   // The message the status bar shows for the caret (as the user reads it): the fault on the
   // caret's line that the caret stands in or after, else the line's first one; empty off
   // faulty lines.

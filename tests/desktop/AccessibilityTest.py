@@ -243,6 +243,33 @@ class FaultsMadeKnown(EditorCase):
                   "the fault made known after Shift+F8")
         self.assertEqual(self.names_heard(self.editor), [])
 
+    def test_run_time_warnings_are_shown_with_the_caret_on_their_line(self):
+        # Code the server compiles that fails when it runs: the status bar names each
+        # line's warning as the caret comes onto it, and a second warning on a line once
+        # the caret stands after it.
+        self.start(b"if (args)\n  y = 1;\nendif\nz = length(1, 2);\n"
+                   b"notify(player, tostr(y, length(5)));\nreturn plaeyr;\nx = 2;\n")
+        bar = self.find(self.app, self.Atspi.Role.STATUS_BAR)
+        # (key, what the status bar then starts with, and ends with)
+        expected = (
+            ("Down", None, None),
+            ("Down", None, None),
+            ("Down", "Regel 4: waarschuwing: length() neemt 1 argument, hier 2: E_ARGS", ""),
+            ("Down", "Regel 5: waarschuwing: variabele 'y' is mogelijk niet toegekend", ""),
+            ("End", "Regel 5: waarschuwing: length() wil als argument 1 een lijst of string", ""),
+            ("Down", "Regel 6: waarschuwing: variabele 'plaeyr' is nooit toegekend: E_VARNF",
+             "(bedoelde je 'player'?)"),
+            ("Down", "Regel 7: waarschuwing: deze code draait nooit: ze volgt op 'return'", ""),
+        )
+        for key, start, end in expected:
+            with self.subTest(key=key, shown=start):
+                self.key(key)
+                if start is None:
+                    self.wait(lambda: bar.get_name() == "Statusbalk", "no message")
+                else:
+                    self.wait(lambda: bar.get_name().startswith(start) and
+                              bar.get_name().endswith(end), "the status bar to show " + start)
+
     def test_a_clean_check_says_geen_fouten_gevonden(self):
         self.start(b"x = 1;\nreturn x;\n")
         button = self.wait(lambda: self.find(self.app, self.Atspi.Role.PUSH_BUTTON,

@@ -92,6 +92,27 @@ const TKeyCase KeyCases[] = {
   // the next and around to the first again; each time to the faulty token, before which
   // Backspace takes one byte. Until the faults are marked the keys change nothing.
   {.Name = "F8AndShiftF8VisitTheFaults", .Keys = "ctrl+Home shift+F8 BackSpace ctrl+Home F8 F8 F8 BackSpace ctrl+s", .Saved = "@program #12:go this none this\nx = 1;\ny =;\nz = 2;\nnotify(player, tostrnosuch(z)));\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = ;\nz = 2;\nnotify(player, tostr(nosuch(z)));\n.\n", .Again = "ctrl+z ctrl+z ctrl+s"},
+  // What the server compiles but will fail on when it runs gets a warning sign on its line
+  // a moment after the file opens: a variable never assigned, one assigned on some paths
+  // only, a built-in called with too many arguments or a literal it refuses, code after a
+  // return.
+  {.Name = "NeverAssignedVariableIsMarked", .Keys = "", .Before = "x = 1;\nreturn plaeyr;\n", .Gutter = "2:warning"},
+  // (No block here: the fold margin's box would join the rows of two line numbers.)
+  {.Name = "VariableAssignedOnOnePathIsMarked", .Keys = "", .Before = "x = 1;\nx = args && (y = 1);\nreturn y;\n", .Gutter = "3:warning"},
+  {.Name = "BuiltinArityIsMarked", .Keys = "", .Before = "x = 1;\ny = length(x, 2);\nreturn y;\n", .Gutter = "2:warning"},
+  {.Name = "RefusedLiteralIsMarked", .Keys = "", .Before = "x = 1;\nreturn length(5);\n", .Gutter = "2:warning"},
+  {.Name = "CodeAfterReturnIsMarked", .Keys = "", .Before = "x = 1;\nreturn x;\nx = 2;\n", .Gutter = "3:warning"},
+  // Ctrl+. puts the offered name in place of a misspelt one; each fix is one undo step.
+  // Until the faults are marked the keys change nothing.
+  {.Name = "QuickFixTakesTheOfferedName", .Keys = "Down ctrl+period ctrl+s", .Saved = "x = 1;\nreturn player;\n", .Before = "x = 1;\nreturn plaeyr;\n", .Again = "ctrl+z ctrl+s"},
+  {.Name = "QuickFixesUndoneOneAtATime", .Keys = "Down ctrl+period End ctrl+period ctrl+z ctrl+s", .Saved = "x = 1;\nreturn {player, thsi};\n", .Before = "x = 1;\nreturn {plaeyr, thsi};\n", .Again = "ctrl+z ctrl+z ctrl+s"},
+  {.Name = "QuickFixOfAnUnknownBuiltin", .Keys = "ctrl+period ctrl+s", .Saved = "return tostr(1);\n", .Before = "return tostrr(1);\n", .Again = "ctrl+z ctrl+s"},
+  // F2 renames the variable under the caret at every place of the verb, whatever the case
+  // it is written in; the dialog keeps a name that is taken, and one undo takes a rename
+  // back.
+  {.Name = "F2RenamesEveryPlace", .Keys = "Down End Left Left F2 <Variabele hernoemen> 'count' Return <main> ctrl+s", .Saved = "count = 1;\ny = count + count;\nreturn y;\n", .Before = "x = 1;\ny = x + X;\nreturn y;\n"},
+  {.Name = "F2KeepsTheDialogForATakenName", .Keys = "F2 <Variabele hernoemen> 'y' Return 'total' Return <main> ctrl+s", .Saved = "ytotal = 1;\ny = ytotal + ytotal;\nreturn y;\n", .Before = "x = 1;\ny = x + X;\nreturn y;\n"},
+  {.Name = "F2RenameUndoneInOneStep", .Keys = "F2 <Variabele hernoemen> 'a' Return <main> F2 <Variabele hernoemen> 'b' Return <main> ctrl+z ctrl+s", .Saved = "a = 1;\ny = a + a;\nreturn y;\n", .Before = "x = 1;\ny = x + X;\nreturn y;\n"},
   // "Code opmaken" (Ctrl+Shift+F) lays a verb out as the server lists it: the upload's
   // first and last line and the comment stay; one undo takes it all back; the caret stays
   // on its statement; faulty code stays as it is.
@@ -115,7 +136,11 @@ constexpr auto Timeout = std::chrono::seconds(60);
 // The gutter in a picture of the screen: the gutter's blue, the white of its line numbers,
 // and the colours of its signs.
 constexpr unsigned GutterBlue = 0x3A6EA5;
-constexpr unsigned White = 0xFFFFFF;
+// A pixel of a line number: white, or the light blue where the font's smoothing blends it
+// into the gutter (a thin digit, "1", may have no pixel of pure white).
+bool NumberPixel(unsigned rgb) {
+  return ((rgb >> 16) & 0xFF) >= 0x80 && ((rgb >> 8) & 0xFF) >= 0xA0 && (rgb & 0xFF) >= 0xC0;
+}
 unsigned SignColour(const std::string& name) {
   if (name == "bookmark") return 0x1E8C3C;
   if (name == "error") return 0xD02020;
@@ -125,7 +150,7 @@ unsigned SignColour(const std::string& name) {
 
 // Whether the sign of `colour` is shown beside the `line`-th line shown (from 1) and
 // beside no other; `seen` tells what was found instead. Lines are told apart by the rows
-// of their white numbers in the gutter, the widest run of the gutter's blue across the
+// of their light numbers in the gutter, the widest run of the gutter's blue across the
 // middle of the screen.
 bool SignOnlyOn(const TXPicture& p, int line, unsigned colour, std::string& seen) {
   if (p.Height == 0) return false;
@@ -137,9 +162,11 @@ bool SignOnlyOn(const TXPicture& p, int line, unsigned colour, std::string& seen
   std::vector<std::pair<int, int>> bands;  // rows of each line's number
   std::vector<int> signRows;
   for (int y = 0; y < p.Height; ++y) {
+    // Rows above and below the gutter (the tool bar's light grey) are no line's.
+    if (p.at(from, y) != GutterBlue) continue;
     bool white = false, sign = false;
     for (int x = from; x < to; ++x) {
-      white = white || p.at(x, y) == White;
+      white = white || NumberPixel(p.at(x, y));
       sign = sign || p.at(x, y) == colour;
     }
     if (white && !bands.empty() && bands.back().second == y - 1) bands.back().second = y;

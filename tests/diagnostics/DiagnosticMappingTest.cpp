@@ -2,6 +2,7 @@
 // From a validator's answer to the faults the editor marks, and the way from fault to fault.
 #include "DiagnosticMapping.h"
 #include "FaultNavigation.h"
+#include "Suggestion.h"
 #include "LocalEditFile.h"
 #include "Libraries.h"
 
@@ -33,6 +34,27 @@ class TestDiagnosticMapping : public QObject
     Q_OBJECT
 
 private slots:
+    void suggestedName_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a variable's offer")
+            << "Regel 2: waarschuwing: variabele 'plaeyr' is nooit toegekend: E_VARNF zodra "
+               "deze regel draait (bedoelde je 'player'?)"
+            << "player";
+        QTest::newRow("a built-in's offer")
+            << "Regel 1: onbekende ingebouwde functie 'tostrr' (bedoelde je 'tostr'?)" << "tostr";
+        QTest::newRow("no offer") << "Regel 1: variabele 'qq' is nooit toegekend" << "";
+        QTest::newRow("an offer that is no name") << "Regel 1: x (bedoelde je '1x'?)" << "";
+        QTest::newRow("an empty offer") << "Regel 1: x (bedoelde je ''?)" << "";
+    }
+    void suggestedName()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, name);
+        QCOMPARE(SuggestedName(message), name);
+    }
+
     void placedMessages_data()
     {
         QTest::addColumn<QByteArray>("text");

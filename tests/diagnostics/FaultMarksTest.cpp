@@ -2,6 +2,7 @@
 // The faults in the editor control: margin marks and underlines that move with the text,
 // tooltips, the caret's message, and F8 / Shift+F8.
 #include "Libraries.h"
+#include "MooQuickFix.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
 #include "SynFaultMarks.h"
@@ -159,6 +160,50 @@ private slots:
             f.editor.setCaretXY(at);
             QCOMPARE(f.marks.caretMessage(), message);
             QTRY_COMPARE(shown, message);
+        }
+    }
+
+    void quickFixTakesTheOfferedNameInOneUndoStep()
+    {
+        const char* const offered = "Regel 1: waarschuwing: 'plaeyr' (bedoelde je 'player'?)";
+        const char* const second = "Regel 1: waarschuwing: 'thsi' (bedoelde je 'this'?)";
+        const struct {
+            const char* name;
+            TBufferCoord caret;
+            QList<TDiagnostic> faults;
+            QByteArray fixed; // empty: nothing to fix
+        } rows[] = {
+            {"the line's only offer, caret before it", {1, 1},
+             {fault(1, 9, 6, true, offered)}, "return {player, thsi};"},
+            {"the offer under the caret", {1, 18},
+             {fault(1, 9, 6, true, offered), fault(1, 17, 4, true, second)},
+             "return {plaeyr, this};"},
+            {"the caret just after the name", {1, 21},
+             {fault(1, 9, 6, true, offered), fault(1, 17, 4, true, second)},
+             "return {plaeyr, this};"},
+            {"caret elsewhere on the line: the first offer", {1, 23},
+             {fault(1, 9, 6, true, offered), fault(1, 17, 4, true, second)},
+             "return {player, thsi};"},
+            {"a fault without an offer", {1, 9}, {fault(1, 9, 6, true, "Regel 1: B")}, ""},
+            {"an offer on another line", {2, 1}, {fault(1, 9, 6, true, offered)}, ""},
+            {"an underline on what is no name", {1, 1},
+             {fault(1, 8, 2, true, "Regel 1: x (bedoelde je 'y'?)")}, ""},
+        };
+        for (const auto& row : rows) {
+            TSynEdit editor;
+            TSynFaultMarks marks(&editor);
+            TMooQuickFix quickFix(&editor, &marks);
+            const QList<QByteArray> before = {"return {plaeyr, thsi};", "x = 1;"};
+            editor.setLines(before);
+            marks.setMarginShown(true);
+            marks.setDiagnostics(row.faults);
+            editor.setCaretXY(row.caret);
+            QSignalSpy notices(&quickFix, &TMooQuickFix::notice);
+            QCOMPARE(quickFix.fixAtCaret(), !row.fixed.isEmpty());
+            QCOMPARE(notices.count(), 1);
+            QCOMPARE(editor.line(0), row.fixed.isEmpty() ? before[0] : row.fixed);
+            editor.undo();
+            QCOMPARE(editor.lines(), before);
         }
     }
 
