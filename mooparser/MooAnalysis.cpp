@@ -242,10 +242,11 @@ private:
             return;
         case SyntaxKind::Conditional:
             if (w.step == 0) {
-                later({w.node, 1});
-                now(n.a);
-            } else if (w.step == 1) {
-                saved_.push_back(cur_);
+                // The value when true where the condition came out true, the other where
+                // it came out false.
+                State whenFalse;
+                condition(n.a, whenFalse);
+                saved_.push_back(std::move(whenFalse));
                 later({w.node, 2});
                 now(n.b);
             } else if (w.step == 2) {
@@ -347,6 +348,59 @@ private:
                 now(tree_[item].a);
                 return;
             }
+    }
+
+    static State noPath(std::size_t words)
+    {
+        State s;
+        s.sure.assign(words, 0);
+        s.may.assign(words, 0);
+        s.dead = true;
+        return s;
+    }
+
+    // Evaluates the condition ROOT as the server does. Afterwards the current state is
+    // the one in which it came out true, and WHEN_FALSE the one in which it came out
+    // false: '&&', '||' and '!' tell them apart ("if (a && (i = f(a)))" runs its body
+    // only where i was assigned); any other expression leaves them alike. A chain of one
+    // operator is walked along, not down, however long it is.
+    void condition(int32_t root, State& whenFalse)
+    {
+        const SyntaxNode& n = tree_[root];
+        if (n.kind == SyntaxKind::Not) {
+            condition(n.a, whenFalse);
+            std::swap(cur_, whenFalse);
+            return;
+        }
+        if (n.kind != SyntaxKind::Binary || (n.op != Tok::AndAnd && n.op != Tok::OrOr)) {
+            expression(root);
+            whenFalse = cur_;
+            return;
+        }
+        std::vector<int32_t> operands; // the chain's operands, the last first
+        int32_t left = root;
+        for (; tree_[left].kind == SyntaxKind::Binary && tree_[left].op == n.op;
+             left = tree_[left].a)
+            operands.push_back(tree_[left].b);
+        operands.push_back(left);
+        // Where the chain is decided early: false for '&&', true for '||'.
+        State decided = noPath(words_);
+        for (auto it = operands.rbegin(); it != operands.rend(); ++it) {
+            State otherwise;
+            condition(*it, otherwise);
+            if (n.op == Tok::AndAnd) {
+                join(decided, otherwise);
+            } else {
+                join(decided, cur_);
+                cur_ = std::move(otherwise);
+            }
+        }
+        if (n.op == Tok::AndAnd) {
+            whenFalse = std::move(decided);
+        } else {
+            whenFalse = std::move(cur_);
+            cur_ = std::move(decided);
+        }
     }
 
     // A list of statements; past the point where every path has ended, the rest of the
@@ -459,8 +513,8 @@ private:
                     join(ends, cur_);
                     break;
                 }
-                expression(a.a);
-                State notTaken = cur_;
+                State notTaken;
+                condition(a.a, notTaken);
                 block(a.b);
                 join(ends, cur_);
                 cur_ = std::move(notTaken);
@@ -485,12 +539,20 @@ private:
             }
             return;
         case SyntaxKind::While:
+        {
             enterLoop(s);
-            expression(n.a);
-            if (facts_.variableOf(s) >= 0)
+            State ends;
+            condition(n.a, ends);
+            if (facts_.variableOf(s) >= 0) {
+                // The loop's name receives the condition's value, true or not.
                 assign(s);
-            loopBody(s, n.b, cur_, n.a >= 0 && trueLiteral(tree_[n.a]));
+                std::swap(cur_, ends);
+                assign(s);
+                std::swap(cur_, ends);
+            }
+            loopBody(s, n.b, std::move(ends), n.a >= 0 && trueLiteral(tree_[n.a]));
             return;
+        }
         case SyntaxKind::Fork: {
             expression(n.a);
             if (facts_.variableOf(s) >= 0)
