@@ -10,6 +10,7 @@
 
 #include "DocumentFile.h"
 #include "LocalEditFile.h"
+#include "UserSettings.h"
 
 class QAction;
 class QCloseEvent;
@@ -190,8 +191,8 @@ private:
   // The MOO editing aids, attached to the editor while colouring is on.
   TMooEditAids* FMooAids = nullptr;
   TLineBreakStyle FLineBreakStyle = TLineBreakStyle::CRLF;
-  // The user said the client sends an empty line after every line (for this run).
-  bool FServerDoubled = false;
+  // The user said the client sends an empty line after every line (kept between starts).
+  bool FServerDoubled = StoredServerDoubled();
 };
 
 extern TfrmMain* frmMain;

@@ -32,7 +32,11 @@ void TfrmMain::mnuGaNaarRegelClick() {
   TGotoLineDialog dialog(this, editEditor->lineCount(), editEditor->caretXY().Line,
                          LocalEditWrapper(), FServerDoubled);
   if (dialog.exec() != QDialog::Accepted) return;
-  FServerDoubled = dialog.doubled();
+  // Only a local-edit file's dialog asks.
+  if (dialog.asksDoubled() && dialog.doubled() != FServerDoubled) {
+    FServerDoubled = dialog.doubled();
+    StoreServerDoubled(FServerDoubled);
+  }
   editEditor->setCaretXY({dialog.editorLine(), 1});
   UpdateCaretStatus();
 }

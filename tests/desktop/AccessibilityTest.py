@@ -282,6 +282,29 @@ class FaultsMadeKnown(EditorCase):
 
 
 class WindowsAndBoxes(EditorCase):
+    def test_goto_line_says_the_servers_lines_and_answers_a_number_beyond_them(self):
+        self.start(b"@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n")
+        self.key("ctrl+g")
+        dialog = self.wait(lambda: self.window("Ga naar regel"), "the dialog")
+        said = lambda: [n.get_name() for n in descendants(dialog)]
+        self.assertIn("Op de server: regel 1-3 is de code, regel 4 het einde ervan.", said())
+        number = self.wait(lambda: self.find(dialog, self.Atspi.Role.TEXT), "the number box")
+        self.wait(lambda: number.get_state_set().contains(self.Atspi.StateType.FOCUSED),
+                  "the focus in the number box")
+        self.key("9")
+        self.key("Return")
+        problem = "Regel 9 bestaat niet: geef een regelnummer van 1 tot en met 4."
+        self.wait(lambda: problem in said(), "the number answered in the dialog")
+        self.assertEqual(number.get_description(), problem)
+        # Ticking the doubling client's box: the server counts twice as many lines.
+        self.key("Tab")
+        self.key("Tab")
+        self.key("space")
+        self.wait(lambda: "Op de server: regel 1-7 is de code, regel 8 het einde ervan." in said(),
+                  "the doubled span")
+        self.key("Escape")
+        self.wait(lambda: self.window("Ga naar regel") is None, "the dialog closed")
+
     def test_search_and_print_options_windows_name_their_boxes_and_close_on_escape(self):
         self.start(b"return 1;\n")
         self.key("ctrl+f")

@@ -9,6 +9,7 @@
 #include "SynEdit.h"
 #include "SynEditView.h"
 #include "SynFaultMarks.h"
+#include "UserSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +65,8 @@ private:
     // The window on a new verb file, with its checks on `library` through the real helper.
     std::unique_ptr<TfrmMain> open(const char* text, const QString& library)
     {
+        // Each window starts as on a first start: "Ga naar regel" has not been answered.
+        StoreServerDoubled(false);
         const QString path = dir.filePath(QStringLiteral("verb.moo"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -162,7 +165,7 @@ private slots:
         TSynEditView* view = w->editEditor->view();
         QTRY_VERIFY_WITH_TIMEOUT(markedLines(*w).contains(line), WaitMs);
         if (doubled) {
-            // The user says so in "Ga naar regel", for the rest of the run.
+            // The user says so in "Ga naar regel".
             QTimer::singleShot(0, this, [] {
                 QWidget* dialog = QApplication::activeModalWidget();
                 QVERIFY(dialog);
