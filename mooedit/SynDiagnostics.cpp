@@ -8,6 +8,12 @@
 #include "SynEditView.h"
 #include "SynFaultMarks.h"
 
+namespace {
+
+QString NothingFound() { return QStringLiteral("Geen fouten gevonden"); }
+
+}  // namespace
+
 TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* parent)
     : QObject(parent),
       FEditor(editor),
@@ -26,6 +32,14 @@ TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* 
   connect(FLiveCheck->client(), &TValidatorClient::libraryStateChanged, this,
           &TSynDiagnostics::updateMargin);
   connect(FMarks, &TSynFaultMarks::caretMessageChanged, this, &TSynDiagnostics::showCaretMessage);
+  // After the marks: a fault under the caret has taken the status bar already.
+  connect(FLiveCheck, &TLiveCheck::diagnosticsChanged, this, &TSynDiagnostics::faultsChanged);
+}
+
+void TSynDiagnostics::faultsChanged(const QList<TDiagnostic>& diagnostics) {
+  // A fault marked makes "Geen fouten gevonden" untrue: it goes at once.
+  if (FStatus && !diagnostics.isEmpty() && FStatus->currentMessage() == NothingFound())
+    FStatus->clearMessage();
 }
 
 void TSynDiagnostics::setLibrary(const QString& path, bool startNow) {
@@ -44,7 +58,7 @@ void TSynDiagnostics::checkNow() { FLiveCheck->checkNow(); }
 void TSynDiagnostics::showNothingFound() {
   FShownMessage.clear();
   if (!FStatus) return;
-  FStatus->showMessage(QStringLiteral("Geen fouten gevonden"), NothingFoundMs);
+  FStatus->showMessage(NothingFound(), NothingFoundMs);
 }
 
 void TSynDiagnostics::updateMargin() {

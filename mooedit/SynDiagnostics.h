@@ -6,7 +6,10 @@
 // fault under the caret is named and a clean Check Syntax says so.
 
 #include <QObject>
+#include <QList>
 #include <QString>
+
+#include "Diagnostic.h"
 
 class QStatusBar;
 class TLiveCheck;
@@ -30,7 +33,8 @@ public:
   void setColouring(bool on);
   // The user asked for a check: the marks follow at once, whatever the document's size.
   void checkNow();
-  // A Check Syntax found no messages: the status bar says so for a few seconds.
+  // A Check Syntax found no messages: the status bar says so for a few seconds, or until
+  // a fault is marked.
   void showNothingFound();
 
   TLiveCheck* liveCheck() const { return FLiveCheck; }
@@ -38,6 +42,7 @@ public:
 
 private:
   void updateMargin();
+  void faultsChanged(const QList<TDiagnostic>& diagnostics);
   void showCaretMessage(const QString& message);
 
   TSynEdit* FEditor;

@@ -17,6 +17,8 @@ from atspi_session import AtspiSession, atspi, descendants, pump, wait_until  # 
 
 EDITOR = None
 TIMEOUT = 60.0
+# The colour of an error's sign and underline.
+ERROR_RED = 0xD02020
 # One desktop for all cases: the accessibility client joins the bus of the first session
 # it sees and stays with it.
 SESSION = None
@@ -252,6 +254,33 @@ class FaultsMadeKnown(EditorCase):
         # The check takes the focus back to the text, where the notice is spoken.
         self.assertTrue(self.editor.get_state_set().contains(self.Atspi.StateType.FOCUSED))
 
+
+    def test_a_fault_marked_ends_geen_fouten_gevonden(self):
+        # After a clean check, an edit on line 1 leaves an "if" open: the fault is marked at
+        # the end of the code, on line 2, away from the caret. Once its sign is on the
+        # screen, the status bar no longer says that there are none.
+        self.start(b"x = 1;\ny = x;\n")
+        self.press_check_button()
+        self.wait(lambda: any(n.startswith("Geen fouten gevonden") for n in self.names_heard(self.editor)),
+                  "\"Geen fouten gevonden\" made known")
+        for key in ("i", "f", "space", "parenleft", "1", "parenright", "space"):
+            self.key(key)
+        ext = self.editor.get_extents(self.Atspi.CoordType.SCREEN)
+        self.wait(lambda: ERROR_RED in self.session.keys.colours(ext.x, ext.y, ext.width, ext.height),
+                  "the fault marked")
+        self.assertEqual(self.editor.get_name(), "Code van v.moo")
+
+    def press_check_button(self):
+        button = self.wait(lambda: self.find(self.app, self.Atspi.Role.PUSH_BUTTON,
+                                             name="Controleer Syntax"), "the check button")
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.ENABLED),
+                  "the check button enabled")
+        self.key("ctrl+Tab")
+        for _ in range(6):
+            self.key("Tab")
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.FOCUSED),
+                  "the focus on the check button")
+        self.key("space")
 
     def test_check_syntax_results_are_read_from_their_box(self):
         # A fault and a warning: the box says faults; warnings alone: it says warnings.
