@@ -331,17 +331,7 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 
 void TfrmMain::FormCreate(const QStringList& args) {
   FHighlighter = new TSynLambdaMOOSyn();
-  // The library runs in a helper process, which reports whether it loaded. Until then a
-  // library file counts as loaded, so the button does not flicker at start-up.
-  FParser = new TValidatorClient(this);
-  FCheckSyntax = new TCheckSyntax(this, FParser);
-  FCheckSyntax->setWarningTest(IsWarningMessage);
-  connect(FParser, &TValidatorClient::libraryStateChanged, this, [this](auto state) {
-    cmdCheckSyntax->setEnabled(state == TValidatorClient::TLibraryState::Loading ||
-                               state == TValidatorClient::TLibraryState::Loaded);
-  });
-  FParser->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
-  cmdCheckSyntax->setEnabled(FParser->libraryState() != TValidatorClient::TLibraryState::Missing);
+  createCheckSyntax();
   FDiagnostics = new TSynDiagnostics(editEditor, stbEditor, this);
   FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
   // A fault in a client's local-edit file is named with the server's number too.

@@ -20,6 +20,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 class QWidget;
 class TSynEdit;
@@ -173,6 +174,18 @@ private:
   void createToolBar();
   void createLayout();
   void createFileDialogs();
+  // "Controleer Syntax": its validator client and command, and the button's state.
+  void createCheckSyntax();
+  // The button is enabled while the library can check and no check of it runs long; its
+  // tooltip says why it is grey.
+  void UpdateCheckSyntaxState();
+  // A check of the button still runs after CheckSlowMs: the status bar says so, and the
+  // button waits for its answer.
+  void ShowCheckSyntaxSlow();
+  void CheckSyntaxAnswered();
+  static constexpr int CheckSlowMs = 500;
+  QTimer* FCheckSlowTimer = nullptr;
+  bool FCheckSlow = false;
   void setColouring(bool on);
   void ReloadChangedFile();
   void saveTo();

@@ -45,6 +45,9 @@ void TfrmMain::cmdCheckSyntaxClick() {
   // Pressed from the keyboard, the button gives the focus back to the text: the result is
   // told there (a screen reader speaks the notice of the control with the focus).
   if (tlbButtons->isAncestorOf(QApplication::focusWidget())) editEditor->view()->setFocus();
+  // One check at a time: a second press while the library works on the first is not taken.
+  if (!cmdCheckSyntax->isEnabled() || FCheckSyntax->running()) return;
   FCheckSyntax->run(editEditor->lines());
+  FCheckSlowTimer->start();
   FDiagnostics->checkNow();
 }

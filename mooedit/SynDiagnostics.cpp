@@ -34,6 +34,28 @@ TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* 
   connect(FMarks, &TSynFaultMarks::caretMessageChanged, this, &TSynDiagnostics::showCaretMessage);
   // After the marks: a fault under the caret has taken the status bar already.
   connect(FLiveCheck, &TLiveCheck::diagnosticsChanged, this, &TSynDiagnostics::faultsChanged);
+  connect(FLiveCheck->client(), &TValidatorClient::finished, this,
+          &TSynDiagnostics::checkAnswered);
+}
+
+void TSynDiagnostics::checkAnswered(const TValidatorResult& result) {
+  using TStatus = TValidatorResult::TStatus;
+  if (result.Status == TStatus::Superseded) return;
+  const bool failed = result.Status == TStatus::Crashed || result.Status == TStatus::TimedOut;
+  // Told once for a run of failed checks (a library that fails on this text fails again
+  // after every pause), and taken back once a check answers.
+  if (failed && FFailureShown.isEmpty() && FStatus) {
+    FFailureShown =
+        result.Status == TStatus::Crashed
+            ? QStringLiteral("De controlebibliotheek is vastgelopen; de fouten in de code "
+                             "worden niet gemarkeerd. Je tekst is niet veranderd.")
+            : QStringLiteral("De controlebibliotheek gaf geen antwoord en is gestopt; de "
+                             "fouten in de code worden niet gemarkeerd.");
+    FStatus->showMessage(FFailureShown);
+  } else if (!failed && !FFailureShown.isEmpty()) {
+    if (FStatus && FStatus->currentMessage() == FFailureShown) FStatus->clearMessage();
+    FFailureShown.clear();
+  }
 }
 
 void TSynDiagnostics::faultsChanged(const QList<TDiagnostic>& diagnostics) {

@@ -15,6 +15,7 @@ class QStatusBar;
 class TLiveCheck;
 class TSynEdit;
 class TSynFaultMarks;
+struct TValidatorResult;
 
 class TSynDiagnostics : public QObject {
   Q_OBJECT
@@ -43,6 +44,8 @@ public:
 private:
   void updateMargin();
   void faultsChanged(const QList<TDiagnostic>& diagnostics);
+  // A live check's helper crashed or did not answer: the status bar says so, once.
+  void checkAnswered(const TValidatorResult& result);
   void showCaretMessage(const QString& message);
 
   TSynEdit* FEditor;
@@ -50,4 +53,5 @@ private:
   TLiveCheck* FLiveCheck;
   TSynFaultMarks* FMarks;
   QString FShownMessage;  // the fault message this object put in the status bar
+  QString FFailureShown;  // the failed check told, until a check answers again
 };

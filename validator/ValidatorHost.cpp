@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
         flags |= ValidateEntry;
     if (parser.HasPlacesEntry())
         flags |= PlacesEntry;
-    if (!writeAll(EncodeHello(flags)))
+    if (!writeAll(EncodeHello(flags, parser.LoadError().toUtf8())))
         return 0;
 
     TFrameReader reader;

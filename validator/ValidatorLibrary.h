@@ -9,8 +9,9 @@
 // "parser.so", or "parser.dll" on Windows.
 QString ValidatorLibraryFileName();
 
-// Loads the library from exactly that path (never by a search); null when it does not load.
-void* OpenValidatorLibrary(const QString& path);
+// Loads the library from exactly that path (never by a search); null when it does not load,
+// and then `error` (if given) gets the system loader's reason.
+void* OpenValidatorLibrary(const QString& path, QString* error = nullptr);
 
 // The entry `name`. A 32-bit Windows library may export a stdcall entry only under a
 // decorated name ("_name@argumentBytes" or "name@argumentBytes"), tried when the plain

@@ -9,7 +9,7 @@
 
 QString ValidatorLibraryFileName() { return QStringLiteral("parser.dll"); }
 
-void* OpenValidatorLibrary(const QString& path) {
+void* OpenValidatorLibrary(const QString& path, QString* error) {
   // With a full path and LOAD_WITH_ALTERED_SEARCH_PATH, the library's own dependencies are
   // looked for in its folder first, and nothing is taken from the current folder. A file
   // that is not a library must fail quietly, without the system's error box.
@@ -18,7 +18,17 @@ void* OpenValidatorLibrary(const QString& path) {
   SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
   HMODULE module = LoadLibraryExW(reinterpret_cast<const wchar_t*>(native.utf16()), nullptr,
                                   LOAD_WITH_ALTERED_SEARCH_PATH);
+  const DWORD code = module ? 0 : GetLastError();
   SetThreadErrorMode(oldMode, nullptr);
+  if (!module && error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    *error = length ? QString::fromWCharArray(text, int(length)).trimmed()
+                    : QStringLiteral("fout %1").arg(code);
+    LocalFree(text);
+  }
   return reinterpret_cast<void*>(module);
 }
 

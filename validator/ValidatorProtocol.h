@@ -24,7 +24,9 @@
 // Frames:
 //
 //   Hello      host -> editor, once, right after the host has tried to load the library.
-//              payload: uint32 protocol version (Version), uint32 flags (THelloFlag).
+//              payload: uint32 protocol version (Version), uint32 flags (THelloFlag),
+//              then, for a library that did not load, the loader's reason (UTF-8, the
+//              rest of the payload; older decoders read only the first 8 bytes).
 //   Validate   editor -> host: call the library's ValidateMOOCode entry.
 //              payload: uint32 n, then n uint32 line lengths, then the n lines' bytes
 //              back to back (8-bit text without line breaks, unconverted).
@@ -174,20 +176,25 @@ inline bool getList(const QByteArray& payload, qsizetype offset, QList<QByteArra
 
 } // namespace Detail
 
-inline QByteArray EncodeHello(uint32_t flags)
+inline QByteArray EncodeHello(uint32_t flags, const QByteArray& loadError = {})
 {
-    QByteArray bytes = Detail::frame(TKind::Hello, 0, 8);
+    QByteArray bytes = Detail::frame(TKind::Hello, 0, 8 + uint32_t(loadError.size()));
     Detail::put32(bytes.data() + HeaderSize, Version);
     Detail::put32(bytes.data() + HeaderSize + 4, flags);
+    if (!loadError.isEmpty())
+        std::memcpy(bytes.data() + HeaderSize + 8, loadError.constData(), loadError.size());
     return bytes;
 }
 
-inline bool DecodeHello(const QByteArray& payload, uint32_t& version, uint32_t& flags)
+inline bool DecodeHello(const QByteArray& payload, uint32_t& version, uint32_t& flags,
+                        QByteArray* loadError = nullptr)
 {
     if (payload.size() < 8)
         return false;
     version = Detail::get32(payload.constData());
     flags = Detail::get32(payload.constData() + 4);
+    if (loadError)
+        *loadError = payload.mid(8);
     return true;
 }
 

@@ -102,7 +102,7 @@ TVerbParser::TVerbParser(const QString& libraryPath)
 {
     if (!QFile::exists(libraryPath))
         return;
-    FLibrary = OpenValidatorLibrary(libraryPath);
+    FLibrary = OpenValidatorLibrary(libraryPath, &FLoadError);
     if (FLibrary)
         FValidate = findEntry(FLibrary);
 }

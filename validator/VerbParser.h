@@ -29,6 +29,8 @@ public:
     // True when a library was loaded, whether or not it exports the entry.
     bool Loaded() const { return FLibrary != nullptr; }
     bool HasEntry() const { return FValidate != nullptr; }
+    // Why a library file did not load, as the system's loader says it.
+    const QString& LoadError() const { return FLoadError; }
 
     // Passes lines (8-bit text without line breaks) to the library and appends the
     // messages it reports to messages. Returns the library's result: 0 when there is
@@ -49,4 +51,5 @@ public:
 private:
     TValidateMOOCode FValidate = nullptr;
     void* FLibrary = nullptr;
+    QString FLoadError;
 };

@@ -9,6 +9,7 @@ on a faulty line, and a clean Check Syntax's "Geen fouten gevonden".
 """
 
 import os
+import shutil
 import sys
 import unittest
 
@@ -16,6 +17,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_session import AtspiSession, atspi, descendants, pump, wait_until  # noqa: E402
 
 EDITOR = None
+# The stand-in validator libraries of the validator tests.
+FAKE_LIBS = os.environ.get("TOLMAR_FAKE_LIBS", "")
 TIMEOUT = 60.0
 # The colour of an error's sign and underline.
 ERROR_RED = 0xD02020
@@ -36,10 +39,13 @@ def tearDownModule():
 class EditorCase(unittest.TestCase):
     """One editor on one file; it ends with the case."""
 
-    def start(self, text, name="v.moo"):
+    def start(self, text, name="v.moo", library=None):
+        """Starts the editor on a file holding `text`. `library`: the editor runs from a
+        folder of its own with that stand-in library as its parser.so ("" for none)."""
         self.session = SESSION
         self.Atspi = atspi()
-        folder = os.path.join(self.session.folder, self.id().rsplit(".", 1)[-1])
+        folder = os.path.join(self.session.folder, self.id().rsplit(".", 1)[-1] +
+                              ("" if library is None else "-" + (library or "none")))
         os.makedirs(folder, exist_ok=True)
         self.path = os.path.join(folder, name)
         with open(self.path, "wb") as f:
@@ -51,7 +57,16 @@ class EditorCase(unittest.TestCase):
                      "object:text-caret-moved", "window:activate"):
             self.listener.register(kind)
         self.addCleanup(self.deregister)
-        program = self.session.start_program([EDITOR, self.path], cwd=folder,
+        editor = EDITOR
+        if library is not None:
+            editor = os.path.join(folder, "program", "tolmar-editor")
+            os.makedirs(os.path.dirname(editor), exist_ok=True)
+            for name in ("tolmar-editor", "tolmar-validator-host"):
+                shutil.copy2(os.path.join(os.path.dirname(EDITOR), name), os.path.dirname(editor))
+            if library:
+                shutil.copy2(os.path.join(FAKE_LIBS, library + ".so"),
+                             os.path.join(os.path.dirname(editor), "parser.so"))
+        program = self.session.start_program([editor, self.path], cwd=folder,
                                              extra_env={"HOME": folder,
                                                         "XDG_STATE_HOME": folder + "/state"})
         self.addCleanup(self.end_program, program)
@@ -281,6 +296,57 @@ class FaultsMadeKnown(EditorCase):
         self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.FOCUSED),
                   "the focus on the check button")
         self.key("space")
+
+    def check_button(self):
+        return self.wait(lambda: self.find(self.app, self.Atspi.Role.PUSH_BUTTON,
+                                           name="Controleer Syntax"), "the check button")
+
+    def test_the_grey_check_button_says_why(self):
+        for library, why in (("", "Geen controlebibliotheek: parser.so niet gevonden naast het programma"),
+                             ("not_a_library", "De controlebibliotheek parser.so laadt niet: ")):
+            with self.subTest(library=library):
+                self.start(b"return 1;\n", library=library)
+                button = self.check_button()
+                self.wait(lambda: button.get_description().startswith(why), "the reason told")
+                self.assertFalse(button.get_state_set().contains(self.Atspi.StateType.ENABLED))
+                if library:
+                    # The loader's own words follow: the file is no library.
+                    self.assertGreater(len(button.get_description()), len(why))
+                self.doCleanups()
+
+    def test_a_crash_while_typing_is_told_in_the_status_bar(self):
+        # The stand-in library crashes on a first line "crash", which the check after the
+        # start sends it.
+        self.start(b"crash\nreturn 1;\n", library="crashes")
+        self.wait(lambda: any("vastgelopen" in n for n in self.names_heard(self.editor)),
+                  "the crash told")
+        self.assertTrue(self.editor.get_name().startswith(
+            "De controlebibliotheek is vastgelopen; de fouten in de code worden niet gemarkeerd."),
+            self.editor.get_name())
+
+    def test_a_check_that_takes_its_time_says_so_and_the_button_waits(self):
+        # The stand-in library answers once the release file exists. A plain text file: no
+        # checks while typing.
+        release = os.path.join(SESSION.folder, "release-" + self.id().rsplit(".", 1)[-1])
+        self.start(("wait:%s\n" % release).encode(), "v.txt", library="hangs")
+        button = self.check_button()
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.ENABLED),
+                  "the check button enabled")
+        self.press_check_button()
+        busy = "Controleer Syntax: de controlebibliotheek is nog bezig\u2026"
+        self.wait(lambda: any(n.startswith(busy) for n in self.names_heard(self.editor)),
+                  "the running check told")
+        self.wait(lambda: not button.get_state_set().contains(self.Atspi.StateType.ENABLED),
+                  "the button waiting")
+        self.assertEqual(button.get_description(), busy)
+        open(release, "w").close()
+        box = self.wait(lambda: self.window("Code bevat fouten"), "the answer's box")
+        self.assertFalse(self.editor.get_name().startswith(busy))
+        self.key("Return")
+        self.wait(lambda: self.window("Code bevat fouten") is None, "the box closed")
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.ENABLED),
+                  "the button enabled again")
+        self.assertEqual(button.get_description(), "Controleer Syntax")
 
     def test_check_syntax_results_are_read_from_their_box(self):
         # A fault and a warning: the box says faults; warnings alone: it says warnings.
