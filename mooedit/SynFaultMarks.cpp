@@ -20,6 +20,8 @@ using Sci = QsciScintillaBase;
 // Room for a sign and a pixel on either side of it.
 constexpr int SignSize = 11;
 constexpr int MarginWidth = SignSize + 4;
+// Characters kept in view on either side of a fault that F8 goes to.
+constexpr long FaultContext = 4;
 const QColor ErrorColor(0xD0, 0x20, 0x20);
 const QColor WarningColor(0xE0, 0x98, 0x00);
 
@@ -252,7 +254,23 @@ bool TSynFaultMarks::gotoFault(bool forward) {
   const std::optional<TFaultPlace> target = NextFault(places(), {caret.Line, caret.Char}, forward);
   if (!target) return false;
   FEditor->setCaretXY({target->Line, target->Column});
+  showFault(target->Line - 1, target->Column);
   return true;
+}
+
+void TSynFaultMarks::showFault(int line0, int column) {
+  const long lineStart = FView->lineStart(line0);
+  const long lineEnd = FView->lineEndPos(line0);
+  const long start = std::min(lineEnd, lineStart + column - 1);
+  long end = start;
+  for (int indicator : {FErrorIndicator, FWarningIndicator}) {
+    if (FView->SendScintilla(Sci::SCI_INDICATORVALUEAT, long(indicator), start) > 0)
+      end = std::max(end, long(FView->SendScintilla(Sci::SCI_INDICATOREND, long(indicator), start)));
+  }
+  // The caret alone would be kept in view, and the token after it could end beyond the
+  // window's edge. The start comes first, should the token be wider than the window.
+  FView->SendScintilla(Sci::SCI_SCROLLRANGE, std::min(lineEnd, end + FaultContext),
+                       std::max(lineStart, start - FaultContext));
 }
 
 void TSynFaultMarks::caretMoved() {

@@ -96,6 +96,9 @@ private:
   long underlineStart(int fault, int line0) const;
   int columnOf(int fault, int line0) const;
   bool showToolTip(const QHelpEvent* help);
+  // Scrolls the fault at `column` of `line0` into view: its whole underline, and a few
+  // characters on either side.
+  void showFault(int line0, int column);
   void caretMoved();
   // Fault `fault`'s message as the user reads it, its mark on `line` (from 1).
   QString shown(int fault, int line) const;

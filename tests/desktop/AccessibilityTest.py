@@ -270,6 +270,45 @@ class FaultsMadeKnown(EditorCase):
         self.assertTrue(self.editor.get_state_set().contains(self.Atspi.StateType.FOCUSED))
 
 
+    def test_f8_and_shift_f8_show_the_whole_faulty_token_with_room_around_it(self):
+        # Long lines, wider than the window; the unknown function "nosuch" is the fault.
+        # Each case: the text, the keys before the jump, the jump.
+        cases = (
+            ("at the right end, ahead", b'x = "' + b"a" * 200 + b'"; y = nosuch(1);\n', "ctrl+Home", "F8"),
+            ("in the middle, ahead", b'x = "' + b"a" * 150 + b'"; y = nosuch(1); z = "' + b"b" * 150 + b'";\n',
+             "ctrl+Home", "F8"),
+            ("at the left end, behind", b'y = nosuch(1); x = "' + b"a" * 200 + b'";\n', "End", "shift+F8"),
+            ("in the middle, behind", b'x = "' + b"a" * 150 + b'"; y = nosuch(1); z = "' + b"b" * 150 + b'";\n',
+             "End", "shift+F8"),
+        )
+        for name, content, before, jump in cases:
+            with self.subTest(name):
+                try:
+                    self.jump_to_the_token(content, before, jump)
+                finally:
+                    self.doCleanups()
+
+    def jump_to_the_token(self, content, before, jump):
+        self.start(content)
+        t = self.text(self.editor)
+        token = content.index(b"nosuch")
+        # Unscrolled, the first character stands where the text begins.
+        text_left = t.get_character_extents(0, self.Atspi.CoordType.SCREEN).x
+        ext = self.editor.get_extents(self.Atspi.CoordType.SCREEN)
+        text_right = ext.x + ext.width - 2
+        # Until the faults are marked the jump finds nothing; it is tried again.
+        def landed():
+            self.key(before)
+            self.key(jump)
+            return wait_until(lambda: t.get_caret_offset() == token, 1.0,
+                              pump=lambda: pump(self.Atspi))
+        self.wait(landed, jump + " to reach the fault")
+        # The token and two characters on either side are in view.
+        for offset in range(token - 2, token + len("nosuch") + 2):
+            box = t.get_character_extents(offset, self.Atspi.CoordType.SCREEN)
+            self.assertGreaterEqual(box.x, text_left, offset - token)
+            self.assertLessEqual(box.x + box.width, text_right, offset - token)
+
     def test_a_fault_marked_ends_geen_fouten_gevonden(self):
         # After a clean check, an edit on line 1 leaves an "if" open: the fault is marked at
         # the end of the code, on line 2, away from the caret. Once its sign is on the
