@@ -33,6 +33,9 @@ public:
   int margin() const { return FMargin; }
   int errorMarker() const { return FErrorMarker; }
   int warningMarker() const { return FWarningMarker; }
+  // The signs on a folded line for the faults it hides.
+  int foldedErrorMarker() const { return FFoldedErrorMarker; }
+  int foldedWarningMarker() const { return FFoldedWarningMarker; }
   int errorIndicator() const { return FErrorIndicator; }
   int warningIndicator() const { return FWarningIndicator; }
 
@@ -82,6 +85,7 @@ private:
     int Handle = -1;
     int FirstFault = 0;
     int FaultCount = 0;
+    bool Error = false;  // an error among them, else only warnings
   };
 
   // Lines come and go: the lines of the marks are looked up again when next needed.
@@ -104,12 +108,19 @@ private:
   QString shown(int fault, int line) const;
 
   long markerMask() const { return (1L << FErrorMarker) | (1L << FWarningMarker); }
+  long foldedMask() const { return (1L << FFoldedErrorMarker) | (1L << FFoldedWarningMarker); }
+  // The line (from 0) shown for `line0`: itself, or the folded line that hides it.
+  int shownLine(int line0) const;
+  // Puts the sign of the faults that folds hide on the folded lines.
+  void markFolds();
 
   TSynEdit* FEditor;
   TSynEditView* FView;
   const int FMargin;
   const int FErrorMarker;
   const int FWarningMarker;
+  const int FFoldedErrorMarker;
+  const int FFoldedWarningMarker;
   const int FErrorIndicator;
   const int FWarningIndicator;
   QList<TFault> FFaults;
@@ -117,6 +128,7 @@ private:
   mutable QList<int> FGroupLines;
   mutable bool FGroupLinesValid = false;
   bool FMarginShown = false;
+  QList<std::pair<int, bool>> FFolded;  // the folded lines marked, and whether with an error
   QString FCaretMessage;
   TNumbering FNumbering;
 };

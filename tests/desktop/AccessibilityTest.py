@@ -20,8 +20,9 @@ EDITOR = None
 # The stand-in validator libraries of the validator tests.
 FAKE_LIBS = os.environ.get("TOLMAR_FAKE_LIBS", "")
 TIMEOUT = 60.0
-# The colour of an error's sign and underline.
+# The colours of an error's and a warning's sign and underline.
 ERROR_RED = 0xD02020
+WARNING_AMBER = 0xE09800
 # One desktop for all cases: the accessibility client joins the bus of the first session
 # it sees and stays with it.
 SESSION = None
@@ -308,6 +309,38 @@ class FaultsMadeKnown(EditorCase):
             box = t.get_character_extents(offset, self.Atspi.CoordType.SCREEN)
             self.assertGreaterEqual(box.x, text_left, offset - token)
             self.assertLessEqual(box.x + box.width, text_right, offset - token)
+
+    def test_a_folded_block_shows_the_worst_sign_of_the_faults_it_hides(self):
+        # Each case: the text (an "if" on line 1 to fold), the colour its fold line must
+        # show in the gutter and the one it must not.
+        cases = (
+            ("an error", b"if (1)\n  x = ;\nendif\nreturn 1;\n", ERROR_RED, WARNING_AMBER),
+            ("a warning", b"if (1)\n  y = 9999999999;\nendif\nreturn 1;\n", WARNING_AMBER, ERROR_RED),
+            ("a warning and an error", b"if (1)\n  y = 9999999999;\n  x = ;\nendif\nreturn 1;\n",
+             ERROR_RED, WARNING_AMBER),
+        )
+        for name, content, shown, not_shown in cases:
+            with self.subTest(name):
+                try:
+                    self.fold_the_first_line(content, shown, not_shown)
+                finally:
+                    self.doCleanups()
+
+    def fold_the_first_line(self, content, shown, not_shown):
+        self.start(content)
+        t = self.text(self.editor)
+        first = t.get_character_extents(0, self.Atspi.CoordType.SCREEN)
+        second = t.get_character_extents(content.index(b"\n") + 1, self.Atspi.CoordType.SCREEN)
+        ext = self.editor.get_extents(self.Atspi.CoordType.SCREEN)
+        # The gutter left of the fold margin (12 pixels beside the text), row by row.
+        def row(box):
+            return self.session.keys.colours(ext.x, box.y, first.x - 14 - ext.x, box.height)
+        self.wait(lambda: row(second) & {ERROR_RED, WARNING_AMBER}, "a fault marked on line 2")
+        self.assertFalse(row(first) & {ERROR_RED, WARNING_AMBER})
+        # The fold margin's box on line 1 folds the block.
+        self.session.keys.click(first.x - 7, first.y + first.height // 2)
+        self.wait(lambda: shown in row(first), "the sign on the folded line")
+        self.assertNotIn(not_shown, row(first))
 
     def test_a_fault_marked_ends_geen_fouten_gevonden(self):
         # After a clean check, an edit on line 1 leaves an "if" open: the fault is marked at
