@@ -425,6 +425,26 @@ void drawApplication(QPainter& p)
     p.drawPath(lambda);
 }
 
+// The tool bar's extension button: two chevrons pointing right, in the dark grey of the
+// style's own picture.
+void drawExtensionRight(QPainter& p)
+{
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.5, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    for (qreal x : {4.0, 9.0}) {
+        const QPointF chevron[] = {{x, 4.0}, {x + 3.5, 8.0}, {x, 12.0}};
+        p.drawPolyline(chevron, 3);
+    }
+}
+
+// The same pointing down, for a vertical tool bar.
+void drawExtensionDown(QPainter& p)
+{
+    p.translate(16, 0);
+    p.rotate(90);
+    drawExtensionRight(p);
+}
+
 using DrawFunction = void (*)(QPainter&);
 
 QImage render(DrawFunction draw, int size)
@@ -526,6 +546,12 @@ QIcon ButtonImage(int index, bool drawLater)
     if (!drawLater)
         return makeIcon(kButtonPictures[index], {16, 32});
     return QIcon(new TPictureEngine(kButtonPictures[index], {16, 32}));
+}
+
+QIcon ToolBarExtensionImage(Qt::Orientation orientation)
+{
+    return QIcon(new TPictureEngine(
+        orientation == Qt::Horizontal ? drawExtensionRight : drawExtensionDown, {16, 32}));
 }
 
 QIcon ApplicationIcon()

@@ -29,6 +29,10 @@ enum ButtonImageIndex : int {
 // drawn when first shown, at the sizes asked for; without, at once at every size.
 QIcon ButtonImage(int index, bool drawLater = true);
 
+// The tool bar's extension button ("more buttons"), pointing along the bar: drawn like
+// the rest, so that no picture file (and no image format plug-in) is read for it.
+QIcon ToolBarExtensionImage(Qt::Orientation orientation);
+
 // The main window's icon (16, 32 and 48 px): a code sheet with a lambda badge.
 QIcon ApplicationIcon();
 

@@ -24,7 +24,8 @@ struct TDocumentImage {
   TLineBreakStyle Style = TLineBreakStyle::CRLF;
 };
 
-TDocumentImage ParseDocument(const QByteArray& bytes);
+// Takes the bytes over: their buffer becomes the text.
+TDocumentImage ParseDocument(QByteArray bytes);
 
 // A file that cannot be read or written; the message is what the user sees.
 class EFileError : public std::runtime_error {

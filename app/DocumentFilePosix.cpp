@@ -108,18 +108,21 @@ QByteArray ReadDocumentFile(const QString& path, TFileStamp* stamp) {
   if (S_ISDIR(st.st_mode)) ThrowOpen(path, EISDIR);
   if (!S_ISREG(st.st_mode)) ThrowOpen(path, NotRegular);
   if (stamp) *stamp = FileStampOf(st);
-  QByteArray data;
-  data.reserve(qsizetype(st.st_size));
-  char buffer[1 << 16];
+  // Read straight into the buffer that the text will live in. A file that grows meanwhile
+  // is read to its end all the same.
+  QByteArray data(qsizetype(st.st_size), Qt::Uninitialized);
+  qsizetype got = 0;
   for (;;) {
-    const ssize_t r = ::read(fd.get(), buffer, sizeof buffer);
+    if (got == data.size()) data.resize(got + (1 << 16));
+    const ssize_t r = ::read(fd.get(), data.data() + got, size_t(data.size() - got));
     if (r < 0) {
       if (errno == EINTR) continue;
       ThrowOpen(path, errno);
     }
     if (r == 0) break;
-    data.append(buffer, qsizetype(r));
+    got += r;
   }
+  data.truncate(got);
   return data;
 }
 

@@ -196,9 +196,10 @@ void WriteDocumentFile(const QString& path, const QByteArray& bytes, TFileStamp*
   if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) ThrowCreate(path, IsDirectory);
   if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) ThrowCreate(path, ReadOnly);
   if (exists) {
-    // Open the file as the replacement will, to learn at once (before any new file is
-    // made) whether another program holds it locked, or it is not a file on a disk.
-    THandle probe(CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+    // Open the file for writing, to learn at once (before any new file is made) whether
+    // another program holds it locked, or it is not a file on a disk. A program that
+    // shares writing but not deleting is no obstacle: the write then goes into the file.
+    THandle probe(CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!probe.valid()) ThrowCreate(path, Reason(GetLastError()));

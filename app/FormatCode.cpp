@@ -2,7 +2,6 @@
 #include "FormatCode.h"
 
 #include <QByteArray>
-#include <QList>
 
 #include <string_view>
 #include <vector>
@@ -22,21 +21,34 @@ int IndentedColumn(const QByteArray& line) {
 }  // namespace
 
 TFormatOutcome FormatMooCode(TSynEdit& editor) {
-  const QList<QByteArray> lines = editor.lines();
+  // One copy of the text as the editor hands it out (edited lines without their trailing
+  // blanks, a break after every line); the formatter reads its lines where they lie.
+  QByteArray current = editor.text("\n");
   std::vector<std::string_view> views;
-  views.reserve(size_t(lines.size()));
-  for (const QByteArray& l : lines) views.emplace_back(l.constData(), size_t(l.size()));
+  views.reserve(size_t(editor.lineCount()));
+  for (qsizetype from = 0;
+       from <= current.size() && views.size() < size_t(editor.lineCount());) {
+    const qsizetype lf = current.indexOf('\n', from);
+    const qsizetype end = lf < 0 ? current.size() : lf;
+    views.emplace_back(current.constData() + from, size_t(end - from));
+    from = end + 1;
+  }
 
-  const mooparser::MooFormatted result = mooparser::MooFormatter::format(views);
+  mooparser::MooFormatted result = mooparser::MooFormatter::format(views);
+  views = {};
   if (!result.ok) {
     return {false, QStringLiteral("Niet opgemaakt: ") + QString::fromUtf8(result.fault)};
   }
 
   // The document holds lines; the result ends each of its lines with LF.
-  QByteArray formatted = QByteArray::fromStdString(result.text);
-  if (formatted.endsWith('\n')) formatted.chop(1);
-  QByteArray current = lines.join('\n');
-  if (formatted == current) return {false, QStringLiteral("De code was al opgemaakt")};
+  if (!result.text.empty() && result.text.back() == '\n') result.text.pop_back();
+  const std::string_view formatted(result.text);
+  // The editor's text ends each line with its break, the last one too.
+  std::string_view now(current.constData(), size_t(current.size()));
+  if (!now.empty() && now.back() == '\n') now.remove_suffix(1);
+  if (formatted == now)
+    return {false, QStringLiteral("De code was al opgemaakt")};
+  current = QByteArray();
 
   // The statement the caret is on: the last one that begins on or before its line.
   const int caretLine = editor.caretXY().Line - 1;
@@ -48,7 +60,10 @@ TFormatOutcome FormatMooCode(TSynEdit& editor) {
 
   editor.beginUndoBlock();
   editor.selectAll();
-  editor.replaceSelection(formatted);
+  // The result's own bytes go in (a std::string ends in a NUL, as the editor's insertion
+  // wants): no copy of the whole text is made for the hand-over.
+  editor.replaceSelection(
+      QByteArray::fromRawData(formatted.data(), qsizetype(formatted.size())));
   editor.endUndoBlock();
   const int line = target + 1;
   editor.setCaretXY({line, IndentedColumn(editor.line(line - 1))});

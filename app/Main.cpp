@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -11,9 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QStatusBar>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -22,10 +21,12 @@
 #include <memory>
 #include <utility>
 
+#include "Announcer.h"
 #include "ButtonImages.h"
 #include "CheckSyntax.h"
 #include "DiagnosticMapping.h"
 #include "DiskWatch.h"
+#include "MenuBarKey.h"
 #include "MooEditAids.h"
 #include "PrintDocument.h"
 #include "RecoverySession.h"
@@ -37,6 +38,7 @@
 #include "SynHighlighterLambdaMOO.h"
 #include "ValidatorClient.h"
 #include "WindowFont.h"
+#include "WindowStyle.h"
 #include "ZoekenVervangen.h"
 
 TfrmMain* frmMain = nullptr;
@@ -61,31 +63,11 @@ const QStringList SaveFilters = {
     QStringLiteral("Tekst Bestand (*.txt) (*.txt)"),
 };
 
-// The application's style, with tool bar separators 8 pixels wide. One instance serves
-// every window and lives as long as the application (a widget does not own its style).
-class TToolBarStyle : public QProxyStyle {
-public:
-  static TToolBarStyle* instance() {
-    static QPointer<TToolBarStyle> style;
-    if (!style) style = new TToolBarStyle();
-    return style;
-  }
-  int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                  const QWidget* widget) const override {
-    if (metric == PM_ToolBarSeparatorExtent) return 8;
-    return QProxyStyle::pixelMetric(metric, option, widget);
-  }
-
-private:
-  TToolBarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
-    setParent(qApp);
-  }
-};
-
 }  // namespace
 
 TfrmMain::TfrmMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
   if (!frmMain) frmMain = this;
+  InstallWindowStyle();
   createActions();
   createLayout();
   createMenus();
@@ -244,7 +226,7 @@ void TfrmMain::createLayout() {
   layout->addWidget(editEditor, 1);
 
   stbEditor = new QStatusBar(pnlEditor);
-  stbEditor->setAccessibleName(QStringLiteral("Statusbalk"));
+  FAnnouncer = new TAnnouncer(stbEditor);
   stbEditor->setFixedHeight(21);
   stbEditor->setSizeGripEnabled(false);
   stbEditorPanel = new QLabel(QStringLiteral("Char/Line: 0/0"), stbEditor);
@@ -286,6 +268,8 @@ void TfrmMain::createMenus() {
       {mnuMainKnippen, mnuMainKopieeren, mnuMainPlakken, N6, mnuZoeken, mnuGaNaarRegel, N7,
        mnuHighlight, mnuCodeOpmaken});
 
+  AddMenuBarKey(this);
+
   pumClient = new QMenu(this);
   pumClient->addActions({mnuKnippen, mnuKopieeren, mnuPlakken});
   editEditor->setPopupMenu(pumClient);
@@ -294,11 +278,6 @@ void TfrmMain::createMenus() {
 void TfrmMain::createToolBar() {
   tlbButtons->addActions({cmdNieuw, cmdOpenen, N1, cmdSave, cmdSaveAs, N2, cmdZoekenVervangen,
                           ToolButton1, cmdAfdrukken, ToolButton3, cmdCheckSyntax});
-  // Separators between the button groups are 8 pixels wide. A proxy of the application's
-  // style tells them so; a style sheet would too, at a fifth of the window's start-up time.
-  for (QAction* separator : {N1, N2, ToolButton1, ToolButton3}) {
-    if (QWidget* w = tlbButtons->widgetForAction(separator)) w->setStyle(TToolBarStyle::instance());
-  }
   // Tab reaches the buttons once Ctrl+Tab has left the editor (see keyPressEvent).
   for (QAction* a : tlbButtons->actions()) {
     if (QWidget* w = tlbButtons->widgetForAction(a); w && !a->isSeparator())
@@ -332,7 +311,8 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 void TfrmMain::FormCreate(const QStringList& args) {
   FHighlighter = new TSynLambdaMOOSyn();
   createCheckSyntax();
-  FDiagnostics = new TSynDiagnostics(editEditor, stbEditor, this);
+  // One helper serves the window: the checks while typing and Check Syntax share FParser.
+  FDiagnostics = new TSynDiagnostics(editEditor, FAnnouncer, this, FParser);
   FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
   // A fault in a client's local-edit file is named with the server's number too.
   FDiagnostics->marks()->setNumbering([this] { return ServerLines(); });
@@ -340,9 +320,6 @@ void TfrmMain::FormCreate(const QStringList& args) {
   QTimer::singleShot(HelpersLatestMs, this, &TfrmMain::StartValidatorHelpers);
   connect(FCheckSyntax, &TCheckSyntax::nothingFound, FDiagnostics,
           &TSynDiagnostics::showNothingFound);
-  // A screen reader hears what the status bar says for a moment (the fault under the caret,
-  // "Geen fouten gevonden") as soon as it says it: see TSynEdit::setAccessibleNotice.
-  connect(stbEditor, &QStatusBar::messageChanged, editEditor, &TSynEdit::setAccessibleNotice);
   connect(this, &QWidget::windowTitleChanged, this, &TfrmMain::UpdateAccessibleTitle);
 
   connect(editEditor, &TSynEdit::changed, this, &TfrmMain::editEditorChange);
@@ -425,7 +402,7 @@ void TfrmMain::LoadDocument(const QString& path) {
   FDiskWatch->remember(path, stamp);
   FFileName = path;
   ApplyHighlighterForFile();
-  setWindowTitle(CaptionPrefix + path);
+  setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(path));
   // Handed over, so the editor can free it once the text is in.
   editEditor->setText(std::move(image.LfText), image.LineCount);
   FLineBreakStyle = image.Style;
@@ -531,7 +508,7 @@ void TfrmMain::saveTo() {
   DiscardRecoveryCopy();
   ApplyHighlighterForFile();
   FModified = false;
-  setWindowTitle(CaptionPrefix + FFileName);
+  setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(FFileName));
 }
 
 bool TfrmMain::cmdSaveClick() {

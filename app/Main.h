@@ -23,6 +23,7 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QWidget;
+class TAnnouncer;
 class TSynEdit;
 class TSynEditPrint;
 class TCheckSyntax;
@@ -201,6 +202,8 @@ private:
   TDiskWatch* FDiskWatch = nullptr;
   TRecoverySession* FRecovery = nullptr;
   TSynDiagnostics* FDiagnostics = nullptr;
+  // Every status-bar notice goes through it, so a screen reader speaks it.
+  TAnnouncer* FAnnouncer = nullptr;
   // The MOO editing aids, attached to the editor while colouring is on.
   TMooEditAids* FMooAids = nullptr;
   TLineBreakStyle FLineBreakStyle = TLineBreakStyle::CRLF;

@@ -5,9 +5,9 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QStatusBar>
 #include <QTimer>
 
+#include "Announcer.h"
 #include "CheckSyntax.h"
 #include "DiagnosticMapping.h"
 #include "Main.h"
@@ -25,10 +25,16 @@ void TfrmMain::createCheckSyntax() {
   // The library runs in a helper process, which reports whether it loaded. Until then a
   // library file counts as loaded, so the button does not flicker at start-up.
   FParser = new TValidatorClient(this);
-  // Before the command's own connection, which shows the answer's box and waits for it:
-  // the status bar no longer says that the check runs while the box is open.
-  connect(FParser, &TValidatorClient::finished, this, [this](const TValidatorResult& result) {
-    if (result.Status != TValidatorResult::TStatus::Superseded) CheckSyntaxAnswered();
+  // The client also answers the checks while typing. Connected before the command, which
+  // shows its answer in a box that waits for the user, and looked at once the command has
+  // taken its answer: the status bar no longer says that the check runs while the box is
+  // open.
+  connect(FParser, &TValidatorClient::finished, this, [this] {
+    QMetaObject::invokeMethod(
+        this, [this] {
+          if (FCheckSlow && !FCheckSyntax->running()) CheckSyntaxAnswered();
+        },
+        Qt::QueuedConnection);
   });
   FCheckSyntax = new TCheckSyntax(this, FParser);
   FCheckSyntax->setWarningTest(IsWarningMessage);
@@ -69,7 +75,7 @@ void TfrmMain::UpdateCheckSyntaxState() {
 void TfrmMain::ShowCheckSyntaxSlow() {
   if (!FCheckSyntax->running()) return;
   FCheckSlow = true;
-  stbEditor->showMessage(CheckRunning);
+  FAnnouncer->announce(CheckRunning);
   UpdateCheckSyntaxState();
 }
 
@@ -77,6 +83,6 @@ void TfrmMain::CheckSyntaxAnswered() {
   FCheckSlowTimer->stop();
   if (!FCheckSlow) return;
   FCheckSlow = false;
-  if (stbEditor->currentMessage() == CheckRunning) stbEditor->clearMessage();
+  FAnnouncer->withdraw(CheckRunning);
   UpdateCheckSyntaxState();
 }

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "Announcer.h"
 #include "CheckSyntax.h"
 #include "FormatCode.h"
 #include "GotoLineDialog.h"
@@ -13,10 +14,17 @@
 #include "SynDiagnostics.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
+#include "ValidatorText.h"
 
 void TfrmMain::mnuCodeOpmakenClick() {
   if (!mnuCodeOpmaken->isEnabled()) return;
-  stbEditor->showMessage(FormatMooCode(*editEditor).Message, StatusMessageMs);
+  // A large verb takes a moment: the status bar says what the window is busy with.
+  constexpr qsizetype LargeVerb = 4 << 20;
+  if (editEditor->storedLength() >= LargeVerb) {
+    stbEditor->showMessage(QStringLiteral("Code wordt opgemaakt..."));
+    stbEditor->repaint();
+  }
+  FAnnouncer->announce(FormatMooCode(*editEditor).Message, StatusMessageMs);
 }
 
 TLocalEditWrapper TfrmMain::LocalEditWrapper() const {
@@ -43,11 +51,14 @@ void TfrmMain::mnuGaNaarRegelClick() {
 
 void TfrmMain::cmdCheckSyntaxClick() {
   // Pressed from the keyboard, the button gives the focus back to the text: the result is
-  // told there (a screen reader speaks the notice of the control with the focus).
+  // told there.
   if (tlbButtons->isAncestorOf(QApplication::focusWidget())) editEditor->view()->setFocus();
   // One check at a time: a second press while the library works on the first is not taken.
   if (!cmdCheckSyntax->isEnabled() || FCheckSyntax->running()) return;
-  FCheckSyntax->run(editEditor->lines());
+  // One text for both, checked once: the marks' check asks first (with the places), and
+  // Check Syntax gets its answer (or the one the marks have already, for this very text).
+  const TValidatorText text = FDiagnostics->documentText();
+  FDiagnostics->checkNow(text);
+  FCheckSyntax->run(text);
   FCheckSlowTimer->start();
-  FDiagnostics->checkNow();
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Notices of the main window in its status bar (which screen readers hear too, see
-// TSynEdit::setAccessibleNotice): what the editor left out of a typed or pasted text.
+// Notices of the main window in its status bar, made known through the announcer so that
+// screen readers hear them too: what the editor left out of a typed or pasted text.
 
-#include <QStatusBar>
 #include <QStringList>
 
+#include "Announcer.h"
 #include "Main.h"
 
 void TfrmMain::ShowRefusedCharacters(const QString& characters) {
@@ -14,7 +14,7 @@ void TfrmMain::ShowRefusedCharacters(const QString& characters) {
                      .arg(QString::fromUcs4(&c, 1),
                           QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
   }
-  stbEditor->showMessage(
+  FAnnouncer->announce(
       QStringLiteral("%1 %2 niet ingevoegd: de code kan alleen de 256 tekens van Latin-1 bevatten")
           .arg(named.size() == 1 ? QStringLiteral("Teken") : QStringLiteral("Tekens"),
                named.join(QStringLiteral(", "))),

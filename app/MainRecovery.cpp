@@ -4,10 +4,10 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QStatusBar>
 
 #include <optional>
 
+#include "Announcer.h"
 #include "LocalEditFile.h"
 #include "Main.h"
 #include "RecoveryOffer.h"
@@ -22,9 +22,9 @@ void TfrmMain::ShowRecoveryFailing(bool failing) {
   const QString text = QStringLiteral("Herstelkopie kon niet worden geschreven in %1")
                            .arg(QDir::toNativeSeparators(FRecovery->folder()));
   if (failing)
-    stbEditor->showMessage(text);
-  else if (stbEditor->currentMessage() == text)
-    stbEditor->clearMessage();
+    FAnnouncer->announce(text);
+  else
+    FAnnouncer->withdraw(text);
 }
 
 void TfrmMain::OfferRecoveryCopies() {

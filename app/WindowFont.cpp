@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFont.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QStringList>
 
 QFont UserInterfaceFont() {
-  QFont font(QStringLiteral("MS Sans Serif"));
+  // Only an installed face counts, not one the system would put in its place; looking at
+  // the list of faces asks for no font.
+  const QString wanted = QStringLiteral("MS Sans Serif");
+  QFont font(QFontDatabase::families().contains(wanted, Qt::CaseInsensitive)
+                 ? wanted
+                 : QStringLiteral("sans-serif"));
   font.setPixelSize(11);
   font.setStyleHint(QFont::SansSerif);
-  if (QFontInfo(font).family().compare(font.family(), Qt::CaseInsensitive) == 0) return font;
-  // Not installed. Font substitution would show some other face under the old name, and
-  // not always a sans serif one: name the face that the generic "sans-serif" stands for.
-  QFont sans(QStringLiteral("sans-serif"));
-  sans.setPixelSize(11);
-  sans.setStyleHint(QFont::SansSerif);
-  sans.setFamily(QFontInfo(sans).family());
-  return sans;
+  // Font substitution would show some other face under the old name, and not always a
+  // sans serif one: name the face that the generic "sans-serif" stands for. Its own name
+  // then finds it at once wherever the window's font is asked for.
+  if (font.family() != wanted) font.setFamily(QFontInfo(font).family());
+  return font;
 }

@@ -3,20 +3,27 @@
 
 #include "DiagnosticMapping.h"
 
-TLiveCheck::TLiveCheck(QObject* parent) : QObject(parent), FClient(new TValidatorClient(this))
+TLiveCheck::TLiveCheck(QObject* parent, TValidatorClient* client)
+    : QObject(parent), FClient(client ? client : new TValidatorClient(this))
 {
     FTimer.setSingleShot(true);
     FTimer.setInterval(DefaultPause);
-    connect(&FTimer, &QTimer::timeout, this, &TLiveCheck::start);
+    connect(&FTimer, &QTimer::timeout, this, [this] { start(); });
     connect(FClient, &TValidatorClient::finished, this, &TLiveCheck::answered);
     connect(FClient, &TValidatorClient::libraryStateChanged, this, &TLiveCheck::libraryChanged);
+}
+
+void TLiveCheck::setSource(std::function<TValidatorText()> text, std::function<qsizetype()> size)
+{
+    FText = std::move(text);
+    FSize = std::move(size);
 }
 
 void TLiveCheck::setSource(std::function<QList<QByteArray>()> lines,
                            std::function<qsizetype()> size)
 {
-    FLines = std::move(lines);
-    FSize = std::move(size);
+    setSource([lines = std::move(lines)] { return TValidatorText::FromLines(lines()); },
+              std::move(size));
 }
 
 void TLiveCheck::setLibrary(const QString& path, bool startNow)
@@ -45,7 +52,7 @@ void TLiveCheck::setEnabled(bool enabled)
         FTimer.stop();
         FWaiting = false;
         FRequest = 0;
-        FRequestLines.clear();
+        FRequestText = {};
         publish({});
         return;
     }
@@ -74,9 +81,18 @@ void TLiveCheck::checkNow()
     start();
 }
 
-void TLiveCheck::start()
+void TLiveCheck::checkNow(const TValidatorText& text)
 {
-    if (!FEnabled || !FLines)
+    if (!FEnabled)
+        return;
+    FTimer.stop();
+    FOnDemand = true;
+    start(text);
+}
+
+void TLiveCheck::start(std::optional<TValidatorText> text)
+{
+    if (!FEnabled || !FText)
         return;
     if (FClient->libraryState() == TValidatorClient::TLibraryState::Loading) {
         FWaiting = true;
@@ -88,9 +104,9 @@ void TLiveCheck::start()
     if (!FOnDemand && FSize && FSize() > LiveSizeLimit)
         return;
     FOnDemand = false;
-    FRequestLines = FLines();
+    FRequestText = text ? std::move(*text) : FText();
     FRequestVersion = FVersion;
-    FRequest = FClient->validateWithPlaces(FRequestLines);
+    FRequest = FClient->validateText(FRequestText, true, TValidatorClient::TLane::Live);
 }
 
 void TLiveCheck::answered(const TValidatorResult& result)
@@ -98,8 +114,9 @@ void TLiveCheck::answered(const TValidatorResult& result)
     if (FRequest == 0 || result.Id != FRequest)
         return;
     FRequest = 0;
-    const QList<QByteArray> lines = std::move(FRequestLines);
-    FRequestLines.clear();
+    const TValidatorText text = std::move(FRequestText);
+    FRequestText = {};
+    emit checkEnded(result.Status);
     // A helper that crashed or hung tells nothing about the text: the marks stay until a
     // check answers.
     if (result.Status != TValidatorResult::TStatus::Ok)
@@ -107,7 +124,9 @@ void TLiveCheck::answered(const TValidatorResult& result)
     // The text changed after it was taken: these faults may stand on the wrong lines.
     if (FRequestVersion != FVersion)
         return;
-    publish(MapDiagnostics(result.Messages, result.Places, lines));
+    publish(result.Messages.isEmpty() ? QList<TDiagnostic>()
+                                      : MapDiagnostics(result.Messages, result.Places,
+                                                       text.lines()));
 }
 
 void TLiveCheck::libraryChanged()

@@ -4,8 +4,8 @@
 // TLiveCheck: checks the document while the user types.
 //
 // Every edit is only counted and restarts a short timer; when the user has paused for
-// `pause()`, the text is handed to a validator helper process of its own (so these checks
-// never overtake a Check Syntax command's) and the window goes on at once. The answer
+// `pause()`, the text is handed to the validator helper (in the client's lane for these
+// checks, so they never overtake a Check Syntax command's) and the window goes on at once. The answer
 // becomes the faults to mark, unless the text has changed since it was taken: then it is
 // dropped and the check after the next pause counts. A newer check overtakes an older one
 // in the helper too.
@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "Diagnostic.h"
 #include "ValidatorClient.h"
@@ -38,10 +39,13 @@ public:
     // lines of ordinary verb code, several times the largest verbs in use.
     static constexpr qsizetype LiveSizeLimit = 1 << 20;
 
-    explicit TLiveCheck(QObject* parent = nullptr);
+    // Checks through `client` (the window's, shared with its Check Syntax), or through a
+    // client of its own.
+    explicit TLiveCheck(QObject* parent = nullptr, TValidatorClient* client = nullptr);
 
-    // Where the text comes from: its lines (taken when a check starts) and its size in
+    // Where the text comes from: the text (taken when a check starts) and its size in
     // bytes (asked on every edit, so it must be cheap).
+    void setSource(std::function<TValidatorText()> text, std::function<qsizetype()> size);
     void setSource(std::function<QList<QByteArray>()> lines, std::function<qsizetype()> size);
     // The library's full path. Its helper is started the first time checks are enabled.
     void setLibrary(const QString& path, bool startNow = true);
@@ -57,8 +61,10 @@ public:
 
     // The text changed (an edit, or a whole new text): a check follows the pause.
     void documentChanged();
-    // Checks at once, whatever the document's size.
+    // Checks at once, whatever the document's size: the text as the source gives it, or
+    // `text`, which must be the document as it stands.
     void checkNow();
+    void checkNow(const TValidatorText& text);
 
     // The faults of the last check that still counts (none while inactive).
     const QList<TDiagnostic>& diagnostics() const { return FDiagnostics; }
@@ -68,9 +74,11 @@ public:
 signals:
     // The faults to show changed; the list replaces the earlier one.
     void diagnosticsChanged(const QList<TDiagnostic>& diagnostics);
+    // The helper answered a check that still counted (Ok), or crashed or did not answer.
+    void checkEnded(TValidatorResult::TStatus status);
 
 private:
-    void start();
+    void start(std::optional<TValidatorText> text = std::nullopt);
     void answered(const TValidatorResult& result);
     void libraryChanged();
     void publish(const QList<TDiagnostic>& diagnostics);
@@ -78,7 +86,7 @@ private:
     TValidatorClient* FClient;
     QString FLibraryPath;
     bool FClientStarted = false;
-    std::function<QList<QByteArray>()> FLines;
+    std::function<TValidatorText()> FText;
     std::function<qsizetype()> FSize;
     bool FEnabled = false;
     QTimer FTimer;
@@ -88,6 +96,6 @@ private:
     uint64_t FVersion = 0;        // counts the edits
     uint32_t FRequest = 0;        // the check whose answer is wanted, 0 for none
     uint64_t FRequestVersion = 0; // the edit count when its text was taken
-    QList<QByteArray> FRequestLines;
+    TValidatorText FRequestText;
     QList<TDiagnostic> FDiagnostics;
 };

@@ -97,11 +97,10 @@ namespace {
 // Lines of the stored text (`length` bytes, LF between lines), each followed by
 // `lineBreak`, the blanks at the end dropped from the lines `nextEdited` names.
 template <typename NextEdited>
-QByteArray JoinLines(const char* doc, long length, int lineCount, const QByteArray& lineBreak,
-                     NextEdited nextEdited) {
-  QByteArray out;
-  if (lineCount == 0) return out;
-  out.reserve(length + qsizetype(lineCount) * lineBreak.size());
+void AppendLines(QByteArray& out, const char* doc, long length, int lineCount,
+                 const QByteArray& lineBreak, NextEdited nextEdited) {
+  if (lineCount == 0) return;
+  out.reserve(out.size() + length + qsizetype(lineCount) * lineBreak.size());
   int edited = nextEdited(0);
   long pos = 0;
   for (int i = 0; i < lineCount; ++i) {
@@ -116,17 +115,30 @@ QByteArray JoinLines(const char* doc, long length, int lineCount, const QByteArr
     out.append(lineBreak);
     pos = next;
   }
+}
+
+template <typename NextEdited>
+QByteArray JoinLines(const char* doc, long length, int lineCount, const QByteArray& lineBreak,
+                     NextEdited nextEdited) {
+  QByteArray out;
+  AppendLines(out, doc, length, lineCount, lineBreak, nextEdited);
   return out;
 }
 
 }  // namespace
 
 QByteArray TSynEdit::text(const QByteArray& lineBreak) const {
+  QByteArray out;
+  appendText(out, lineBreak);
+  return out;
+}
+
+void TSynEdit::appendText(QByteArray& out, const QByteArray& lineBreak) const {
   const long length = FView->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
   const char* doc = reinterpret_cast<const char*>(
       FView->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-  return JoinLines(doc, length, lineCount(), lineBreak,
-                   [this](int from) { return FView->nextEditedLine(from); });
+  AppendLines(out, doc, length, lineCount(), lineBreak,
+              [this](int from) { return FView->nextEditedLine(from); });
 }
 
 qsizetype TSynEdit::storedLength() const {
@@ -245,7 +257,10 @@ void TSynEdit::replaceSelection(const QByteArray& text) {
   const TSynEditView::TVirtualPos from = PositionOf(FView, b);
   const long to = PositionOf(FView, e).Pos;
   // Text put beyond a line's end is preceded by the blanks that fill the gap.
-  const QByteArray insert = QByteArray(int(from.Virtual), ' ') + ToInternalBreaks(text);
+  // (Joined only when there are blanks to put first: a large text is not copied.)
+  const QByteArray insert = from.Virtual > 0
+                                ? QByteArray(int(from.Virtual), ' ') + ToInternalBreaks(text)
+                                : ToInternalBreaks(text);
   FView->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
   FView->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, from.Pos);
   if (to > from.Pos) {
@@ -307,23 +322,6 @@ void TSynEdit::setPopupMenu(QMenu* menu) { FView->setPopupMenu(menu); }
 QString TSynEdit::scrollHint() const { return FView->FScrollHint; }
 
 void TSynEdit::setAccessibleTitle(const QString& title) {
-  FTitle = title;
-  applyAccessibleName();
-}
-
-void TSynEdit::setAccessibleNotice(const QString& notice) {
-  FNotice = notice;
-  applyAccessibleName();
-}
-
-void TSynEdit::applyAccessibleName() {
-  QString name = FTitle;
-  if (!FNotice.isEmpty()) {
-    // A sentence of its own, which a speech synthesiser pauses after.
-    const bool closed = FNotice.endsWith(QLatin1Char('.')) || FNotice.endsWith(QLatin1Char('!')) ||
-                        FNotice.endsWith(QLatin1Char('?'));
-    name = FNotice + (closed ? QStringLiteral(" ") : QStringLiteral(". ")) + FTitle;
-  }
   // The view holds the focus and the text; a tool asks it, not this frame around it.
-  if (FView->accessibleName() != name) FView->setAccessibleName(name);
+  if (FView->accessibleName() != title) FView->setAccessibleName(title);
 }

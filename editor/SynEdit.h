@@ -43,6 +43,8 @@ public:
   // All lines, each followed by `lineBreak` (the last one too): the file image, or the
   // text that the search window works on.
   QByteArray text(const QByteArray& lineBreak) const;
+  // The same, added to the end of `out` (which may hold a header of the caller's).
+  void appendText(QByteArray& out, const QByteArray& lineBreak) const;
   // The same text in two steps, for large documents: textCopy() copies the buffer in one
   // block (cheap on the window's thread), and the copy's text() puts the lines together,
   // on any thread, while the user goes on typing.
@@ -105,13 +107,9 @@ public:
   QString scrollHint() const;
 
   // ---- assistive tools -------------------------------------------------------------
-  // The name a screen reader gives the editor (what it holds), and a notice put before it
-  // while it applies (a fault under the caret). A screen reader speaks the name of the
-  // control with the focus whenever it changes, on every platform, so a changed notice is
-  // heard at once; an empty notice leaves the plain name.
+  // The name a screen reader gives the editor: what it holds, nothing else (a screen
+  // reader says it again whenever it changes).
   void setAccessibleTitle(const QString& title);
-  void setAccessibleNotice(const QString& notice);
-  QString accessibleNotice() const { return FNotice; }
 
   // The QScintilla view, for tests, the key-binding table and the features that attach
   // to it (SynEditFeature.h) only.
@@ -132,7 +130,4 @@ private:
   // An empty text is a document of one empty line (not of none) when it was loaded so.
   bool FEmptyIsOneLine = false;
   int FUndoBlockDepth = 0;
-  QString FTitle;
-  QString FNotice;
-  void applyAccessibleName();
 };

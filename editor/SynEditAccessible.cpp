@@ -25,6 +25,15 @@ long Query(const TSynEditView* view, unsigned int message, unsigned long wParam 
 
 QString Bytes(const TSynEditView* view, long start, long end) {
   if (end <= start) return {};
+  // A large range (the whole text, which a screen reader asks for after each typed letter
+  // in a large verb) is read in place: Scintilla closes its gap behind the text once, and
+  // no zeroed buffer is filled and copied first. A short one is copied: the gap stays.
+  constexpr long InPlace = 64 * 1024;
+  if (end - start >= InPlace) {
+    const auto* text = static_cast<const char*>(
+        const_cast<TSynEditView*>(view)->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+    return QString::fromLatin1(text + start, end - start);
+  }
   QByteArray bytes(end - start + 1, '\0');
   const_cast<TSynEditView*>(view)->SendScintilla(Sci::SCI_GETTEXTRANGE, start, end, bytes.data());
   // Each byte is the character of the same number: the text is Latin-1, as it is drawn.

@@ -127,6 +127,7 @@ private:
   long columnOf(long pos, long virtualSpace) const;
   bool caretAtTextEnd() const;
   bool claimedByWindowAction(QKeyCombination key) const;
+  static bool isAltGrText(const QKeyEvent& e);
   void applyEventMask();
   void settleMarks();
   void markEdited(int fromLine0, int toLine0);

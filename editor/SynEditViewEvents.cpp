@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Key and mouse events: the attached features see a key first, the window's menu items
-// take exactly their own shortcuts, the key bindings the rest; every event ends with the
-// trim of edited lines; focus, mouse and key release reach the window as signals.
+// take exactly their own shortcuts (and its menu bar a modifier pressed alone), the key
+// bindings the rest; every event ends with the trim of edited lines; focus, mouse and key
+// release reach the window as signals.
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -40,7 +41,10 @@ bool TSynEditView::event(QEvent* e) {
     // them (a shifted letter for a shortcut without Shift), which must not take the
     // editor's Ctrl+Shift bindings away.
     auto* ke = static_cast<QKeyEvent*>(e);
-    if (claimedByWindowAction(KeyOfEvent(*ke))) {
+    // Alt pressed alone belongs to the window: its menu bar opens when it is let go again.
+    const bool modifierAlone = ke->key() == Qt::Key_Alt || ke->key() == Qt::Key_Meta ||
+                               ke->key() == Qt::Key_Control || ke->key() == Qt::Key_Shift;
+    if (modifierAlone || claimedByWindowAction(KeyOfEvent(*ke))) {
       e->ignore();
       return false;
     }
@@ -59,6 +63,12 @@ bool TSynEditView::viewportEvent(QEvent* e) {
   return handled;
 }
 
+bool TSynEditView::isAltGrText(const QKeyEvent& e) {
+  const Qt::KeyboardModifiers held = e.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  return held == (Qt::ControlModifier | Qt::AltModifier) && !e.text().isEmpty() &&
+         e.text().at(0).isPrint();
+}
+
 void TSynEditView::keyPressEvent(QKeyEvent* e) {
   const int command = FindKeyCommand(KeyOfEvent(*e));
   if (command >= 0) {
@@ -66,8 +76,10 @@ void TSynEditView::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  // Keys with Ctrl or Alt that are bound to nothing type nothing either.
-  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+  // Keys with Ctrl or Alt that are bound to nothing type nothing either, except AltGr as
+  // Qt's Windows platform reports it: Windows sends AltGr as left Ctrl + right Alt, so a
+  // printable character with exactly Ctrl+Alt held is typed, as QScintilla itself does.
+  if ((e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !isAltGrText(*e)) {
     e->ignore();
     return;
   }

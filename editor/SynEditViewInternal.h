@@ -30,12 +30,18 @@ constexpr int GutterPadAfter = 7;
 constexpr int NumberPadding = 3;
 inline const QColor GutterColor(0x3A, 0x6E, 0xA5);
 
+// `font` with its family replaced by the face the system shows for it, looked up once per
+// family and style hint: a family that is missing or an alias ("Courier New", "Terminal")
+// makes every font request of its own go through the system's substitutes again, once for
+// each size and weight the styles ask for.
+QFont ResolvedFont(const QFont& font);
+
 // "Terminal", 11 pixels high at 96 dots per inch. QScintilla sizes fonts in points.
 inline QFont GutterFont() {
   QFont f(QStringLiteral("Terminal"));
   f.setStyleHint(QFont::TypeWriter);
   f.setPointSizeF(11.0 * 72.0 / 96.0);
-  return f;
+  return ResolvedFont(f);
 }
 
 }  // namespace SynEditViewInternal

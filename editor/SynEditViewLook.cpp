@@ -3,7 +3,9 @@
 // the line numbers in their own font and a field as wide as the line count needs, and the
 // horizontal scroll range set before the first paint.
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 
@@ -16,6 +18,16 @@
 #include "SynLexerAdapter.h"
 
 using namespace SynEditViewInternal;
+
+QFont SynEditViewInternal::ResolvedFont(const QFont& font) {
+  static QHash<QString, QString> faces;
+  const QString key = font.family() + QLatin1Char('/') + QString::number(int(font.styleHint()));
+  auto face = faces.constFind(key);
+  if (face == faces.cend()) face = faces.insert(key, QFontInfo(font).family());
+  QFont resolved = font;
+  resolved.setFamily(*face);
+  return resolved;
+}
 
 void TSynEditView::setHighlighter(TSynCustomHighlighter* highlighter) {
   if (highlighter == FHighlighter) return;
@@ -31,12 +43,14 @@ void TSynEditView::setHighlighter(TSynCustomHighlighter* highlighter) {
     // Plain text: the default word characters.
     SendScintilla(SCI_SETCHARSDEFAULT);
   }
-  applyFonts();
+  // Before the first paint the styles are made once, when the text or the screen needs
+  // them, however many settings change before that.
+  if (!FFontsPending) applyFonts();
 }
 
 void TSynEditView::setBaseFont(const QFont& font) {
   FFont = font;
-  applyFonts();
+  if (!FFontsPending) applyFonts();
 }
 
 void TSynEditView::ensureFonts() {
@@ -47,12 +61,13 @@ void TSynEditView::applyFonts() {
   FFontsPending = false;
   const QColor text = palette().color(QPalette::WindowText);
   const QColor paper = palette().color(QPalette::Base);
+  const QFont font = ResolvedFont(FFont);
   if (FLexer) {
-    FLexer->applyAttributes(FFont, text, paper);
+    FLexer->applyAttributes(font, text, paper);
     // Re-applying the lexer makes QScintilla take over the new style settings.
     setLexer(FLexer);
   } else {
-    setFont(FFont);
+    setFont(font);
     setColor(text);
     setPaper(paper);
     // Every style takes the default style's font and colours, and all text the default

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "MooLineScan.h"
 
@@ -63,6 +64,7 @@ std::vector<int> FoldModel::foldHeadersAround(int line) const {
 void FoldModel::clear() {
   lines_.clear();
   start_.clear();
+  complete_ = true;
 }
 
 void FoldModel::reset(const LineSource& source) {
@@ -75,22 +77,41 @@ void FoldModel::reset(const LineSource& source) {
     state = TextState(lines_[size_t(i)].stateAfter);
   }
   propagate(0, n);
+  complete_ = true;
 }
 
 void FoldModel::reset(std::string_view text) {
+  begin();
+  scanMore(text, std::numeric_limits<int>::max());
+}
+
+void FoldModel::begin(int expectedLines) {
   lines_.clear();
-  size_t pos = 0;
-  TextState state = TextState::Code;
-  while (true) {
+  start_.clear();
+  lines_.reserve(size_t(std::max(0, expectedLines)));
+  start_.reserve(size_t(std::max(0, expectedLines)));
+  complete_ = false;
+  scanPos_ = 0;
+  scanState_ = TextState::Code;
+  scanDepth_ = 0;
+}
+
+bool FoldModel::scanMore(std::string_view text, int lines) {
+  // Start depths as propagate() sets them: the lines come in order, so each line's depth
+  // follows from the one before it.
+  for (int n = 0; !complete_ && n < lines; ++n) {
+    const size_t pos = std::min(scanPos_, text.size());
     const auto* lf = static_cast<const char*>(std::memchr(text.data() + pos, '\n', text.size() - pos));
     const size_t end = lf ? size_t(lf - text.data()) : text.size();
-    lines_.push_back(summarise(text.substr(pos, end - pos), state));
-    state = TextState(lines_.back().stateAfter);
-    if (!lf) break;
-    pos = end + 1;
+    const LineBlocks blocks = summarise(text.substr(pos, end - pos), scanState_);
+    lines_.push_back(blocks);
+    start_.push_back(scanDepth_);
+    scanDepth_ = std::max(0, scanDepth_ - int(blocks.drop)) + int(blocks.rise);
+    scanState_ = TextState(blocks.stateAfter);
+    scanPos_ = end + 1;
+    if (!lf) complete_ = true;
   }
-  start_.assign(lines_.size(), 0);
-  propagate(0, lineCount());
+  return complete_;
 }
 
 int FoldModel::propagate(int line, int stable) {

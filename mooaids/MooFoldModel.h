@@ -42,6 +42,14 @@ public:
   void reset(const LineSource& source);
   // Scans every line of a whole text whose lines end at LF (the editor's buffer).
   void reset(std::string_view text);
+  // The same in steps, so that a large text is summed up while the window goes on: begin()
+  // forgets every line, and each scanMore() sums up at most `lines` further lines of
+  // `text` (the whole text each time, unchanged since begin()). Until it answers true the
+  // model holds the lines scanned so far, each with its level as it will stay; update()
+  // needs the whole text scanned.
+  void begin(int expectedLines = 0);
+  bool scanMore(std::string_view text, int lines);
+  bool complete() const { return complete_; }
   // The `removed` lines from `first` on were replaced by `added` lines, which `source`
   // now holds (every other line is as before).
   Changed update(const LineSource& source, int first, int removed, int added);
@@ -83,6 +91,11 @@ private:
 
   std::vector<LineBlocks> lines_;
   std::vector<std::int32_t> start_;  // depth at the start of each line
+  // Where scanMore() goes on: the offset of the next line, how it starts and at what depth.
+  bool complete_ = true;
+  size_t scanPos_ = 0;
+  TextState scanState_ = TextState::Code;
+  std::int32_t scanDepth_ = 0;
 };
 
 }  // namespace mooaids

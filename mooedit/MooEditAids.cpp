@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MooEditAids.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "MooBlockMatch.h"
 #include "MooCallTip.h"
@@ -138,6 +141,8 @@ TMooEditAids::TMooEditAids(TSynEditView* view)
   connect(FView, &QsciScintillaBase::SCN_MARGINCLICK, this, &TMooEditAids::onMarginClicked);
   connect(FView, &QsciScintillaBase::SCN_NEEDSHOWN, this, &TMooEditAids::onNeedShown);
   connect(FView, &QsciScintillaBase::SCN_PAINTED, this, &TMooEditAids::pushVisibleLevels);
+  FScanTimer.setSingleShot(true);
+  connect(&FScanTimer, &QTimer::timeout, this, &TMooEditAids::scanFolds);
   resetFolds();
 }
 
@@ -189,11 +194,62 @@ void TMooEditAids::pushVisibleLevels() {
   }
 }
 
-void TMooEditAids::resetFolds() {
-  const long length = FView->SendScintilla(Sci::SCI_GETLENGTH);
+namespace {
+
+// The whole text as Scintilla holds it.
+std::string_view BufferText(TSynEditView* view) {
+  const long length = view->SendScintilla(Sci::SCI_GETLENGTH);
   const auto* text =
-      reinterpret_cast<const char*>(FView->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
-  FFolds->reset(std::string_view(text, size_t(length)));
+      reinterpret_cast<const char*>(view->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+  return {text, size_t(length)};
+}
+
+// Lines summed up at once: a verb of this size is done before anything is painted.
+constexpr int ScanAtOnce = 8192;
+// Lines summed up between two looks at the clock, and the time one step may take before
+// the window's events have their turn.
+constexpr int ScanBatch = 4096;
+constexpr qint64 ScanStepNs = 4'000'000;
+
+}  // namespace
+
+void TMooEditAids::resetFolds() {
+  FScanTimer.stop();
+  FFolds->begin(FView->physicalLineCount());
+  // The first screen's lines (a top line scrolled further down counts too) and their
+  // levels before the first paint: a level set once the text is on screen paints all of
+  // it again. The rest follows between the window's events.
+  const long top = FView->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+  const long textHeight = std::max(1L, long(FView->SendScintilla(Sci::SCI_TEXTHEIGHT, 0L)));
+  const long rows = std::max(long(FView->SendScintilla(Sci::SCI_LINESONSCREEN)),
+                             long(FView->screen()->size().height()) / textHeight + 1);
+  const long firstScreen = FView->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, top + rows) + 2;
+  FFolds->scanMore(BufferText(FView), int(std::max<long>(ScanAtOnce, firstScreen)));
+  // The margin draws a line's marker from its own level and the next line's.
+  for (int l = int(FView->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, top)); l <= firstScreen; ++l)
+    pushLevel(l);
+  if (!FFolds->complete()) FScanTimer.start(0);
+}
+
+void TMooEditAids::scanFolds() {
+  QElapsedTimer clock;
+  clock.start();
+  const std::string_view text = BufferText(FView);
+  while (!FFolds->scanMore(text, ScanBatch)) {
+    if (clock.nsecsElapsed() > ScanStepNs) {
+      FScanTimer.start(0);
+      return;
+    }
+  }
+  // What waited for the whole text: the levels of the lines on screen, the block marks.
+  pushVisibleLevels();
+  markBlock();
+}
+
+void TMooEditAids::finishFolds() {
+  if (FFolds->complete()) return;
+  FScanTimer.stop();
+  FFolds->scanMore(BufferText(FView), std::numeric_limits<int>::max());
   pushVisibleLevels();
 }
 
@@ -207,6 +263,8 @@ void TMooEditAids::textLoaded() {
 }
 
 void TMooEditAids::editAnnounced(long position, long length, bool inserting) {
+  // The model takes edits once it holds the whole text as it was before this one.
+  finishFolds();
   // The edit announced before this one is complete by now.
   applyPendingEdit();
   const int first = FView->lineOfPos(position);
@@ -248,6 +306,7 @@ void TMooEditAids::applyPendingEdit() {
 void TMooEditAids::onMarginClicked(int position, int, int margin) {
   applyPendingEdit();
   if (margin != FFoldMargin) return;
+  finishFolds();
   const int line = FView->lineOfPos(position);
   if (line >= FFolds->lineCount() || !FFolds->isHeader(line)) return;
   if (FView->SendScintilla(Sci::SCI_GETFOLDEXPANDED, line)) {
@@ -286,6 +345,7 @@ void TMooEditAids::showHiddenAfter(int header) {
 
 void TMooEditAids::showLine(int line) {
   if (FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, line)) return;
+  finishFolds();
   for (int header : FFolds->foldHeadersAround(line)) {
     if (!FView->SendScintilla(Sci::SCI_GETFOLDEXPANDED, header)) unfold(header);
   }
@@ -340,6 +400,8 @@ void TMooEditAids::clearMarks() {
 }
 
 void TMooEditAids::markBlock() {
+  // Matching walks the fold model; the marks come when it holds the whole text.
+  if (!FFolds->complete()) return;
   std::vector<Mark> marks;
   int indicator = FMatchIndicator;
   const long caret = FView->caretPos();
@@ -375,6 +437,7 @@ void TMooEditAids::onCharAdded(int ch) {
 }
 
 mooparser::lexical::TextState TMooEditAids::entryState(int line) {
+  finishFolds();
   applyPendingEdit();
   return line < FFolds->lineCount() ? FFolds->entryState(line) : mooaids::TextState::Code;
 }

@@ -12,6 +12,7 @@
 // every other key goes on to the view untouched.
 
 #include <QObject>
+#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,7 @@ public:
   void complete();
 
   const mooaids::FoldModel& foldModel() const {
+    const_cast<TMooEditAids*>(this)->finishFolds();
     const_cast<TMooEditAids*>(this)->applyPendingEdit();
     return *FFolds;
   }
@@ -65,6 +67,8 @@ private:
   void pushVisibleLevels();
   void visibleLines(int& first, int& last) const;
   void resetFolds();
+  void scanFolds();
+  void finishFolds();
   void unfold(int header);
   void showHiddenAfter(int header);
   void showLine(int line);
@@ -83,6 +87,8 @@ private:
   const int FMatchIndicator;
   const int FUnmatchedIndicator;
   std::unique_ptr<mooaids::FoldModel> FFolds;
+  // Goes on summing up a large text between the window's events.
+  QTimer FScanTimer;
   // The view learns of an edit from the notification Scintilla sends before it (the one
   // after it is kept from QScintilla's costly accessibility bridge while no assistive
   // tool listens), so the fold model takes an edit once it is done: at the next edit's

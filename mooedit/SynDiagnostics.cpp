@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SynDiagnostics.h"
 
-#include <QStatusBar>
-
+#include "Announcer.h"
 #include "LiveCheck.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
@@ -14,14 +13,15 @@ QString NothingFound() { return QStringLiteral("Geen fouten gevonden"); }
 
 }  // namespace
 
-TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* parent)
+TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, TAnnouncer* status, QObject* parent,
+                                 TValidatorClient* client)
     : QObject(parent),
       FEditor(editor),
       FStatus(status),
-      FLiveCheck(new TLiveCheck(this)),
+      FLiveCheck(new TLiveCheck(this, client)),
       FMarks(new TSynFaultMarks(editor)) {
   FLiveCheck->setSource(
-      [editor] { return editor->lines(); },
+      [this] { return documentText(); },
       [editor] {
         return qsizetype(editor->view()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
       });
@@ -34,34 +34,31 @@ TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* 
   connect(FMarks, &TSynFaultMarks::caretMessageChanged, this, &TSynDiagnostics::showCaretMessage);
   // After the marks: a fault under the caret has taken the status bar already.
   connect(FLiveCheck, &TLiveCheck::diagnosticsChanged, this, &TSynDiagnostics::faultsChanged);
-  connect(FLiveCheck->client(), &TValidatorClient::finished, this,
-          &TSynDiagnostics::checkAnswered);
-}
-
-void TSynDiagnostics::checkAnswered(const TValidatorResult& result) {
-  using TStatus = TValidatorResult::TStatus;
-  if (result.Status == TStatus::Superseded) return;
-  const bool failed = result.Status == TStatus::Crashed || result.Status == TStatus::TimedOut;
-  // Told once for a run of failed checks (a library that fails on this text fails again
-  // after every pause), and taken back once a check answers.
-  if (failed && FFailureShown.isEmpty() && FStatus) {
-    FFailureShown =
-        result.Status == TStatus::Crashed
-            ? QStringLiteral("De controlebibliotheek is vastgelopen; de fouten in de code "
-                             "worden niet gemarkeerd. Je tekst is niet veranderd.")
-            : QStringLiteral("De controlebibliotheek gaf geen antwoord en is gestopt; de "
-                             "fouten in de code worden niet gemarkeerd.");
-    FStatus->showMessage(FFailureShown);
-  } else if (!failed && !FFailureShown.isEmpty()) {
-    if (FStatus && FStatus->currentMessage() == FFailureShown) FStatus->clearMessage();
-    FFailureShown.clear();
-  }
+  connect(FLiveCheck, &TLiveCheck::checkEnded, this, &TSynDiagnostics::checkEnded);
 }
 
 void TSynDiagnostics::faultsChanged(const QList<TDiagnostic>& diagnostics) {
   // A fault marked makes "Geen fouten gevonden" untrue: it goes at once.
-  if (FStatus && !diagnostics.isEmpty() && FStatus->currentMessage() == NothingFound())
-    FStatus->clearMessage();
+  if (FStatus && !diagnostics.isEmpty()) FStatus->withdraw(NothingFound());
+}
+
+void TSynDiagnostics::checkEnded(TValidatorResult::TStatus status) {
+  using TStatus = TValidatorResult::TStatus;
+  const bool failed = status == TStatus::Crashed || status == TStatus::TimedOut;
+  // Told once for a run of failed checks (a library that fails on this text fails again
+  // after every pause), and taken back once a check answers.
+  if (failed && FFailureShown.isEmpty() && FStatus) {
+    FFailureShown =
+        status == TStatus::Crashed
+            ? QStringLiteral("De controlebibliotheek is vastgelopen; de fouten in de code "
+                             "worden niet gemarkeerd. Je tekst is niet veranderd.")
+            : QStringLiteral("De controlebibliotheek gaf geen antwoord en is gestopt; de "
+                             "fouten in de code worden niet gemarkeerd.");
+    FStatus->announce(FFailureShown);
+  } else if (status == TStatus::Ok && !FFailureShown.isEmpty()) {
+    if (FStatus) FStatus->withdraw(FFailureShown);
+    FFailureShown.clear();
+  }
 }
 
 void TSynDiagnostics::setLibrary(const QString& path, bool startNow) {
@@ -77,10 +74,18 @@ void TSynDiagnostics::setColouring(bool on) {
 
 void TSynDiagnostics::checkNow() { FLiveCheck->checkNow(); }
 
+void TSynDiagnostics::checkNow(const TValidatorText& text) { FLiveCheck->checkNow(text); }
+
+TValidatorText TSynDiagnostics::documentText() const {
+  static const QByteArray Lf("\n");
+  return TValidatorText::Build(FEditor->lineCount(), FEditor->storedLength(),
+                               [this](QByteArray& out) { FEditor->appendText(out, Lf); });
+}
+
 void TSynDiagnostics::showNothingFound() {
   FShownMessage.clear();
   if (!FStatus) return;
-  FStatus->showMessage(NothingFound(), NothingFoundMs);
+  FStatus->announce(NothingFound(), NothingFoundMs);
 }
 
 void TSynDiagnostics::updateMargin() {
@@ -90,16 +95,18 @@ void TSynDiagnostics::updateMargin() {
   FMarks->setMarginShown(FLiveCheck->enabled() && (loading || FLiveCheck->active()));
 }
 
-void TSynDiagnostics::showCaretMessage(const QString& message) {
+void TSynDiagnostics::showCaretMessage(const QString& message, bool spoken) {
   if (!FStatus) return;
   if (!message.isEmpty()) {
     FShownMessage = message;
-    FStatus->showMessage(message);
+    if (spoken) {
+      FStatus->announce(message);
+    } else {
+      FStatus->show(message);
+    }
     return;
   }
   // Leaving a faulty line takes its message away, but nothing anybody else put there.
-  if (!FShownMessage.isEmpty() && FStatus->currentMessage() == FShownMessage) {
-    FStatus->clearMessage();
-  }
+  FStatus->withdraw(FShownMessage);
   FShownMessage.clear();
 }

@@ -3,19 +3,23 @@
 
 // Checks as the user types, shown in the main window: joins the live check (when to check,
 // what the faults are) with the marks in the editor control and the status bar, where the
-// fault under the caret is named and a clean Check Syntax says so.
+// fault under the caret is named and a clean Check Syntax says so (through the announcer,
+// which a screen reader hears: the fault as the caret arrives on its line or F8 takes it
+// there, not at every new check).
 
 #include <QObject>
 #include <QList>
 #include <QString>
 
 #include "Diagnostic.h"
+#include "ValidatorClient.h"
 
-class QStatusBar;
+class TAnnouncer;
 class TLiveCheck;
 class TSynEdit;
 class TSynFaultMarks;
-struct TValidatorResult;
+class TValidatorClient;
+class TValidatorText;
 
 class TSynDiagnostics : public QObject {
   Q_OBJECT
@@ -23,8 +27,10 @@ class TSynDiagnostics : public QObject {
 public:
   static constexpr int NothingFoundMs = 4000;
 
-  // `status` may be null: then the faults are only marked.
-  TSynDiagnostics(TSynEdit* editor, QStatusBar* status, QObject* parent);
+  // `announcer` may be null: then the faults are only marked. The checks go through
+  // `client`, the window's one helper, or through a client of their own.
+  TSynDiagnostics(TSynEdit* editor, TAnnouncer* announcer, QObject* parent,
+                  TValidatorClient* client = nullptr);
 
   // The validator library (a full path); its helper starts once colouring is on.
   // startNow false: the helper starts with startHelper() or with the first check.
@@ -33,7 +39,11 @@ public:
   // Checks and marks exist only while the text is coloured as MOO code.
   void setColouring(bool on);
   // The user asked for a check: the marks follow at once, whatever the document's size.
+  // `text` is the document as it stands (documentText()).
   void checkNow();
+  void checkNow(const TValidatorText& text);
+  // The document as a check takes it: copied once from the editor's buffer.
+  TValidatorText documentText() const;
   // A Check Syntax found no messages: the status bar says so for a few seconds, or until
   // a fault is marked.
   void showNothingFound();
@@ -45,11 +55,11 @@ private:
   void updateMargin();
   void faultsChanged(const QList<TDiagnostic>& diagnostics);
   // A live check's helper crashed or did not answer: the status bar says so, once.
-  void checkAnswered(const TValidatorResult& result);
-  void showCaretMessage(const QString& message);
+  void checkEnded(TValidatorResult::TStatus status);
+  void showCaretMessage(const QString& message, bool spoken);
 
   TSynEdit* FEditor;
-  QStatusBar* FStatus;
+  TAnnouncer* FStatus;
   TLiveCheck* FLiveCheck;
   TSynFaultMarks* FMarks;
   QString FShownMessage;  // the fault message this object put in the status bar

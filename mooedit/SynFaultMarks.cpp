@@ -299,8 +299,11 @@ bool TSynFaultMarks::gotoFault(bool forward) {
   const TBufferCoord caret = FEditor->caretXY();
   const std::optional<TFaultPlace> target = NextFault(places(), {caret.Line, caret.Char}, forward);
   if (!target) return false;
+  FNoticeRule.request();
   FEditor->setCaretXY({target->Line, target->Column});
   showFault(target->Line - 1, target->Column);
+  // Already there (the only fault): the user asked, so it is said again.
+  if (FNoticeRule.requested()) caretMoved();
   return true;
 }
 
@@ -321,9 +324,10 @@ void TSynFaultMarks::showFault(int line0, int column) {
 
 void TSynFaultMarks::caretMoved() {
   const QString message = caretMessage();
-  if (message == FCaretMessage) return;
+  const bool spoken = FNoticeRule.caretAt(FEditor->caretXY().Line) && !message.isEmpty();
+  if (message == FCaretMessage && !spoken) return;
   FCaretMessage = message;
-  emit caretMessageChanged(message);
+  emit caretMessageChanged(message, spoken);
 }
 
 bool TSynFaultMarks::showToolTip(const QHelpEvent* help) {

@@ -16,6 +16,7 @@
 
 #include "Diagnostic.h"
 #include "FaultNavigation.h"
+#include "LineNoticeRule.h"
 #include "LocalEditFile.h"
 #include "SynEditFeature.h"
 
@@ -69,8 +70,9 @@ public:
   bool gotoFault(bool forward);
 
 signals:
-  // The caret moved onto a faulty line, off it, or the faults under it changed.
-  void caretMessageChanged(const QString& message);
+  // The caret moved onto a faulty line, off it, or the faults under it changed. `spoken`:
+  // the caret arrived on the line or F8 took it there, so a screen reader is to say it.
+  void caretMessageChanged(const QString& message, bool spoken);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,5 +132,6 @@ private:
   bool FMarginShown = false;
   QList<std::pair<int, bool>> FFolded;  // the folded lines marked, and whether with an error
   QString FCaretMessage;
+  TLineNoticeRule FNoticeRule;
   TNumbering FNumbering;
 };

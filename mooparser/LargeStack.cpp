@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LargeStack.h"
 
-#include <exception>
-
-namespace mooparser::detail {
+namespace mooparser {
 
 namespace {
 thread_local bool onLargeStack = false;
 } // namespace
 
-bool OnLargeStack() { return onLargeStack; }
-
-void RunLargeStackJob(LargeStackJob& job)
+void detail::RunLargeStackJob(LargeStackJob& job)
 {
     onLargeStack = true;
     try {
@@ -21,4 +17,15 @@ void RunLargeStackJob(LargeStackJob& job)
     }
 }
 
-} // namespace mooparser::detail
+void RunOnLargeStack(const std::function<void()>& work)
+{
+    detail::LargeStackJob job{&work, nullptr};
+    if (onLargeStack || !detail::RunOnThreadWithLargeStack(job)) {
+        work();
+        return;
+    }
+    if (job.error)
+        std::rethrow_exception(job.error);
+}
+
+} // namespace mooparser

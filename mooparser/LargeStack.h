@@ -20,13 +20,14 @@ inline constexpr std::size_t kLargeStackBytes = sizeof(void*) == 8 ? 256u << 20 
 void RunOnLargeStack(const std::function<void()>& work);
 
 namespace detail {
-// The thread's body, shared by the systems' ways of starting one.
+// What the thread does, and how each system starts one with a large stack and waits
+// for it: false when none could be started.
 struct LargeStackJob {
     const std::function<void()>* work;
     std::exception_ptr error;
 };
 void RunLargeStackJob(LargeStackJob& job);
-bool OnLargeStack();
+bool RunOnThreadWithLargeStack(LargeStackJob& job);
 } // namespace detail
 
 } // namespace mooparser

@@ -1,43 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LargeStack.h"
 
-#include <exception>
 #include <pthread.h>
 
-namespace mooparser {
+namespace mooparser::detail {
 
 namespace {
 
 void* runJob(void* job)
 {
-    detail::RunLargeStackJob(*static_cast<detail::LargeStackJob*>(job));
+    RunLargeStackJob(*static_cast<LargeStackJob*>(job));
     return nullptr;
 }
 
 } // namespace
 
-void RunOnLargeStack(const std::function<void()>& work)
+bool RunOnThreadWithLargeStack(LargeStackJob& job)
 {
-    if (detail::OnLargeStack()) {
-        work();
-        return;
-    }
-    detail::LargeStackJob job{&work, nullptr};
     pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
     pthread_t thread;
-    bool started = false;
-    if (pthread_attr_init(&attributes) == 0) {
-        started = pthread_attr_setstacksize(&attributes, kLargeStackBytes) == 0 &&
-                  pthread_create(&thread, &attributes, runJob, &job) == 0;
-        pthread_attr_destroy(&attributes);
-    }
-    if (!started) {
-        work();
-        return;
-    }
-    pthread_join(thread, nullptr);
-    if (job.error)
-        std::rethrow_exception(job.error);
+    const bool started = pthread_attr_setstacksize(&attributes, kLargeStackBytes) == 0 &&
+                         pthread_create(&thread, &attributes, runJob, &job) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started)
+        pthread_join(thread, nullptr);
+    return started;
 }
 
-} // namespace mooparser
+} // namespace mooparser::detail

@@ -23,6 +23,11 @@ struct BuiltinFunction {
     std::string_view arguments;    // e.g. "subject, pattern [, case-matters]"
     int minArgs;
     int maxArgs;                   // -1: any number
+    // The type the server demands of each argument it checks, one letter each (a: any,
+    // n: integer or float, i: integer, f: float, o: object, s: string, l: list, e: error,
+    // c: list or string); a wrong one raises E_TYPE. The server checks as many as maxArgs,
+    // or minArgs when the count is open; empty where the function checks nothing.
+    std::string_view types;
     std::string_view description;  // one line, Dutch, UTF-8
 };
 

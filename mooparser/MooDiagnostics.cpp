@@ -16,9 +16,18 @@ void MooDiagnostics::add(int32_t line, std::string text, uint32_t column, uint32
     if (column == 0)
         length = 0;
     if (isWarningText(text)) {
-        // Warnings come in the order of the text: the first ones are all that can be shown.
-        if (warnings_ >= kMaxMessages)
-            return;
+        // Only the first warnings by line can be shown; the lexer's come in the order of
+        // the text, the analysis's after them, so a later one may still replace one.
+        if (warnings_ >= kMaxMessages) {
+            auto last = entries_.end();
+            for (auto it = entries_.begin(); it != entries_.end(); ++it)
+                if (isWarningText(it->text) && (last == entries_.end() || it->line >= last->line))
+                    last = it;
+            if (last == entries_.end() || line >= last->line)
+                return;
+            entries_.erase(last);
+            --warnings_;
+        }
         ++warnings_;
     } else {
         ++errors_;

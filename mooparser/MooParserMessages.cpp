@@ -175,7 +175,7 @@ void MooParser::reportUnknownFunction(const Token& name)
         typoKeyword_ = keyword;
     }
     else if (!builtin.empty())
-        message += " (bedoelt u '" + std::string(builtin) + "'?)";
+        message += " (bedoelde je '" + std::string(builtin) + "'?)";
     report(previousLine_, std::move(message), &name);
 }
 

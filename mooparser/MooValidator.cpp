@@ -2,9 +2,11 @@
 #include "MooValidator.h"
 
 #include "LargeStack.h"
+#include "MooAnalysis.h"
 #include "MooDiagnostics.h"
 #include "MooLexer.h"
 #include "MooParser.h"
+#include "MooSyntaxTree.h"
 
 #include <cstddef>
 #include <span>
@@ -45,17 +47,18 @@ bool isProgramCommand(std::string_view line)
 
 } // namespace
 
-std::vector<std::string> ValidateMoo(const std::vector<std::string_view>& lines)
+std::vector<std::string> ValidateMoo(const std::vector<std::string_view>& lines, MooCheck check)
 {
     std::vector<std::string> out;
-    for (MooMessage& m : ValidateMooPlaced(lines))
+    for (MooMessage& m : ValidateMooPlaced(lines, check))
         out.push_back(std::move(m.text));
     return out;
 }
 
-std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines)
+std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines,
+                                          MooCheck check)
 {
-    return ValidateMooPlaced(lines, nullptr);
+    return ValidateMooPlaced(lines, nullptr, check);
 }
 
 MooCodeRange codeRangeOf(const std::vector<std::string_view>& lines)
@@ -73,17 +76,23 @@ MooCodeRange codeRangeOf(const std::vector<std::string_view>& lines)
 }
 
 std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines,
-                                          MooSyntaxTree* tree)
+                                          MooSyntaxTree* tree, MooCheck check)
 {
     std::vector<MooMessage> messages;
     RunOnLargeStack([&] {
         const MooCodeRange range = codeRangeOf(lines);
+        const std::span<const std::string_view> code(lines.data() + range.first,
+                                                     range.end - range.first);
+        const int32_t firstLine = static_cast<int32_t>(range.first) + 1;
         MooDiagnostics diagnostics;
-        MooLexer lexer(std::span<const std::string_view>(lines.data() + range.first,
-                                                         range.end - range.first),
-                       static_cast<int32_t>(range.first) + 1, diagnostics);
-        MooParser parser(lexer, diagnostics, tree);
+        MooLexer lexer(code, firstLine, diagnostics);
+        MooSyntaxTree ownTree;
+        MooSyntaxTree* filled = tree != nullptr || check == MooCheck::Compile ? tree : &ownTree;
+        MooParser parser(lexer, diagnostics, filled);
         parser.parseProgram();
+        // What happens at run time matters only for code the server takes.
+        if (check == MooCheck::RunTime && !diagnostics.hasError())
+            analyzeProgram(*filled, firstLine, diagnostics);
         messages = diagnostics.finishPlaced();
     });
     return messages;

@@ -34,11 +34,13 @@ configure_file(debian/changelog.in ${doc_dir}/changelog @ONLY)
 configure_file(man/tolmar-editor.1.in ${doc_dir}/man1/tolmar-editor.1 @ONLY)
 configure_file(man/tolmar-editor.nl.1.in ${doc_dir}/nl/man1/tolmar-editor.1 @ONLY)
 configure_file(man/moo-format.1.in ${doc_dir}/man1/moo-format.1 @ONLY)
+configure_file(man/moo-check.1.in ${doc_dir}/man1/moo-check.1 @ONLY)
 
 # Debian wants these compressed at the highest level, without a name or time stamp in the
 # gzip header (so a rebuild gives the same bytes).
 set(gzipped ${doc_dir}/changelog.gz ${doc_dir}/man1/tolmar-editor.1.gz
-            ${doc_dir}/nl/man1/tolmar-editor.1.gz ${doc_dir}/man1/moo-format.1.gz)
+            ${doc_dir}/nl/man1/tolmar-editor.1.gz ${doc_dir}/man1/moo-format.1.gz
+            ${doc_dir}/man1/moo-check.1.gz)
 set(gzip_commands)
 foreach(gz ${gzipped})
   string(REGEX REPLACE "\\.gz$" "" plain ${gz})
@@ -47,7 +49,7 @@ endforeach()
 add_custom_command(OUTPUT ${gzipped}
   ${gzip_commands}
   DEPENDS ${doc_dir}/changelog ${doc_dir}/man1/tolmar-editor.1 ${doc_dir}/nl/man1/tolmar-editor.1
-          ${doc_dir}/man1/moo-format.1
+          ${doc_dir}/man1/moo-format.1 ${doc_dir}/man1/moo-check.1
   COMMENT "Compressing the changelog and the manual pages"
   VERBATIM)
 add_custom_target(tolmar-documents ALL DEPENDS ${gzipped})
@@ -55,5 +57,6 @@ add_custom_target(tolmar-documents ALL DEPENDS ${gzipped})
 set(package_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/tolmar-editor)
 install(FILES debian/copyright ${doc_dir}/changelog.gz DESTINATION ${package_doc_dir})
 install(FILES ${doc_dir}/man1/tolmar-editor.1.gz ${doc_dir}/man1/moo-format.1.gz
+              ${doc_dir}/man1/moo-check.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${doc_dir}/nl/man1/tolmar-editor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/nl/man1)

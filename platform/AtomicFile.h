@@ -49,13 +49,17 @@ struct TResult {
   TError Error;
   // False when the failure came before the new file was made (nothing was written).
   bool Made = false;
-  // Windows: the old file left its name but the new content could not take it; the new
-  // content is then all there is of the file, kept under this name.
+  // Windows: the new content, complete, is kept under this name when the old file left
+  // its name but the new content could not take it (it is then all there is of the
+  // file), or when another program holds the file so that only writing into it is left,
+  // and that failed (the file then keeps its old content).
   QString LeftAt;
   bool ok() const { return !Error; }
 };
 
-// On failure nothing is left beside the file (but LeftAt) and the file is as it was.
+// On failure nothing is left beside the file (but LeftAt) and the file is as it was. On
+// Windows a file that another program holds open without delete sharing (but sharing
+// writing) gets its new content written into it, after a moment's retry of the replace.
 TResult Write(const TRequest& request);
 
 // Writes all of `bytes` at the file's position (a descriptor, or a HANDLE on Windows). A

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtomicFile.h"
 
+#include "WriteAll.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,19 +16,16 @@ namespace AtomicFile {
 
 TError WriteAll(qintptr file, const QByteArray& bytes, const TWriteFunction& write) {
   const int fd = int(file);
-  const char* p = bytes.constData();
-  long left = long(bytes.size());
-  while (left > 0) {
-    const long n = write ? write(fd, p, left) : long(::write(fd, p, size_t(left)));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return {0, errno};
-    }
-    if (n == 0) return {0, ENOSPC};
-    p += n;
-    left -= n;
+  const auto writeSome = [fd, &write](const char* p, size_t n) -> long {
+    return write ? write(fd, p, long(n)) : long(::write(fd, p, n));
+  };
+  switch (::WriteAll(bytes.constData(), size_t(bytes.size()), writeSome,
+                     [] { return errno == EINTR; })) {
+  case TWriteAllResult::Written: return {};
+  case TWriteAllResult::Failed: return {0, errno};
+  case TWriteAllResult::NoProgress: return {0, ENOSPC};
   }
-  return {};
+  return {0, EIO};
 }
 
 TResult Write(const TRequest& request) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtomicFile.h"
 
+#include "WriteAll.h"
+
 #include <QDir>
 
 #include <windows.h>
@@ -55,19 +57,28 @@ PSECURITY_DESCRIPTOR UserAloneDescriptor(bool inherit) {
   return descriptor;
 }
 
+// The errors of a file that another program holds open without delete sharing.
+bool Held(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
 // Virus scanners, indexers and programs that open files without delete sharing hold a file
-// for a moment; renaming it fails meanwhile. Such a hold ends soon: the attempt is made
-// again for about a second before it counts as failed.
+// for a moment; renaming it fails meanwhile. Such a hold often ends soon: the attempt is
+// made again for a while (`tries` times 25 ms) before it counts as failed.
 template <typename TAttempt>
-bool Retried(TAttempt attempt) {
-  for (int tries = 1;; ++tries) {
+bool Retried(TAttempt attempt, int tries = 40) {
+  for (int n = 1;; ++n) {
     if (attempt()) return true;
-    const DWORD error = GetLastError();
-    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-                      error == ERROR_ACCESS_DENIED;
-    if (!held || tries == 40) return false;
+    if (!Held(GetLastError()) || n == tries) return false;
     Sleep(25);
   }
+}
+
+// Moves the file position to the start; false (GetLastError) when it cannot.
+bool Rewind(HANDLE h) {
+  LARGE_INTEGER zero{};
+  return SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) != 0;
 }
 
 // One write through a test's function, which works on a C runtime descriptor.
@@ -92,27 +103,65 @@ long SeamWrite(HANDLE h, const char* data, long size, const AtomicFile::TWriteFu
 
 namespace AtomicFile {
 
+namespace {
+
+// Writes the content into the file itself, for a file that a program holds open without
+// delete sharing (a MOO client that polls it): no other file can take its name then, but
+// the holder shares writing, as it does with Notepad or `echo >>`. Shared as widely as
+// the holder's own access needs. If the write fails, the old content is put back (past a
+// test's write function); the caller keeps the complete new content beside the file.
+TError WriteInto(const std::wstring& target, const TRequest& request) {
+  const HANDLE h = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {int(GetLastError()), 0};
+  QByteArray old;
+  TError error;
+  for (char buffer[1 << 16];;) {
+    DWORD n = 0;
+    if (!ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
+      error = {int(GetLastError()), 0};
+      break;
+    }
+    if (n == 0) break;
+    old.append(buffer, qsizetype(n));
+  }
+  if (!error && !Rewind(h)) error = {int(GetLastError()), 0};
+  const bool started = !error;
+  for (const QByteArray& part : request.Parts) {
+    if (!error) error = WriteAll(qintptr(h), part, request.Write);
+  }
+  if (!error && !SetEndOfFile(h)) error = {int(GetLastError()), 0};
+  if (!error && !FlushFileBuffers(h)) error = {int(GetLastError()), 0};
+  if (error && started && Rewind(h) && !WriteAll(qintptr(h), old)) {
+    SetEndOfFile(h);
+    FlushFileBuffers(h);
+  }
+  if (!CloseHandle(h) && !error) error = {int(GetLastError()), 0};
+  return error;
+}
+
+}  // namespace
+
 TError WriteAll(qintptr file, const QByteArray& bytes, const TWriteFunction& write) {
   const HANDLE h = reinterpret_cast<HANDLE>(file);
-  const char* p = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const long chunk = long(std::min<qsizetype>(left, 1 << 30));
-    TError error;
-    long n = 0;
-    if (write) {
-      n = SeamWrite(h, p, chunk, write, error);
-    } else {
-      DWORD written = 0;
-      if (!WriteFile(h, p, DWORD(chunk), &written, nullptr)) error = {int(GetLastError()), 0};
-      n = long(written);
+  TError error;
+  const auto writeSome = [h, &write, &error](const char* p, size_t size) -> long {
+    const long chunk = long(std::min<size_t>(size, 1u << 30));
+    if (write) return SeamWrite(h, p, chunk, write, error);
+    DWORD written = 0;
+    if (!WriteFile(h, p, DWORD(chunk), &written, nullptr)) {
+      error = {int(GetLastError()), 0};
+      return -1;
     }
-    if (error) return error;
-    if (n <= 0) return {int(ERROR_DISK_FULL), 0};
-    p += n;
-    left -= n;
+    return long(written);
+  };
+  switch (::WriteAll(bytes.constData(), size_t(bytes.size()), writeSome, [] { return false; })) {
+  case TWriteAllResult::Written: return {};
+  case TWriteAllResult::Failed: return error;
+  case TWriteAllResult::NoProgress: return {int(ERROR_DISK_FULL), 0};
   }
-  return {};
+  return error;
 }
 
 TResult Write(const TRequest& request) {
@@ -173,17 +222,28 @@ TResult Write(const TRequest& request) {
     if (!move()) return fail({int(GetLastError()), 0});
     return {{}, true, {}};
   }
-  if (ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                   nullptr, nullptr))
+  const QString tempName = QDir::fromNativeSeparators(QString::fromStdWString(temp));
+  if (Retried(
+          [&] {
+            return ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+          },
+          20))
     return {{}, true, {}};
   const DWORD error = GetLastError();
+  if (Held(error)) {
+    // Both files have kept their names. The new content, complete and flushed beside the
+    // file, stays there (and is named) unless it has been written into the file itself.
+    if (const TError inPlace = WriteInto(target, request)) return {inPlace, true, tempName};
+    DeleteFileW(temp.c_str());
+    return {{}, true, {}};
+  }
   // With these two errors the old file has already left its name (it is gone, or under
   // a name of the system's choosing) and the new content is all that is left of the
   // file: it takes the name as a new file would, and is never deleted.
   if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
     return fail({int(error), 0});
-  if (!move())
-    return {{int(GetLastError()), 0}, true, QDir::fromNativeSeparators(QString::fromStdWString(temp))};
+  if (!move()) return {{int(GetLastError()), 0}, true, tempName};
   return {{}, true, {}};
 }
 

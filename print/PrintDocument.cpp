@@ -3,11 +3,13 @@
 
 #include "LoginName.h"
 #include "PrintOptions.h"
+#include "PrinterChoice.h"
 #include "SynEdit.h"
 #include "SynEditPrint.h"
 
 #include <QAbstractPrintDialog>
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -44,6 +46,15 @@ void setPageDecoration(TSynEditPrint& engine, const QString& caption, const QStr
 
 void PrintDocument(QWidget* mainWindow, TSynEdit* editor, TSynEditPrint& engine,
                    const QString& caption, const TPrintDocumentHooks& hooks) {
+  if (!(hooks.hasPrinter ? hooks.hasPrinter() : PrintDialogHasPrinter())) {
+    QMessageBox::information(mainWindow, QStringLiteral("Afdrukken"),
+                             QStringLiteral("Er is geen printer ge\u00efnstalleerd, dus er kan "
+                                            "niets worden afgedrukt. Voeg in de instellingen "
+                                            "van Windows een printer toe (bijvoorbeeld "
+                                            "\u201cMicrosoft Print to PDF\u201d) en kies dan "
+                                            "opnieuw Afdrukken."));
+    return;
+  }
   // The window is destroyed at the end whatever happens; its destructor nulls the reference.
   std::unique_ptr<TfrmPrintOptions> options(frmPrintOptions = new TfrmPrintOptions(mainWindow));
   const bool coloured = editor->highlighter() != nullptr;

@@ -22,6 +22,8 @@ struct TPrintDocumentHooks {
   std::function<bool(QPrinter&)> choosePrinter;
   // Replaces GetLoginName.
   std::function<QString()> loginName;
+  // Replaces PrintDialogHasPrinter.
+  std::function<bool()> hasPrinter;
 };
 
 // Steps 6 to 12 of a print: empties the header and footer and adds the five items of the
@@ -31,6 +33,7 @@ void setPageDecoration(TSynEditPrint& engine, const QString& caption, const QStr
 
 // Prints the document of `editor` through `engine` on the engine's printer, with
 // `caption` (the main window's caption at this moment) at the top left of every page.
-// Returns when the job has been handed to the printer or a dialog was cancelled.
+// Returns when the job has been handed to the printer or a dialog was cancelled; without
+// anything to print on, says so in a message and returns.
 void PrintDocument(QWidget* mainWindow, TSynEdit* editor, TSynEditPrint& engine,
                    const QString& caption, const TPrintDocumentHooks& hooks = {});

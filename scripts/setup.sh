@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config valgrind
   qt6-base-dev qt6-base-dev-tools libgl-dev libqscintilla2-qt6-dev qt6-translations-l10n
   qt6-svg-dev
+  qt6-base-private-dev
   fonts-liberation fonts-urw-base35
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-xkb-utils libx11-dev libxtst-dev poppler-utils

@@ -70,9 +70,14 @@ TCheckSyntax::TCheckSyntax(QWidget* owner, TValidatorClient* client)
     connect(client, &TValidatorClient::finished, this, &TCheckSyntax::answered);
 }
 
+void TCheckSyntax::run(const TValidatorText& text)
+{
+    FRequest = FClient->validateText(text, false, TValidatorClient::TLane::Command);
+}
+
 void TCheckSyntax::run(const QList<QByteArray>& lines)
 {
-    FRequest = FClient->validate(lines);
+    run(TValidatorText::FromLines(lines));
 }
 
 void TCheckSyntax::answered(const TValidatorResult& result)

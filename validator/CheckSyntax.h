@@ -13,6 +13,7 @@
 
 class QWidget;
 class TValidatorClient;
+class TValidatorText;
 struct TValidatorResult;
 
 // The messages as one text: LF then CR between each message and the next.
@@ -31,7 +32,9 @@ void ShowCheckSyntaxResult(QWidget* owner, const TValidatorResult& result,
 // The Check Syntax command. run() hands the text as it is at that moment to the
 // validator client and returns; the window goes on working (typing, saving) until the
 // answer is shown. A second run while one is under way checks the newer text and the
-// older answer is dropped, so one box answers the last click.
+// older answer is dropped, so one box answers the last click. Its requests go in the
+// client's command lane, which the checks while typing never overtake; where they have
+// the answer for the same text already, it is not checked again.
 class TCheckSyntax : public QObject
 {
     Q_OBJECT
@@ -39,6 +42,7 @@ class TCheckSyntax : public QObject
 public:
     TCheckSyntax(QWidget* owner, TValidatorClient* client);
 
+    void run(const TValidatorText& text);
     void run(const QList<QByteArray>& lines);
     // How the box tells warnings from faults (unset: every message is a fault).
     void setWarningTest(TIsWarning isWarning) { FIsWarning = std::move(isWarning); }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostChannel.h"
 
+#include "WriteAll.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -59,14 +61,7 @@ long ReadHostChannel(char* buffer, long size) {
 }
 
 bool WriteHostChannel(const char* data, long size) {
-  while (size > 0) {
-    const ssize_t n = ::write(gOut, data, size_t(size));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= long(n);
-  }
-  return true;
+  return WriteAll(
+             data, size_t(size), [](const char* p, size_t n) { return ::write(gOut, p, n); },
+             [] { return errno == EINTR; }) == TWriteAllResult::Written;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostChannel.h"
 
+#include "WriteAll.h"
+
 #include <windows.h>
 
 #include <fcntl.h>
@@ -62,11 +64,12 @@ long ReadHostChannel(char* buffer, long size) {
 }
 
 bool WriteHostChannel(const char* data, long size) {
-  while (size > 0) {
-    DWORD n = 0;
-    if (!WriteFile(gOut, data, DWORD(size), &n, nullptr)) return false;
-    data += n;
-    size -= long(n);
-  }
-  return true;
+  const auto writeSome = [](const char* p, size_t n) -> long long {
+    DWORD written = 0;
+    return WriteFile(gOut, p, DWORD(n < (1u << 30) ? n : (1u << 30)), &written, nullptr)
+               ? (long long)written
+               : -1;
+  };
+  return WriteAll(data, size_t(size), writeSome, [] { return false; }) ==
+         TWriteAllResult::Written;
 }

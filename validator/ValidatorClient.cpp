@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QProcess>
 
+#include <algorithm>
+
 using namespace ValidatorProtocol;
 
 namespace {
@@ -73,15 +75,20 @@ void TValidatorClient::setTimeout(std::chrono::milliseconds timeout)
 
 void TValidatorClient::setLibrary(const QString& path, bool startNow)
 {
+    if (path == FLibraryPath && FState != TLibraryState::Missing) {
+        if (startNow)
+            startHelperNow();
+        return;
+    }
     endHelper(FInFlight.has_value());
     failInFlight(TValidatorResult::TStatus::Crashed);
+    FLast.reset();
     FLibraryPath = path;
     if (!QFile::exists(path)) {
         setState(TLibraryState::Missing, false);
-        if (FPending) {
-            answerLater({FPending->Id, TValidatorResult::TStatus::Ok, 0, {}, {}});
-            FPending.reset();
-        }
+        for (const TRequest& request : FPending)
+            answerAll(request, {0, TValidatorResult::TStatus::Ok, 0, {}, {}});
+        FPending.clear();
         return;
     }
     FLoadError.clear();
@@ -97,17 +104,8 @@ void TValidatorClient::startHelperNow()
         startHelper();
 }
 
-uint32_t TValidatorClient::validate(const QList<QByteArray>& lines)
-{
-    return request(lines, false);
-}
-
-uint32_t TValidatorClient::validateWithPlaces(const QList<QByteArray>& lines)
-{
-    return request(lines, true);
-}
-
-uint32_t TValidatorClient::request(const QList<QByteArray>& lines, bool wantPlaces)
+uint32_t TValidatorClient::validateText(const TValidatorText& text, bool wantPlaces,
+                                        TLane lane)
 {
     const uint32_t id = FNextId++;
     if (FNextId == 0)
@@ -117,20 +115,53 @@ uint32_t TValidatorClient::request(const QList<QByteArray>& lines, bool wantPlac
         answerLater({id, TValidatorResult::TStatus::Ok, 0, {}, {}});
         return id;
     }
-    if (FPending)
-        answerLater({FPending->Id, TValidatorResult::TStatus::Superseded, 0, {}, {}});
-    if (FInFlight && !FInFlight->Superseded) {
-        FInFlight->Superseded = true;
-        answerLater({FInFlight->Id, TValidatorResult::TStatus::Superseded, 0, {}, {}});
+    supersede(lane);
+    const TAsker asker{id, lane};
+    // The library answered this text already.
+    if (FLast && FLast->Text == text && serves(FLast->Places, wantPlaces)) {
+        TValidatorResult result = FLast->Result;
+        result.Id = id;
+        answerLater(result);
+        return id;
     }
-    FPending = TRequest{id, EncodeValidateRequest(id, lines), false, wantPlaces};
+    // It is being checked, or waits to be: one more asker of that request.
+    if (FInFlight && FInFlight->Text == text && serves(FInFlight->Places, wantPlaces)) {
+        FInFlight->Askers.push_back(asker);
+        return id;
+    }
+    for (TRequest& request : FPending) {
+        if (request.Text == text) {
+            request.WantPlaces = request.WantPlaces || wantPlaces;
+            request.Askers.push_back(asker);
+            return id;
+        }
+    }
+    FPending.push_back(TRequest{id, text, wantPlaces, false, {asker}, {}});
     sendNext();
     return id;
+}
+
+void TValidatorClient::supersede(TLane lane)
+{
+    const auto drop = [this, lane](TRequest& request) {
+        std::erase_if(request.Askers, [this, lane](const TAsker& asker) {
+            if (asker.Lane != lane)
+                return false;
+            answerLater({asker.Id, TValidatorResult::TStatus::Superseded, 0, {}, {}});
+            return true;
+        });
+    };
+    if (FInFlight)
+        drop(*FInFlight);
+    for (TRequest& request : FPending)
+        drop(request);
+    std::erase_if(FPending, [](const TRequest& request) { return request.Askers.empty(); });
 }
 
 void TValidatorClient::startHelper()
 {
     FReader.clear();
+    FHelloSeen = false;
     auto* helper = new QProcess(this);
     FHelper = helper;
     // The library's complaints on stderr reach the editor's stderr, where its author
@@ -152,76 +183,103 @@ void TValidatorClient::startHelper()
     helper->start(program, FLeadingArguments + QStringList{FLibraryPath});
     TieChildToThisProcess(helper->processId());
     // Loading the library is held to the same limit as an answer.
-    FTimer.start(FTimeout);
+    FHelperStarted = TClock::now();
+    updateTimer();
 }
 
 void TValidatorClient::sendNext()
 {
-    if (FInFlight || !FPending)
+    if (FInFlight || FPending.empty())
         return;
     if (!FHelper)
         startHelper();
-    FInFlight = std::move(FPending);
-    FPending.reset();
+    FInFlight = std::move(FPending.front());
+    FPending.pop_front();
     // The library's second entry takes the same lines; whether it is there is known only
     // once the helper has loaded the library, so the request's kind is settled here.
-    if (FInFlight->WantPlaces && FHasPlaces)
-        FInFlight->Frame[0] = static_cast<char>(TKind::Places);
-    if (FHelper->state() != QProcess::NotRunning)
-        FHelper->write(FInFlight->Frame);
-    FInFlight->Frame.clear();
-    FTimer.start(FTimeout);
+    FInFlight->Places = FInFlight->WantPlaces && FHasPlaces;
+    FInFlight->Sent = TClock::now();
+    if (FHelper->state() != QProcess::NotRunning) {
+        const QByteArray& payload = FInFlight->Text.payload();
+        char header[HeaderSize];
+        PutHeader(header, FInFlight->Places ? TKind::Places : TKind::Validate,
+                  FInFlight->WireId, static_cast<uint32_t>(payload.size()));
+        FHelper->write(header, HeaderSize);
+        // The text goes into the pipe's buffer as it is: QProcess shares it, no copy.
+        FHelper->write(payload);
+    }
+    updateTimer();
+}
+
+void TValidatorClient::updateTimer()
+{
+    // The limit runs from the helper's start until it has said Hello (loading the library),
+    // and from the send of the request it works on until the answer.
+    if (FInFlight)
+        FTimer.start(std::max(std::chrono::milliseconds(0),
+                              std::chrono::ceil<std::chrono::milliseconds>(
+                                  FInFlight->Sent + FTimeout - TClock::now())));
+    else if (FHelper && !FHelloSeen)
+        FTimer.start(std::max(std::chrono::milliseconds(0),
+                              std::chrono::ceil<std::chrono::milliseconds>(
+                                  FHelperStarted + FTimeout - TClock::now())));
+    else
+        FTimer.stop();
 }
 
 void TValidatorClient::readHelper()
 {
     if (!FHelper)
         return;
-    FReader.append(FHelper->readAllStandardOutput());
+    const QByteArray bytes = FHelper->readAllStandardOutput();
+    FReader.append(bytes.constData(), static_cast<size_t>(bytes.size()));
     TFrame frame;
     while (FHelper && FReader.next(frame)) {
         switch (frame.Kind) {
         case TKind::Hello: {
             uint32_t version = 0;
             uint32_t flags = 0;
-            QByteArray loadError;
+            std::string loadError;
             if (!DecodeHello(frame.Payload, version, flags, &loadError) || version != Version) {
                 FReader.clear();
                 FHelper->kill();
                 return;
             }
-            FLoadError = QString::fromUtf8(loadError);
+            FHelloSeen = true;
+            FLoadError = QString::fromStdString(loadError);
             setState((flags & LibraryLoaded) ? TLibraryState::Loaded : TLibraryState::NotLoaded,
                      (flags & ValidateEntry) != 0, (flags & PlacesEntry) != 0);
-            if (!FInFlight)
-                FTimer.stop();
+            updateTimer();
             break;
         }
         case TKind::Validate:
         case TKind::Places:
         case TKind::Unsupported: {
-            if (!FInFlight || frame.Id != FInFlight->Id)
+            if (!FInFlight || frame.Id != FInFlight->WireId)
                 break;
-            TValidatorResult result{frame.Id, TValidatorResult::TStatus::Ok, 0, {}, {}};
-            QList<QByteArray> messages;
+            TValidatorResult result{0, TValidatorResult::TStatus::Ok, 0, {}, {}};
+            std::vector<std::string_view> messages;
+            std::vector<TPlace> places;
             const bool decoded =
                 frame.Kind == TKind::Unsupported
                 || (frame.Kind == TKind::Validate
                     && DecodeValidateReply(frame.Payload, result.Count, messages))
                 || (frame.Kind == TKind::Places
-                    && DecodePlacesReply(frame.Payload, result.Count, messages, result.Places));
+                    && DecodePlacesReply(frame.Payload, result.Count, messages, places));
             if (!decoded) {
                 FHelper->kill(); // out of step: what it says next cannot be trusted
                 return;
             }
-            for (const QByteArray& message : messages)
-                result.Messages.append(QString::fromLatin1(message));
-            const bool wanted = !FInFlight->Superseded;
+            for (std::string_view message : messages)
+                result.Messages.append(
+                    QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())));
+            result.Places = QList<TPlace>(places.begin(), places.end());
+            const TRequest request = std::move(*FInFlight);
             FInFlight.reset();
-            FTimer.stop();
-            if (wanted)
-                answerLater(result);
+            FLast = TLastAnswer{request.Text, frame.Kind == TKind::Places, result};
+            answerAll(request, result);
             sendNext();
+            updateTimer();
             break;
         }
         }
@@ -229,6 +287,15 @@ void TValidatorClient::readHelper()
     // A broken stream is a broken helper: killing it reports the request as crashed.
     if (FHelper && FReader.failed())
         FHelper->kill();
+}
+
+void TValidatorClient::answerAll(const TRequest& request, const TValidatorResult& result)
+{
+    for (const TAsker& asker : request.Askers) {
+        TValidatorResult mine = result;
+        mine.Id = asker.Id;
+        answerLater(mine);
+    }
 }
 
 void TValidatorClient::helperEnded(QProcess* helper)
@@ -289,9 +356,9 @@ void TValidatorClient::failInFlight(TValidatorResult::TStatus status)
 {
     if (!FInFlight)
         return;
-    if (!FInFlight->Superseded)
-        answerLater({FInFlight->Id, status, 0, {}, {}});
+    const TRequest request = std::move(*FInFlight);
     FInFlight.reset();
+    answerAll(request, {0, status, 0, {}, {}});
 }
 
 void TValidatorClient::setState(TLibraryState state, bool hasEntry, bool hasPlaces)

@@ -11,17 +11,19 @@
 //
 // Contract:
 // - Every request id gets exactly one finished() signal, never from inside validate().
-// - Requests are answered one at a time. A newer request overtakes older ones: a request
-//   still waiting to be sent, or one the helper is working on, is answered at once with
-//   status Superseded (the helper finishes the old one first; its answer is dropped), so
-//   at most one answer is still to come that anybody wants.
+// - Requests come in lanes: the checks while typing, and commands (Check Syntax). Within
+//   a lane a newer request overtakes older ones: a request still waiting to be sent, or
+//   one the helper is working on, is answered at once with status Superseded (the helper
+//   finishes the old one first; its answer is dropped). Lanes never overtake one another,
+//   so a window's checks while typing and its Check Syntax share one helper.
+// - A request for exactly the text of the last answer (or of a request under way) is not
+//   checked again: it gets that answer. An answer of the library's second entry also
+//   answers a request for the first, whose messages it has.
 // - One helper process stays alive between requests. When it crashes or exceeds the time
-//   limit (it is then killed), the request it was working on is answered with Crashed or
-//   TimedOut, and the next request starts a fresh helper.
+//   limit (it is then killed), the requests it was working on are answered with Crashed
+//   or TimedOut, and the next request starts a fresh helper.
 // - Without a library file at the path no helper is ever started and every request is
 //   answered with Ok and no messages, as TVerbParser does.
-// - Consumers that must not overtake one another (a one-off check and checks while typing)
-//   should each use a client of their own: each has its own helper.
 //
 // The library's state is learnt from the helper: setLibrary() starts one to load the
 // library (at once, or with startHelperNow() or the first request when asked to wait),
@@ -36,9 +38,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <vector>
 
 #include "ValidatorProtocol.h"
+#include "ValidatorText.h"
 
 class QProcess;
 
@@ -77,6 +82,11 @@ public:
 
     static constexpr std::chrono::milliseconds DefaultTimeout{10000};
 
+    enum class TLane {
+        Live,    // checks while the user types
+        Command, // a check the user asked for
+    };
+
     explicit TValidatorClient(QObject* parent = nullptr);
     ~TValidatorClient() override;
 
@@ -98,7 +108,8 @@ public:
     std::chrono::milliseconds timeout() const { return FTimeout; }
 
     // Chooses the library (a full path) and, if a file is there, starts a helper to load
-    // it. A running helper for another library is ended; its request is answered Crashed.
+    // it. A running helper for another library is ended; its requests are answered
+    // Crashed. The library already chosen keeps its helper.
     void setLibrary(const QString& path, bool startNow = true);
     // Starts the helper for a library set with startNow false; without this call it
     // starts with the first request. The state stays Loading until it has answered.
@@ -112,29 +123,61 @@ public:
     bool hasPlacesEntry() const { return FHasPlaces; }
 
     // Asks for lines (8-bit text without line breaks) to be checked; returns the request
-    // id that finished() will carry.
-    uint32_t validate(const QList<QByteArray>& lines);
-    // The same, through the library's second entry when it has one, so the answer also
-    // tells where each message lies (Places); otherwise exactly as validate().
-    uint32_t validateWithPlaces(const QList<QByteArray>& lines);
+    // id that finished() will carry. With wantPlaces, through the library's second entry
+    // when it has one, so the answer also tells where each message lies (Places).
+    uint32_t validateText(const TValidatorText& text, bool wantPlaces = false,
+                          TLane lane = TLane::Live);
+    uint32_t validate(const QList<QByteArray>& lines)
+    {
+        return validateText(TValidatorText::FromLines(lines));
+    }
+    uint32_t validateWithPlaces(const QList<QByteArray>& lines)
+    {
+        return validateText(TValidatorText::FromLines(lines), true);
+    }
 
     // True while a request is unanswered.
-    bool busy() const { return FInFlight.has_value() || FPending.has_value(); }
+    bool busy() const { return FInFlight.has_value() || !FPending.empty(); }
 
 signals:
     void libraryStateChanged(TValidatorClient::TLibraryState state);
     void finished(const TValidatorResult& result);
 
 private:
-    struct TRequest
+    using TClock = std::chrono::steady_clock;
+
+    // One asker of a text.
+    struct TAsker
     {
         uint32_t Id = 0;
-        QByteArray Frame;
-        bool Superseded = false;
+        TLane Lane = TLane::Live;
+    };
+    // One text to check, and everybody waiting for its answer.
+    struct TRequest
+    {
+        uint32_t WireId = 0;
+        TValidatorText Text;
         bool WantPlaces = false;
+        bool Places = false; // sent as a Places request
+        std::vector<TAsker> Askers;
+        TClock::time_point Sent;
+    };
+    // The last answer the library gave, and the text it is for.
+    struct TLastAnswer
+    {
+        TValidatorText Text;
+        bool Places = false;
+        TValidatorResult Result;
     };
 
-    uint32_t request(const QList<QByteArray>& lines, bool wantPlaces);
+    // Whether an answer with (or without) places serves an asker who wants them.
+    bool serves(bool places, bool wantPlaces) const
+    {
+        return places || !wantPlaces || !FHasPlaces;
+    }
+    void supersede(TLane lane);
+    void updateTimer();
+    void answerAll(const TRequest& request, const TValidatorResult& result);
 
     void startHelper();
     void sendNext();
@@ -160,7 +203,10 @@ private:
     QProcess* FHelper = nullptr;
     ValidatorProtocol::TFrameReader FReader;
     std::optional<TRequest> FInFlight; // sent to the helper, not answered yet
-    std::optional<TRequest> FPending;  // waits for the helper to be free
-    QTimer FTimer;                     // the time limit of what the helper is doing
+    std::deque<TRequest> FPending;     // wait for the helper to be free, in order
+    std::optional<TLastAnswer> FLast;
+    bool FHelloSeen = false;
+    TClock::time_point FHelperStarted;
+    QTimer FTimer; // the time limit of what the helper is doing
     uint32_t FNextId = 1;
 };

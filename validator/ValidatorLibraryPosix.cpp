@@ -1,25 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ValidatorLibrary.h"
 
-#include <QFile>
-
 #include <cstdlib>
 #include <dlfcn.h>
 
-QString ValidatorLibraryFileName() { return QStringLiteral("parser.so"); }
+namespace ValidatorLibrarySystem {
 
-void* OpenValidatorLibrary(const QString& path, QString* error) {
+const char* FileName() { return "parser.so"; }
+
+void* Open(const std::filesystem::path& path, std::string* error) {
   // RTLD_LOCAL keeps the library's symbols out of the way of everything else loaded.
-  void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library && error) {
     const char* reason = dlerror();
-    *error = reason ? QString::fromLocal8Bit(reason) : QString();
+    *error = reason ? reason : "";
   }
   return library;
 }
 
-void* ValidatorLibraryEntry(void* library, const char* name, int) { return dlsym(library, name); }
+void* Entry(void* library, const char* name, int) { return dlsym(library, name); }
 
-void CloseValidatorLibrary(void* library) { dlclose(library); }
+void Close(void* library) { dlclose(library); }
 
-void ReleaseValidatorMessage(char* message) { std::free(message); }
+void ReleaseMessage(char* message) { std::free(message); }
+
+}  // namespace ValidatorLibrarySystem

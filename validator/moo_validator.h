@@ -56,7 +56,8 @@
  * message also where it lies, so the editor can mark the fault in the text while the user
  * types. A library may leave it out; the editor then finds a message's line in a leading
  * "Regel N:" or "Line N:" of its text, and marks nothing for a message without one. The
- * first entry stays what the editor calls for its Check Syntax command.
+ * first entry is what the editor calls for its Check Syntax command, unless it has the
+ * second entry's answer for the same lines already: both must give the same messages.
  *
  *   lines, line_count, messages, result: exactly as for TOLMAR_VALIDATE_ENTRY, with the
  *              same memory rule for the message texts.

@@ -135,6 +135,9 @@ void Keys(int rounds) {
     w.diagnostics.setColouring(true);
     for (int b = 0; b < 5; ++b) {
       typeBurstChecksOn(view, on);
+      // A burst types as much as it takes back: one more key, untimed, so that the text to
+      // check differs from the last one checked (whose answer would otherwise be reused).
+      SendKey(view, Qt::Key_B, QStringLiteral("b"));
       // The pause passes and a check goes to the helper; the next burst is typed while it
       // works (its answer is then out of date and dropped).
       WaitFor([&] { return live->client()->busy(); });
@@ -176,19 +179,26 @@ void Check(int rounds) {
     applyMs = double(t.nsecsElapsed()) / 1e6;
   });
   for (int r = 0; r < rounds; ++r) {
+    // Each round's text differs from the last one's, so every round is a check.
+    if (r % 2 == 0) {
+      w.editor.setCaretXY({20, 1});
+      w.editor.replaceSelection("y");
+    } else {
+      w.editor.undo();
+    }
     QElapsedTimer t;
     t.start();
-    const QList<QByteArray> lines = w.editor.lines();
+    const TValidatorText text = w.diagnostics.documentText();
     take.push_back(double(t.nsecsElapsed()) / 1e6);
     const size_t before = answer.size();
     sent.start();
-    live->checkNow();
+    live->checkNow(text);
     WaitFor([&] { return answer.size() > before; });
     apply.push_back(applyMs);
   }
   const Stats a = Summarize(take), b = Summarize(answer), c = Summarize(apply);
   std::printf("one check of %d lines, %d rounds (ms):\n", VerbLines, rounds);
-  std::printf("  taking the lines (window thread):   median %.3f  max %.3f\n", a.Median, a.Max);
+  std::printf("  taking the text (window thread):    median %.3f  max %.3f\n", a.Median, a.Max);
   std::printf("  applying its marks (window thread): median %.3f  max %.3f\n", c.Median, c.Max);
   std::printf("  request to answer (helper process): median %.3f  max %.3f\n", b.Median, b.Max);
 }

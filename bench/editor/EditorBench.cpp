@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     parts = {QStringLiteral("jump"), QStringLiteral("keys"), QStringLiteral("long"), QStringLiteral("copy")};
 
   if (parts.contains(QStringLiteral("jump")) || parts.contains(QStringLiteral("keys")) ||
-      parts.contains(QStringLiteral("copy"))) {
+      parts.contains(QStringLiteral("copy")) || parts.contains(QStringLiteral("wholetext"))) {
     const QByteArray dump = VerbDump(lines);
     std::printf("verb dump: %d lines, %.1f MB\n", lines, double(dump.size()) / 1e6);
     TEditor e;
@@ -272,6 +272,21 @@ int main(int argc, char** argv) {
         std::printf("assistive tools %s\n", QAccessible::isActive() ? "listening" : "NOT listening");
       }
       TypeKeys(e, "keystroke at the end", keys);
+    }
+    if (parts.contains(QStringLiteral("wholetext"))) {
+      // What a screen reader asks after each typed letter in a large verb (Orca's
+      // isAutoTextEvent): the whole text, which the bridge then sends as UTF-8.
+      QTest::keyClick(e.view(), Qt::Key_End, Qt::ControlModifier);
+      QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(e.view())->textInterface();
+      std::vector<TTime> answer, sent;
+      for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(e.view(), Qt::Key_X);
+        QString whole;
+        answer.push_back(e.timed("whole-text", [&] { whole = t->text(0, t->characterCount()); }));
+        sent.push_back(e.timed("whole-utf8", [&] { (void)whole.toUtf8(); }));
+      }
+      Report("whole text answered", answer);
+      Report("whole text as UTF-8", sent);
     }
     if (parts.contains(QStringLiteral("copy"))) {
       QTest::keyClick(e.view(), Qt::Key_End, Qt::ControlModifier);

@@ -20,11 +20,11 @@ out="${FUZZ_OUT:-/tmp/mooparser-fuzz}/$target"
 mkdir -p "$out/corpus"
 
 # The library's sources for this system: the POSIX halves of the system pairs, and not
-# moo-format's main.
+# moo-format's own files.
 sources=()
 for f in "$root"/mooparser/*.cpp; do
   case "$(basename "$f")" in
-    *Windows.cpp|MooFormatMain.cpp) ;;
+    *Windows.cpp|MooFormatMain.cpp|MooFormatIo*.cpp) ;;
     *) sources+=("$f") ;;
   esac
 done

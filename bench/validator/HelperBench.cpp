@@ -65,8 +65,12 @@ void ThroughHelper(benchmark::State& state)
         state.SkipWithError("the helper did not answer");
         return;
     }
+    // Two texts in turn: a text the client has the answer for is not checked again.
+    QList<QByteArray> other = lines;
+    other[1].append(" ");
+    bool odd = false;
     for (auto _ : state) {
-        client.validate(lines);
+        client.validate((odd = !odd) ? other : lines);
         loop.exec();
     }
     state.counters["lines"] = double(lines.size());
@@ -82,8 +86,9 @@ void EmptyVerbThroughHelper(benchmark::State& state)
     client.setLibrary(gLibrary);
     client.validate({});
     loop.exec();
+    bool odd = false;
     for (auto _ : state) {
-        client.validate({});
+        client.validate((odd = !odd) ? QList<QByteArray>{QByteArray()} : QList<QByteArray>{});
         loop.exec();
     }
 }

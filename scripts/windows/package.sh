@@ -22,10 +22,17 @@ stage="$dist/$name-win64"
 rm -rf "$stage" && mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
 
 # The editor, its helpers and our validator library, side by side: the editor finds the
-# library and the helpers in its own folder. moo-format.exe is the formatter on the
-# command line, as on Linux.
+# library and the helpers in its own folder. moo-format.exe and moo-check.exe are the
+# formatter and the check on the command line, as on Linux.
 cp "$b64/tolmar-editor.exe" "$b64/tolmar-validator-host.exe" "$b64/parser.dll" "$stage/"
-cp "$b64/moo-format.exe" "$stage/"
+cp "$b64/moo-format.exe" "$b64/moo-check.exe" "$stage/"
+# Their manual pages, as the .deb has them (with the version and date filled in).
+mkdir -p "$stage/man"
+released=$(sed -n 's/^set(TOLMAR_RELEASE_DATE "\{0,1\}\([0-9-]*\).*/\1/p' "$root/packaging/CMakeLists.txt")
+for page in moo-format moo-check tolmar-editor; do
+  sed -e "s/@PROJECT_VERSION@/$version/g" -e "s/@TOLMAR_RELEASE_DATE@/$released/g" \
+    "$root/packaging/man/$page.1.in" > "$stage/man/$page.1"
+done
 cp "$b32/tolmar-validator-host32.exe" "$stage/"
 # Qt, QScintilla and the MinGW runtime they need.
 for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport qscintilla2_qt6; do
@@ -84,8 +91,13 @@ rm -f "$dist/$name-win64.zip"
 } > "$dist/uninstall-files.nsh"
 license=()
 [ -f "$root/LICENSE" ] && license=(-DLICENSE_FILE="$root/LICENSE")
-makensis -V2 -DVERSION="$version" -DOUTFILE="$dist/$name-win64-setup.exe" \
+# Windows versions have four numbers; "Apps & features" shows the size in KiB.
+quad=$version
+while [ "$(tr -cd . <<<"$quad" | wc -c)" -lt 3 ]; do quad=$quad.0; done
+size=$(du -sk --apparent-size "$stage" | cut -f1)
+makensis -V2 -DVERSION="$version" -DVERSION_QUAD="$quad" -DOUTFILE="$dist/$name-win64-setup.exe" \
   -DFILES="$dist/install-files.nsh" -DUNFILES="$dist/uninstall-files.nsh" "${license[@]}" \
+  -DICON="$root/packaging/windows/tolmar-editor.ico" -DESTIMATED_SIZE="$size" \
   "$root/packaging/windows/installer.nsi"
 
 # The matching source, as the licences ask of a binary that is handed on.

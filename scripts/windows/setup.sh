@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the Windows build, its packages and its tests need: the
 # MinGW-w64 compilers (64-bit for the editor, 32-bit for the helper of 32-bit libraries),
-# NSIS for the installer, zip, and Wine (64- and 32-bit) with Xvfb to run the tests.
+# NSIS for the installer, zip, Wine (64- and 32-bit) with Xvfb to run the tests, and icoutils
+# to read the programs' resources back.
 # Does nothing when all are present.
 set -euo pipefail
 
@@ -13,7 +14,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
   cmake ninja-build dpkg-dev git zip unzip nsis
-  wine wine64 wine32:i386 xvfb xauth xdotool xclip imagemagick fonts-dejavu-core
+  wine wine64 wine32:i386 xvfb xauth xdotool xclip imagemagick fonts-dejavu-core icoutils
   googletest
 )
 

@@ -46,6 +46,25 @@ expected=$(printf 'a\r\n\xe9bx\r\n' | od -An -tx1 | tr -d ' \n')
 saved() { [ "$(od -An -tx1 "$verb" | tr -d ' \n')" = "$expected" ]; }
 if wait_for 30 saved; then echo "saved bytes: CR LF and the 8-bit byte kept"; else
   echo "FAIL: saved bytes are $(od -An -tx1 "$verb")" >&2; exit 1; fi
+# The menu bar from the keyboard, a blind user's way to the commands: F10, and Alt pressed
+# and released alone, open it on "Bestand"; Down opens that menu on "Nieuw", two more pass
+# "Openen" to "Opslaan". Each time a letter typed first must reach the file.
+for opener in F10 alt; do
+  letter=$([ "$opener" = F10 ] && echo y || echo z)
+  xdotool key --window "$window" ctrl+End
+  xdotool type --window "$window" "$letter"
+  sleep 0.3
+  xdotool key --window "$window" "$opener"
+  sleep 0.5
+  xdotool key --window "$window" Down
+  sleep 0.3
+  xdotool key --window "$window" Down Down Return
+  expected=$(printf 'a\r\n\xe9bx%s\r\n' "$( [ "$opener" = F10 ] && echo y || echo yz )" |
+    od -An -tx1 | tr -d ' \n')
+  if wait_for 30 saved; then echo "menu bar opened by $opener: Bestand > Opslaan saved"; else
+    echo "FAIL: $opener did not reach Bestand > Opslaan; saved bytes are $(od -An -tx1 "$verb")" >&2
+    exit 1; fi
+done
 import -window root "$dist/screenshot-wine.png"
 echo "screenshot: $dist/screenshot-wine.png"
 

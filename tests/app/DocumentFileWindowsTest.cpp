@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing document files on Windows: attributes kept by the replacement,
 // device names, pipes, read-only and locked files refused at once with the text kept, a
-// full disk, and the file's identity.
+// file held open by another program, a full disk, and the file's identity.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <windows.h>
@@ -116,6 +117,63 @@ TEST_F(DocumentFileDisk, ReadRefusesDevicesFoldersAndMissingFiles) {
       ADD_FAILURE() << "no error";
     } catch (const EFileError& e) {
       EXPECT_EQ(e.Message(), QStringLiteral("Cannot open file \"%1\". %2").arg(c.path, c.reason));
+    }
+  }
+}
+
+// A program that holds the file open sharing reading and writing but not deleting (as a
+// MOO client polling it may) lets no new file take its name: the new content goes into the
+// file, which the holder then reads through its own handle. Should that write fail, the
+// file keeps its old content and the new one is kept beside it, named in the message.
+TEST_F(DocumentFileDisk, FileHeldWithoutDeleteSharingIsWrittenInPlace) {
+  struct Case {
+    const char* name;
+    int failingWrite;  // the write call that fails (the first makes the copy beside); 0: none
+    QByteArray fileAfter;
+  };
+  const QList<Case> cases = {
+      {"saved into the held file", 0, "new content\r\n"},
+      {"writing into the file fails", 2, "old\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Path("held.moo");
+    Spit(path, "old\r\n");
+    QProcess holder;
+    holder.start(QStringLiteral(HOLD_FILE), {QDir::toNativeSeparators(path)});
+    ASSERT_TRUE(holder.waitForReadyRead(30000));
+    ASSERT_EQ(holder.readLine(), QByteArray("held\n"));
+    int calls = 0;
+    SetDocumentWriteFunction([&](int fd, const char* data, long size) -> long {
+      if (++calls == c.failingWrite) {
+        errno = ENOSPC;
+        return -1;
+      }
+      return long(::_write(fd, data, unsigned(size)));
+    });
+    QString message;
+    try {
+      WriteDocumentFile(path, "new content\r\n");
+    } catch (const EFileError& e) {
+      message = e.Message();
+    }
+    SetDocumentWriteFunction({});
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    EXPECT_EQ(holder.readAll(), c.fileAfter);
+    EXPECT_EQ(Slurp(path), c.fileAfter);
+    QStringList beside = QDir(dir.path()).entryList({QStringLiteral("*.tolmar-*")}, QDir::Files);
+    if (c.failingWrite == 0) {
+      EXPECT_EQ(message, QString());
+      EXPECT_EQ(beside, QStringList());
+    } else {
+      ASSERT_EQ(beside.size(), 1);
+      const QString kept = dir.filePath(beside.front());
+      EXPECT_EQ(message, CreateMessage(path, QStringLiteral(
+                                                 "No space left on device. The new content "
+                                                 "is in \"%1\"").arg(kept)));
+      EXPECT_EQ(Slurp(kept), "new content\r\n");
+      QFile::remove(kept);
     }
   }
 }

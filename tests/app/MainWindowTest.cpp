@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -29,6 +31,7 @@
 
 #include "ButtonImages.h"
 #include "Main.h"
+#include "ValidatorClient.h"
 #include "RecoverySession.h"
 #include "RecoveryStore.h"
 #include "ModalAnswer.h"
@@ -116,7 +119,7 @@ TEST_F(MainWindow, StartupJoinsArgumentsAndOpensOnlyExistingFiles) {
   const QList<Case> cases = {
       {"no arguments", {}, QStringLiteral("Tolmar Editor - Naamloos")},
       {"path split at its blank", {Path(QStringLiteral("My")), QStringLiteral("Verbs/x.moo")},
-       QStringLiteral("Tolmar Editor - ") + joined},
+       QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(joined)},
       {"missing file", {Path(QStringLiteral("nothing.moo"))},
        QStringLiteral("Tolmar Editor - Naamloos")},
       {"a folder", {dir.path()}, QStringLiteral("Tolmar Editor - Naamloos")},
@@ -199,7 +202,7 @@ TEST_F(MainWindow, CaptionFollowsEditsAndSaves) {
   Spit(path, "a\nb");
   TfrmMain w({path});
   w.show();
-  const QString clean = QStringLiteral("Tolmar Editor - ") + path;
+  const QString clean = QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(path);
   EXPECT_EQ(w.windowTitle(), clean);
   Type(w, "x");
   EXPECT_EQ(w.windowTitle(), clean + QLatin1Char('*'));
@@ -227,7 +230,7 @@ TEST_F(MainWindow, SaveAsToTextSwitchesColouringOffAndCancelChangesNothing) {
   const QString txt = Path(QStringLiteral("y.txt"));
   AnswerFileDialog(txt);
   EXPECT_TRUE(w.cmdSaveAsClick());
-  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + txt);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(txt));
   EXPECT_EQ(w.editEditor->highlighter(), nullptr);
   EXPECT_EQ(w.editEditor->editorFont().family(), QStringLiteral("Courier"));
   // The new file keeps the break style of the file that was read.
@@ -287,7 +290,8 @@ TEST_F(MainWindow, NewAsksOnlyWhenModified) {
       EXPECT_EQ(w.editEditor->lineCount(), 0);
       EXPECT_FALSE(w.Modified());
     } else {
-      EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + path + QLatin1Char('*'));
+      EXPECT_EQ(w.windowTitle(),
+                QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(path) + '*');
       EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"zline"});
     }
     EXPECT_EQ(Slurp(path), c.answer == QMessageBox::Yes ? "zline\n" : "line\n");
@@ -405,7 +409,8 @@ TEST_F(MainWindow, ClosingAsksAboutUnsavedChanges) {
     EXPECT_EQ(w.isVisible(), !c.closes);
     EXPECT_EQ(Slurp(path), c.saved);
     if (!c.closes) {
-      EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + path + '*');
+      EXPECT_EQ(w.windowTitle(),
+                QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(path) + '*');
     }
   }
 }
@@ -523,6 +528,46 @@ TEST_F(MainWindow, CtrlNRunsNewInsteadOfInsertingALine) {
   EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"xabc"});
 }
 
+// F10, and Alt pressed and let go alone, take the keyboard to the menu bar on "Bestand"
+// (the editor control takes every other key); the arrows move through it and Escape goes
+// back to the text. Alt with a key stays the editor's.
+TEST_F(MainWindow, MenuBarFromTheKeyboard) {
+  TfrmMain w({});
+  w.show();
+  QApplication::setActiveWindow(&w);
+  QWidget* view = w.editEditor->view();
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"F10", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10); }},
+      // As X11 and Windows report it: the press before Alt is down, the release after.
+      {"Alt alone",
+       [&] {
+         QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt);
+         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+       }},
+  };
+  for (const auto& [name, open] : ways) {
+    SCOPED_TRACE(name);
+    view->setFocus();
+    ASSERT_TRUE(view->hasFocus());
+    open();
+    EXPECT_TRUE(w.mnuMainMenu->hasFocus());
+    EXPECT_EQ(w.mnuMainMenu->activeAction(), w.mnuBestand->menuAction());
+    QTest::keyClick(w.mnuMainMenu, Qt::Key_Right);
+    EXPECT_EQ(w.mnuMainMenu->activeAction(), w.mnuBewerken->menuAction());
+    QTest::keyClick(w.mnuMainMenu, Qt::Key_Escape);
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_EQ(w.mnuMainMenu->activeAction(), nullptr);
+  }
+  // Alt+Backspace is the editor's undo, as before; the menu bar stays out of it.
+  const QList<QByteArray> before = w.editEditor->lines();
+  Type(w, "ab");
+  QTest::keyPress(view, Qt::Key_Alt);
+  QTest::keyClick(view, Qt::Key_Backspace, Qt::AltModifier);
+  QTest::keyRelease(view, Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_EQ(w.editEditor->lines(), before);
+  EXPECT_TRUE(view->hasFocus());
+}
+
 TEST_F(MainWindow, ClipboardCommands) {
   const QString path = Path(QStringLiteral("c.moo"));
   Spit(path, "hello world\n");
@@ -565,9 +610,14 @@ TEST_F(MainWindow, MenusAndToolBarAsDesigned) {
   for (QAction* a : w.tlbButtons->actions()) {
     toolbar << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
   }
+  // No library lies beside the tests: the grey check button says so instead of its name.
   EXPECT_EQ(toolbar, (QStringList{"Nieuw", "Openen", "|", "Opslaan", "Opslaan Als..", "|",
                                   "Zoeken/ Vervangen", "|", "Afdrukken", "|",
-                                  "Controleer Syntax"}));
+                                  QStringLiteral("Geen controlebibliotheek: %1 niet gevonden "
+                                                 "naast het programma")
+                                      .arg(QFileInfo(TValidatorClient::DefaultLibraryPath())
+                                               .fileName())}));
+  EXPECT_EQ(w.cmdCheckSyntax->text(), QStringLiteral("Controleer Syntax"));
   QStringList popup;
   for (QAction* a : w.pumClient->actions()) popup << a->text();
   EXPECT_EQ(popup, (QStringList{"K&nippen", "&Kopieëren", "&Plakken"}));

@@ -3,7 +3,9 @@
 """The built editor as a screen reader meets it, through AT-SPI on a private Xvfb display
 and session bus: the names of the editor and of the boxes of the search and print options
 windows, the text and caret the editor answers, the fault message made known as F8 lands
-on a faulty line, and a clean Check Syntax's "Geen fouten gevonden".
+on a faulty line (a Notification object that becomes showing with the text, which a screen
+reader speaks), a clean Check Syntax's "Geen fouten gevonden", the status bar read by its
+message, and the menu bar reached by F10 and by Alt alone.
 
     AccessibilityTest.py /path/to/tolmar-editor [unittest arguments]
 """
@@ -26,6 +28,8 @@ WARNING_AMBER = 0xE09800
 # One desktop for all cases: the accessibility client joins the bus of the first session
 # it sees and stays with it.
 SESSION = None
+KINDS = ("object:property-change:accessible-name", "object:text-changed",
+         "object:text-caret-moved", "window:activate", "object:state-changed:showing")
 
 
 def setUpModule():
@@ -54,16 +58,16 @@ class EditorCase(unittest.TestCase):
         self.events = []
         self.listener = self.Atspi.EventListener.new(lambda e: self.events.append(
             (e.type, e.source, e.any_data, e.detail1, e.detail2)))
-        for kind in ("object:property-change:accessible-name", "object:text-changed",
-                     "object:text-caret-moved", "window:activate"):
+        for kind in KINDS:
             self.listener.register(kind)
         self.addCleanup(self.deregister)
         editor = EDITOR
         if library is not None:
             editor = os.path.join(folder, "program", "tolmar-editor")
             os.makedirs(os.path.dirname(editor), exist_ok=True)
-            for name in ("tolmar-editor", "tolmar-validator-host"):
-                shutil.copy2(os.path.join(os.path.dirname(EDITOR), name), os.path.dirname(editor))
+            for program_file in ("tolmar-editor", "tolmar-validator-host"):
+                shutil.copy2(os.path.join(os.path.dirname(EDITOR), program_file),
+                             os.path.dirname(editor))
             if library:
                 shutil.copy2(os.path.join(FAKE_LIBS, library + ".so"),
                              os.path.join(os.path.dirname(editor), "parser.so"))
@@ -95,8 +99,7 @@ class EditorCase(unittest.TestCase):
                    pump=lambda: pump(self.Atspi))
 
     def deregister(self):
-        for kind in ("object:property-change:accessible-name", "object:text-changed",
-                     "object:text-caret-moved", "window:activate"):
+        for kind in KINDS:
             self.listener.deregister(kind)
 
     def wait(self, condition, what, timeout=TIMEOUT):
@@ -148,6 +151,19 @@ class EditorCase(unittest.TestCase):
             if kind == "object:property-change:accessible-name" and src == source:
                 heard.append(src.get_name())
         return heard
+
+    def notices(self):
+        """The texts of the Notification objects that became showing, in order: what a
+        screen reader speaks as they appear."""
+        said = []
+        for kind, src, _data, d1, _d2 in self.events:
+            try:
+                if kind == "object:state-changed:showing" and d1 == 1 and \
+                        src.get_role() == self.Atspi.Role.NOTIFICATION:
+                    said.append(src.get_name())
+            except Exception:
+                continue
+        return said
 
 
 class EditorNamesAndText(EditorCase):
@@ -204,9 +220,9 @@ class EditorNamesAndText(EditorCase):
         self.session.keys.symbol("EuroSign")
         self.key("b")
         self.wait(lambda: t.get_text(0, -1) == "abx = 1;", "the text around the refused character")
-        self.wait(lambda: any("\u20ac" in n for n in self.names_heard(self.editor)),
+        self.wait(lambda: any("\u20ac" in n for n in self.notices()),
                   "the refused character named")
-        heard = [n for n in self.names_heard(self.editor) if "\u20ac" in n][-1]
+        heard = [n for n in self.notices() if "\u20ac" in n][-1]
         self.assertIn("U+20AC", heard)
         self.assertIn("niet ingevoegd", heard)
 
@@ -222,25 +238,29 @@ class FaultsMadeKnown(EditorCase):
             self.key("F8")
             return wait_until(lambda: t.get_caret_offset() >= 14, 1.0, pump=lambda: pump(self.Atspi))
         self.wait(landed, "F8 to reach the faulty line")
-        self.wait(lambda: self.names_heard(self.editor), "the fault made known")
-        heard = self.names_heard(self.editor)[-1]
+        heard = self.wait(lambda: self.notices(), "the fault made known")[-1]
         self.assertTrue(heard.startswith("Regel 3:"), heard)
-        self.assertTrue(heard.endswith("Code van v.moo"), heard)
+        # The editor's name says what it holds, nothing else.
+        self.assertEqual(self.editor.get_name(), "Code van v.moo")
+        self.assertEqual(self.names_heard(self.editor), [])
+        # The status bar is read by its message; the caret panel stays beside it.
+        bar = self.find(self.app, self.Atspi.Role.STATUS_BAR)
+        self.assertEqual(bar.get_name(), heard)
         # Leaving the line takes the message away; coming back with an arrow brings it again.
-        self.events.clear()
         self.key("Up")
-        self.wait(lambda: self.editor.get_name() == "Code van v.moo", "the plain name again")
+        self.wait(lambda: bar.get_name() == "Statusbalk", "the message gone")
         self.events.clear()
         self.key("Down")
-        self.wait(lambda: any(n.startswith("Regel 3:") for n in self.names_heard(self.editor)),
+        self.wait(lambda: any(n.startswith("Regel 3:") for n in self.notices()),
                   "the fault made known after Down")
         # Shift+F8 goes back to it from below, and says so again.
         self.key("ctrl+End")
-        self.wait(lambda: self.editor.get_name() == "Code van v.moo", "the plain name at the end")
+        self.wait(lambda: bar.get_name() == "Statusbalk", "the message gone at the end")
         self.events.clear()
         self.key("shift+F8")
-        self.wait(lambda: any(n.startswith("Regel 3:") for n in self.names_heard(self.editor)),
+        self.wait(lambda: any(n.startswith("Regel 3:") for n in self.notices()),
                   "the fault made known after Shift+F8")
+        self.assertEqual(self.names_heard(self.editor), [])
 
     def test_a_clean_check_says_geen_fouten_gevonden(self):
         self.start(b"x = 1;\nreturn x;\n")
@@ -264,10 +284,9 @@ class FaultsMadeKnown(EditorCase):
                   "the focus on the check button")
         self.events.clear()
         self.key("space")
-        self.wait(lambda: any(n.startswith("Geen fouten gevonden") for n in self.names_heard(self.editor)),
+        self.wait(lambda: "Geen fouten gevonden" in self.notices(),
                   "\"Geen fouten gevonden\" made known")
-        self.assertEqual(self.names_heard(self.editor)[-1], "Geen fouten gevonden. Code van v.moo")
-        # The check takes the focus back to the text, where the notice is spoken.
+        # The check takes the focus back to the text.
         self.assertTrue(self.editor.get_state_set().contains(self.Atspi.StateType.FOCUSED))
 
 
@@ -348,14 +367,16 @@ class FaultsMadeKnown(EditorCase):
         # screen, the status bar no longer says that there are none.
         self.start(b"x = 1;\ny = x;\n")
         self.press_check_button()
-        self.wait(lambda: any(n.startswith("Geen fouten gevonden") for n in self.names_heard(self.editor)),
-                  "\"Geen fouten gevonden\" made known")
+        self.wait(lambda: "Geen fouten gevonden" in self.notices(), "\"Geen fouten gevonden\" made known")
         for key in ("i", "f", "space", "parenleft", "1", "parenright", "space"):
             self.key(key)
         ext = self.editor.get_extents(self.Atspi.CoordType.SCREEN)
         self.wait(lambda: ERROR_RED in self.session.keys.colours(ext.x, ext.y, ext.width, ext.height),
                   "the fault marked")
-        self.assertEqual(self.editor.get_name(), "Code van v.moo")
+        self.assertEqual(self.status_bar().get_name(), "Statusbalk")
+
+    def status_bar(self):
+        return self.wait(lambda: self.find(self.app, self.Atspi.Role.STATUS_BAR), "the status bar")
 
     def press_check_button(self):
         button = self.wait(lambda: self.find(self.app, self.Atspi.Role.PUSH_BUTTON,
@@ -390,11 +411,10 @@ class FaultsMadeKnown(EditorCase):
         # The stand-in library crashes on a first line "crash", which the check after the
         # start sends it.
         self.start(b"crash\nreturn 1;\n", library="crashes")
-        self.wait(lambda: any("vastgelopen" in n for n in self.names_heard(self.editor)),
-                  "the crash told")
-        self.assertTrue(self.editor.get_name().startswith(
+        self.wait(lambda: any("vastgelopen" in n for n in self.notices()), "the crash told")
+        self.assertTrue(self.status_bar().get_name().startswith(
             "De controlebibliotheek is vastgelopen; de fouten in de code worden niet gemarkeerd."),
-            self.editor.get_name())
+            self.status_bar().get_name())
 
     def test_a_check_that_takes_its_time_says_so_and_the_button_waits(self):
         # The stand-in library answers once the release file exists. A plain text file: no
@@ -406,14 +426,14 @@ class FaultsMadeKnown(EditorCase):
                   "the check button enabled")
         self.press_check_button()
         busy = "Controleer Syntax: de controlebibliotheek is nog bezig\u2026"
-        self.wait(lambda: any(n.startswith(busy) for n in self.names_heard(self.editor)),
-                  "the running check told")
+        self.wait(lambda: busy in self.notices(), "the running check told")
         self.wait(lambda: not button.get_state_set().contains(self.Atspi.StateType.ENABLED),
                   "the button waiting")
         self.assertEqual(button.get_description(), busy)
         open(release, "w").close()
         box = self.wait(lambda: self.window("Code bevat fouten"), "the answer's box")
-        self.assertFalse(self.editor.get_name().startswith(busy))
+        # Answered: while the box is open, the status bar no longer says that it runs.
+        self.wait(lambda: self.status_bar().get_name() != busy, "the running check no longer told")
         self.key("Return")
         self.wait(lambda: self.window("Code bevat fouten") is None, "the box closed")
         self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.ENABLED),
@@ -446,6 +466,25 @@ class FaultsMadeKnown(EditorCase):
         self.key("Return")
         self.wait(lambda: self.window(title) is None, "the box closed")
         self.doCleanups()
+
+
+class MenuBarFromTheKeyboard(EditorCase):
+    # Alt pressed alone does the same: MainWindowTest checks it. A lone Alt_L sent through
+    # XTEST on this bare Xvfb does not reach the menu bar (xdotool's on a desk with a window
+    # manager does); why is not known yet.
+    def test_f10_opens_the_menu_bar_on_bestand(self):
+        self.start(b"return 1;\n")
+        bar = self.find(self.app, self.Atspi.Role.MENU_BAR)
+        bestand = bar.get_child_at_index(0)
+        self.assertEqual(bestand.get_name(), "Bestand")
+        for _ in range(2):  # and again after Escape
+            self.key("F10")
+            self.wait(lambda: not self.editor.get_state_set().contains(
+                self.Atspi.StateType.FOCUSED), "the focus out of the editor")
+            self.assertTrue(bestand.get_state_set().contains(self.Atspi.StateType.FOCUSED))
+            self.key("Escape")
+            self.wait(lambda: self.editor.get_state_set().contains(self.Atspi.StateType.FOCUSED),
+                      "the focus back in the editor")
 
 
 class WindowsAndBoxes(EditorCase):

@@ -5,16 +5,19 @@
 #include "Libraries.h"
 #include "LiveCheck.h"
 #include "Main.h"
+#include "ModalAnswer.h"
 #include "SynDiagnostics.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
 #include "SynFaultMarks.h"
 #include "UserSettings.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QProcess>
 #include <QStatusBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,6 +50,24 @@ QList<int> markedLines(const TfrmMain& w)
          l = view->SendScintilla(Sci::SCI_MARKERNEXT, l + 1, mask))
         lines.append(int(l) + 1);
     return lines;
+}
+
+// The notice a screen reader was told of last and that still shows: the window's one
+// visible object of the role Notification.
+QWidget* notice(const TfrmMain& w)
+{
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(child);
+        if (iface && iface->role() == QAccessible::Notification && child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+QString said(const TfrmMain& w)
+{
+    QWidget* n = notice(w);
+    return n ? QAccessible::queryAccessibleInterface(n)->text(QAccessible::Name) : QString();
 }
 
 QString caret(const TfrmMain& w)
@@ -277,6 +298,34 @@ private slots:
                  QStringList{"Regel 2: ';' ontbreekt"});
     }
 
+    // The marks' checks and Check Syntax share the window's one helper; Check Syntax on the
+    // text the marks were checked on shows their messages without a second check.
+    void oneHelperServesTheMarksAndCheckSyntax()
+    {
+        auto w = open(TwoFaults, parserLibrary());
+        QVERIFY(w);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), (QList<int>{3, 5}),
+                                  WaitMs);
+        const auto running = [&w] {
+            int n = 0;
+            for (const QProcess* p : w->findChildren<QProcess*>())
+                n += p->state() != QProcess::NotRunning ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(running(), 1, WaitMs);
+
+        auto seen = std::make_shared<TSeenBox>();
+        AnswerNextBox(seen, QMessageBox::Ok);
+        w->cmdCheckSyntax->trigger();
+        QVERIFY(!w->Parser()->busy());
+        QTRY_VERIFY_WITH_TIMEOUT(seen->Shown, WaitMs);
+        QCOMPARE(seen->Title, QStringLiteral("Code bevat fouten"));
+        const QStringList messages = w->Diagnostics()->marks()->messagesOnLine(3)
+                                     + w->Diagnostics()->marks()->messagesOnLine(5);
+        QCOMPARE(seen->Text, messages.join(QStringLiteral("\n\r")));
+        QCOMPARE(running(), 1);
+    }
+
     void checkSyntaxWithoutMessagesSaysSoInTheStatusBar()
     {
         auto w = open("@program #12:go\nreturn 1;\n.\n", parserLibrary());
@@ -290,6 +339,40 @@ private slots:
         // It goes after a few seconds.
         QTRY_COMPARE_WITH_TIMEOUT(w->stbEditor->currentMessage(), QString(),
                                   TSynDiagnostics::NothingFoundMs + WaitMs);
+    }
+
+    // A fault is spoken as the caret arrives on its line or F8 takes it there, once: not
+    // again while the user types on the line and the check follows; the editor's name
+    // stays what it holds.
+    void aFaultIsSpokenAsTheCaretArrivesNotWhileTypingThere()
+    {
+        auto w = open(TwoFaults, parserLibrary());
+        QVERIFY(w);
+        TSynEditView* view = w->editEditor->view();
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(*w), (QList<int>{3, 5}), WaitMs);
+        const QString name = view->accessibleName();
+        const QString fault =
+            QStringLiteral("Regel 3 (server: regel 2): expressie verwacht, maar ';' gevonden");
+        w->editEditor->setCaretXY({2, 1});
+        QTest::keyClick(view, Qt::Key_Down);
+        QTRY_COMPARE(said(*w), fault);
+        const QPointer<QWidget> first = notice(*w);
+
+        QSignalSpy checked(w->Diagnostics()->liveCheck(), &TLiveCheck::diagnosticsChanged);
+        QTest::keyClicks(view, "a");
+        QTRY_VERIFY_WITH_TIMEOUT(checked.count() > 0, WaitMs);
+        QCOMPARE(w->stbEditor->currentMessage(), fault);
+        QCOMPARE(notice(*w), first.data());
+
+        // F8 to the fault on the same line: the user asked, so it is said anew.
+        QTest::keyClick(view, Qt::Key_F8);
+        QCOMPARE(caret(*w), QStringLiteral("3:6"));
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(said(*w), fault);
+        // Off the line the notice goes with the message.
+        QTest::keyClick(view, Qt::Key_Down);
+        QTRY_COMPARE(notice(*w), nullptr);
+        QCOMPARE(view->accessibleName(), name);
     }
 };
 

@@ -149,7 +149,7 @@ TEST_F(DiskWatch, UnchangedDocumentFollowsItsFileWhenTheWindowBecomesActive) {
   Activate(w);
   EXPECT_EQ(w.editEditor->lines(), (QList<QByteArray>{"new", "line two", "three"}));
   EXPECT_FALSE(w.Modified());
-  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + path);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(path));
   EXPECT_EQ(w.editEditor->caretXY(), (TBufferCoord{2, 3}));
   // The reloaded file's break style is the one the next save writes.
   Type(w, "!");

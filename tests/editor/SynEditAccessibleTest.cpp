@@ -237,13 +237,7 @@ TEST_F(Accessible, TheSameKeysGiveTheSameTextWithAToolListeningOrNot) {
   EXPECT_FALSE(told.empty());
 }
 
-TEST_F(Accessible, NameSaysWhatTheEditorHoldsAndANoticeComesFirst) {
+TEST_F(Accessible, NameSaysWhatTheEditorHolds) {
   edit.setAccessibleTitle(QStringLiteral("Code van v.moo"));
-  EXPECT_EQ(iface()->text(QAccessible::Name), QStringLiteral("Code van v.moo"));
-  edit.setAccessibleNotice(QStringLiteral("Regel 3: fout"));
-  EXPECT_EQ(iface()->text(QAccessible::Name), QStringLiteral("Regel 3: fout. Code van v.moo"));
-  edit.setAccessibleNotice(QStringLiteral("Klaar."));
-  EXPECT_EQ(iface()->text(QAccessible::Name), QStringLiteral("Klaar. Code van v.moo"));
-  edit.setAccessibleNotice(QString());
   EXPECT_EQ(iface()->text(QAccessible::Name), QStringLiteral("Code van v.moo"));
 }

@@ -156,7 +156,7 @@ const FaultCase kChecks[] = {
      {{3, "'break' staat niet binnen een lus (een 'fork'-blok"}, {4, "'continue x'"}}},
     {"UnreachableExcept", "try\nexcept (ANY)\nexcept (E_PERM)\nendtry", {{3, "onbereikbare 'except'"}}},
     {"UnknownBuiltins", "strsubb(x);\nx = zork(1) + bar();",
-     {{1, "'strsubb' (bedoelt u 'strsub'?)"}, {2, "'zork'"}, {2, "'bar'"}}},
+     {{1, "'strsubb' (bedoelde je 'strsub'?)"}, {2, "'zork'"}, {2, "'bar'"}}},
     {"VariablesAreNotFunctions", "player(1);", {{1, "onbekende ingebouwde functie 'player'"}}},
 };
 

@@ -10,13 +10,6 @@
 namespace mooparser::test {
 namespace {
 
-MooFormatted format(std::string_view text)
-{
-    const std::vector<std::string> lines = splitLines(text);
-    const std::vector<std::string_view> views(lines.begin(), lines.end());
-    return MooFormatter::format(views);
-}
-
 struct FormatCase {
     const char* name;
     const char* code;

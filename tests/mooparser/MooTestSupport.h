@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "MooFormatter.h"
 #include "MooValidator.h"
 
 #include <string>
@@ -28,7 +29,14 @@ inline std::vector<std::string> validate(std::string_view text)
 {
     const std::vector<std::string> lines = splitLines(text);
     const std::vector<std::string_view> views(lines.begin(), lines.end());
-    return ValidateMoo(views);
+    return ValidateMoo(views, MooCheck::Compile);
+}
+
+inline MooFormatted format(std::string_view text)
+{
+    const std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    return MooFormatter::format(views);
 }
 
 } // namespace mooparser::test

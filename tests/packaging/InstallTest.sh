@@ -26,6 +26,7 @@ private=usr/libexec/tolmar-editor
 # executable and the library, and whatever helper programs they start.
 sizes=(16 22 24 32 48 64 128 256)
 expected=(
+  usr/bin/moo-check
   usr/bin/moo-format
   usr/bin/tolmar-editor
   "usr/share/applications/$id.desktop"
@@ -35,6 +36,7 @@ expected=(
   usr/share/doc/tolmar-editor/changelog.gz
   usr/share/man/man1/tolmar-editor.1.gz
   usr/share/man/man1/moo-format.1.gz
+  usr/share/man/man1/moo-check.1.gz
   usr/share/man/nl/man1/tolmar-editor.1.gz
   "usr/share/icons/hicolor/scalable/apps/$id.svg"
 )

@@ -112,7 +112,8 @@ TEST_F(Recovery, KilledEditorRestartedOnThePathOffersTheTextBack) {
     EXPECT_EQ(seen->DefaultButton, QMessageBox::Yes);
     EXPECT_EQ(w.editEditor->text("\r\n"), typed);
     EXPECT_TRUE(w.Modified());
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + path + QLatin1Char('*'));
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(path) + '*');
     // Nothing is written until the user saves; then the file holds the recovered text.
     EXPECT_EQ(Slurp(path), "return 1;\r\n");
     EXPECT_TRUE(w.cmdSaveClick());
@@ -213,7 +214,8 @@ TEST_F(Recovery, LostTextOfTheSameVerbGoesIntoTheOpenedDocument) {
   EXPECT_EQ(seen->DefaultButton, QMessageBox::Yes);
   EXPECT_EQ(w.editEditor->text("\r\n"), lost);
   EXPECT_TRUE(w.Modified());
-  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolmar Editor - ") + next + QLatin1Char('*'));
+  EXPECT_EQ(w.windowTitle(),
+            QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(next) + '*');
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* window = qobject_cast<TfrmMain*>(top);
     EXPECT_FALSE(window && window != &w && window->isVisible()) << "a second window";

@@ -69,6 +69,11 @@ private slots:
     void helperThatCannotStart();
     void placesWhenTheLibraryHasThem_data();
     void placesWhenTheLibraryHasThem();
+    void oneTextIsCheckedOnce();
+    void lanesNeverOvertakeEachOther();
+
+private:
+    QTemporaryDir FDir;
 };
 
 void TestValidatorClient::libraryState_data()
@@ -119,9 +124,11 @@ void TestValidatorClient::answers()
     QFETCH(QStringList, messages);
 
     Client c(library.toLatin1().constData());
+    // The second request for the same text is answered with the first's answer, without
+    // going to the helper again.
     for (int run = 0; run < 2; ++run) {
         const uint32_t id = c.client.validate({"x = 1;", "", "return x;"});
-        QVERIFY(c.client.busy() || library == "missing");
+        QCOMPARE(c.client.busy(), run == 0 && library != "missing");
         const TValidatorResult result = c.answer(id);
         QCOMPARE(result.Id, id);
         QCOMPARE(result.Status, TStatus::Ok);
@@ -230,6 +237,78 @@ void TestValidatorClient::placesWhenTheLibraryHasThem()
     }
     // A plain request gets no places, also from a library that has them.
     QVERIFY(c.answer(c.client.validate({"b!"})).Places.isEmpty());
+}
+
+namespace {
+
+using TLane = TValidatorClient::TLane;
+
+TValidatorText textOf(const QList<QByteArray>& lines)
+{
+    return TValidatorText::FromLines(lines);
+}
+
+QStringList messagesOf(const TValidatorResult& result)
+{
+    return result.Status == TStatus::Ok ? result.Messages : QStringList{"(not answered)"};
+}
+
+} // namespace
+
+// Asked for the same text while it is being checked, or once it has been, the client gives
+// the same answer without calling the library again; an answer with places also answers a
+// request without them, not the other way round.
+void TestValidatorClient::oneTextIsCheckedOnce()
+{
+    const QString release = FDir.filePath(QStringLiteral("release-once"));
+    Client c("counts");
+    const TValidatorText text = textOf({"wait:" + release.toLocal8Bit(), "x"});
+    // The first check finds out that the library has both entries.
+    QCOMPARE(messagesOf(c.answer(c.client.validate({"y"}))), QStringList{"Validate 1"});
+    QVERIFY(c.client.hasPlacesEntry());
+
+    const uint32_t live = c.client.validateText(text, true, TLane::Live);
+    const uint32_t command = c.client.validateText(textOf({"wait:" + release.toLocal8Bit(), "x"}),
+                                                   false, TLane::Command);
+    QFile(release).open(QIODevice::WriteOnly);
+    QCOMPARE(messagesOf(c.answer(live)), QStringList{"Places 2"});
+    QCOMPARE(messagesOf(c.answer(command)), QStringList{"Places 2"});
+    QCOMPARE(c.answer(live).Places.size(), 1);
+
+    // Once more, for the very text: answered from the last answer, without the helper.
+    const uint32_t again = c.client.validateText(text, false, TLane::Command);
+    QVERIFY(!c.client.busy());
+    QCOMPARE(messagesOf(c.answer(again)), QStringList{"Places 2"});
+
+    // An answer without places does not stand for one with them.
+    QCOMPARE(messagesOf(c.answer(c.client.validate({"z"}))), QStringList{"Validate 3"});
+    QCOMPARE(messagesOf(c.answer(c.client.validateWithPlaces({"z"}))), QStringList{"Places 4"});
+    QCOMPARE(messagesOf(c.answer(c.client.validate({"z"}))), QStringList{"Places 4"});
+}
+
+// Checks while typing overtake one another, never a command's request, which is answered
+// in its turn; a newer command overtakes the older command.
+void TestValidatorClient::lanesNeverOvertakeEachOther()
+{
+    const QString release = FDir.filePath(QStringLiteral("release-lanes"));
+    Client c("counts");
+    const uint32_t command =
+        c.client.validateText(textOf({"wait:" + release.toLocal8Bit()}), false, TLane::Command);
+    const uint32_t olderLive = c.client.validateText(textOf({"a"}), true, TLane::Live);
+    const uint32_t newerLive = c.client.validateText(textOf({"b"}), true, TLane::Live);
+    QCOMPARE(c.answer(olderLive).Status, TStatus::Superseded);
+    QCOMPARE(c.answersTo(command), 0);
+    QFile(release).open(QIODevice::WriteOnly);
+    QCOMPARE(messagesOf(c.answer(command)), QStringList{"Validate 1"});
+    QCOMPARE(messagesOf(c.answer(newerLive)), QStringList{"Places 2"});
+
+    const uint32_t olderCommand = c.client.validateText(textOf({"c"}), false, TLane::Command);
+    const uint32_t newerCommand = c.client.validateText(textOf({"d"}), false, TLane::Command);
+    QCOMPARE(c.answer(olderCommand).Status, TStatus::Superseded);
+    // The older one was with the helper already: it is checked (call 3), its answer dropped.
+    QCOMPARE(messagesOf(c.answer(newerCommand)), QStringList{"Validate 4"});
+    QCOMPARE(c.answersTo(olderCommand), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!c.client.busy(), WaitMs);
 }
 
 QTEST_GUILESS_MAIN(TestValidatorClient)

@@ -33,7 +33,7 @@ public:
         }
     }
 
-    void send(const QByteArray& frame) { FProcess.write(frame); }
+    void send(const std::string& frame) { FProcess.write(frame.data(), qint64(frame.size())); }
 
     // The next frame from the helper; a frame of kind 0 when none came.
     TFrame next()
@@ -42,7 +42,8 @@ public:
         while (!FReader.next(frame)) {
             if (FReader.failed() || !FProcess.waitForReadyRead(WaitMs))
                 return {static_cast<TKind>(0), 0, {}};
-            FReader.append(FProcess.readAllStandardOutput());
+            const QByteArray bytes = FProcess.readAllStandardOutput();
+            FReader.append(bytes.constData(), size_t(bytes.size()));
         }
         return frame;
     }
@@ -61,6 +62,22 @@ private:
     TFrame FLast;
 };
 
+std::string request(TKind kind, uint32_t id, const QByteArrayList& lines)
+{
+    std::vector<std::string_view> views;
+    for (const QByteArray& line : lines)
+        views.emplace_back(line.constData(), size_t(line.size()));
+    return EncodeRequest(kind, id, views);
+}
+
+QByteArrayList byteArrays(const std::vector<std::string_view>& texts)
+{
+    QByteArrayList out;
+    for (std::string_view text : texts)
+        out.append(QByteArray(text.data(), qsizetype(text.size())));
+    return out;
+}
+
 struct Reply
 {
     bool ok = false;
@@ -71,12 +88,14 @@ struct Reply
 
 Reply validate(HostSession& host, uint32_t id, const QByteArrayList& lines)
 {
-    host.send(EncodeValidateRequest(id, lines));
+    host.send(request(TKind::Validate, id, lines));
     const TFrame frame = host.next();
     Reply reply;
     reply.id = frame.Id;
+    std::vector<std::string_view> messages;
     reply.ok = frame.Kind == TKind::Validate
-               && DecodeValidateReply(frame.Payload, reply.result, reply.messages);
+               && DecodeValidateReply(frame.Payload, reply.result, messages);
+    reply.messages = byteArrays(messages);
     return reply;
 }
 
@@ -123,12 +142,12 @@ void TestValidatorHost::hello()
     QCOMPARE(frame.Kind, TKind::Hello);
     uint32_t version = 0;
     uint32_t got = 0;
-    QByteArray loadError;
+    std::string loadError;
     QVERIFY(DecodeHello(frame.Payload, version, got, &loadError));
     QCOMPARE(version, Version);
     QCOMPARE(got, flags);
     // A file that does not load comes with the loader's reason; anything else with none.
-    QCOMPARE(!loadError.isEmpty(), library == QStringLiteral("not_a_library"));
+    QCOMPARE(!loadError.empty(), library == QStringLiteral("not_a_library"));
 
     if (!(flags & ValidateEntry)) {
         const Reply reply = validate(host, 5, {"x = 1;"});
@@ -227,8 +246,8 @@ void TestValidatorHost::unknownKindIsUnsupported()
 {
     HostSession host("one_message");
     QCOMPARE(host.next().Kind, TKind::Hello);
-    QByteArray future = ValidatorProtocol::Detail::frame(static_cast<TKind>('D'), 41, 4);
-    future.replace(HeaderSize, 4, QByteArray(4, '\0'));
+    std::string future(HeaderSize + 4, '\0');
+    PutHeader(future.data(), static_cast<TKind>('D'), 41, 4);
     host.send(future);
     const TFrame frame = host.next();
     QCOMPARE(frame.Kind, TKind::Unsupported);
@@ -244,17 +263,18 @@ void TestValidatorHost::placesRequests()
     const QByteArrayList lines{"x = 1;", "y = 2!;", "", "z = ?!3;"};
     HostSession host("places");
     QCOMPARE(host.next().Kind, TKind::Hello);
-    host.send(EncodePlacesRequest(7, lines));
+    host.send(request(TKind::Places, 7, lines));
     const TFrame frame = host.next();
     QCOMPARE(frame.Kind, TKind::Places);
     QCOMPARE(frame.Id, 7u);
     int32_t result = 0;
-    QByteArrayList messages;
-    QList<TPlace> places;
-    QVERIFY(DecodePlacesReply(frame.Payload, result, messages, places));
+    std::vector<std::string_view> texts;
+    std::vector<TPlace> places;
+    QVERIFY(DecodePlacesReply(frame.Payload, result, texts, places));
+    const QByteArrayList messages = byteArrays(texts);
     QCOMPARE(result, 2);
     QCOMPARE(messages, (QByteArrayList{"Regel 2: uitroepteken", "Regel 4: uitroepteken"}));
-    QCOMPARE(places.size(), 2);
+    QCOMPARE(places.size(), size_t(2));
     QCOMPARE((QList<int32_t>{places[0].Line, places[0].Column, places[0].Length,
                              places[0].Warning}),
              (QList<int32_t>{2, 6, 1, 0}));
@@ -266,7 +286,7 @@ void TestValidatorHost::placesRequests()
 
     HostSession older("one_message");
     QCOMPARE(older.next().Kind, TKind::Hello);
-    older.send(EncodePlacesRequest(9, lines));
+    older.send(request(TKind::Places, 9, lines));
     const TFrame refused = older.next();
     QCOMPARE(refused.Kind, TKind::Unsupported);
     QCOMPARE(refused.Id, 9u);

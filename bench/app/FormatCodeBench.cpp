@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Code opmaken" on a large verb in the editor as the window holds it (colouring and the
+// editing aids on): the time it takes and the memory it needs above the open editor's,
+// once for a verb it changes and once for a verb already in listing form.
+//
+//   tolmar-format-code-bench [LINES]   (default 1,000,000 lines of the generated verb)
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "FormatCode.h"
+#include "GeneratedVerb.h"
+#include "MooEditAids.h"
+#include "SynEdit.h"
+#include "SynHighlighterLambdaMOO.h"
+
+namespace {
+
+// The resident memory now and at its peak since the last reset, in MB (Linux).
+double StatusMb(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ')[0].toDouble() / 1024.0;
+  }
+  return 0;
+}
+
+void ResetPeak() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+void Run(TSynEdit& edit, const char* what, double documentMb) {
+  QApplication::processEvents();
+  const double before = StatusMb("VmRSS:");
+  ResetPeak();
+  QElapsedTimer t;
+  t.start();
+  const TFormatOutcome outcome = FormatMooCode(edit);
+  const double seconds = double(t.nsecsElapsed()) / 1e9;
+  const double peak = StatusMb("VmHWM:") - before;
+  std::printf("%-22s %7.3f s  peak %7.1f MB above the open editor (%.1fx the document)  %s\n",
+              what, seconds, peak, peak / documentMb, outcome.Message.toUtf8().constData());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+
+  QByteArray text;
+  for (const std::string& line : generatedVerb(lines)) {
+    if (!text.isEmpty()) text += '\n';
+    text += QByteArray::fromStdString(line);
+  }
+  const double mb = double(text.size()) / (1024.0 * 1024.0);
+  std::printf("document: %d lines, %.1f MB\n", lines, mb);
+
+  TSynLambdaMOOSyn highlighter;
+  TSynEdit edit;
+  edit.resize(800, 600);
+  edit.setHighlighter(&highlighter);
+  TMooEditAids aids(edit.view());
+  edit.show();
+  edit.setText(std::move(text), lines);
+  // The fold model is complete before the command is timed.
+  (void)aids.foldModel();
+
+  Run(edit, "changes the layout:", mb);
+  Run(edit, "already laid out:", mb);
+  return 0;
+}
