@@ -3,9 +3,11 @@
 
 // "Ga naar regel": asks for the line to go to. For a MOO client's local-edit file the
 // number is taken as the server counts by default (the number in the server's answer to
-// an upload); a check box switches to the editor's own numbering, as the gutter shows
-// it, and another to a client that sends an empty line after every line. Other
-// documents are numbered as the gutter does, and the check boxes are not shown.
+// an upload), and the dialog says which of the server's lines the document spans; a check
+// box switches to the editor's own numbering, as the gutter shows it, and another to a
+// client that sends an empty line after every line. Other documents are numbered as the
+// gutter does, and the check boxes are not shown. A number outside the document is
+// answered in the dialog, which stays open for another.
 
 #include <QDialog>
 
@@ -13,7 +15,7 @@
 
 class QCheckBox;
 class QLabel;
-class QSpinBox;
+class QLineEdit;
 
 class TGotoLineDialog : public QDialog {
   Q_OBJECT
@@ -25,18 +27,26 @@ public:
 
   // The editor's line (from 1) for the number given.
   int editorLine() const;
-  // Whether the client's empty lines were to be counted.
+  // Whether the client's empty lines were to be counted, if the dialog asked.
+  bool asksDoubled() const { return FDoubled != nullptr; }
   bool doubled() const;
+
+  void accept() override;
 
 private:
   TServerLines numbering() const;
+  int lastNumber() const;
+  // The number typed, 0 when there is none.
+  int number() const;
   void numberingChanged();
 
   int FLineCount;
   TLocalEditWrapper FWrapper;
   int FEditorLine;  // the line the number stands for, kept while the numbering changes
   QLabel* FLabel;
-  QSpinBox* FNumber;
+  QLineEdit* FNumber;
+  QLabel* FSpan;     // the server's lines the document spans
+  QLabel* FProblem;  // why the number typed leads nowhere
   QCheckBox* FServer = nullptr;
   QCheckBox* FDoubled = nullptr;
 };

@@ -307,17 +307,7 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 
 void TfrmMain::FormCreate(const QStringList& args) {
   FHighlighter = new TSynLambdaMOOSyn();
-  // The library runs in a helper process, which reports whether it loaded. Until then a
-  // library file counts as loaded, so the button does not flicker at start-up.
-  FParser = new TValidatorClient(this);
-  FCheckSyntax = new TCheckSyntax(this, FParser);
-  FCheckSyntax->setWarningTest(IsWarningMessage);
-  connect(FParser, &TValidatorClient::libraryStateChanged, this, [this](auto state) {
-    cmdCheckSyntax->setEnabled(state == TValidatorClient::TLibraryState::Loading ||
-                               state == TValidatorClient::TLibraryState::Loaded);
-  });
-  FParser->setLibrary(TValidatorClient::DefaultLibraryPath(), false);
-  cmdCheckSyntax->setEnabled(FParser->libraryState() != TValidatorClient::TLibraryState::Missing);
+  createCheckSyntax();
   // One helper serves the window: the checks while typing and Check Syntax share FParser.
   FDiagnostics = new TSynDiagnostics(editEditor, FAnnouncer, this, FParser);
   FDiagnostics->setLibrary(TValidatorClient::DefaultLibraryPath(), false);

@@ -10,6 +10,7 @@
 
 #include "DocumentFile.h"
 #include "LocalEditFile.h"
+#include "UserSettings.h"
 
 class QAction;
 class QCloseEvent;
@@ -19,6 +20,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 class QWidget;
 class TAnnouncer;
@@ -185,6 +187,18 @@ private:
   void createToolBar();
   void createLayout();
   void createFileDialogs();
+  // "Controleer Syntax": its validator client and command, and the button's state.
+  void createCheckSyntax();
+  // The button is enabled while the library can check and no check of it runs long; its
+  // tooltip says why it is grey.
+  void UpdateCheckSyntaxState();
+  // A check of the button still runs after CheckSlowMs: the status bar says so, and the
+  // button waits for its answer.
+  void ShowCheckSyntaxSlow();
+  void CheckSyntaxAnswered();
+  static constexpr int CheckSlowMs = 500;
+  QTimer* FCheckSlowTimer = nullptr;
+  bool FCheckSlow = false;
   void setColouring(bool on);
   // The MOO features go with MOO colouring (MainMooCode.cpp).
   void attachMooFeatures(bool on);
@@ -208,8 +222,8 @@ private:
   TMooEditAids* FMooAids = nullptr;
   TMooVariableAids* FMooVariables = nullptr;
   TLineBreakStyle FLineBreakStyle = TLineBreakStyle::CRLF;
-  // The user said the client sends an empty line after every line (for this run).
-  bool FServerDoubled = false;
+  // The user said the client sends an empty line after every line (kept between starts).
+  bool FServerDoubled = StoredServerDoubled();
 };
 
 extern TfrmMain* frmMain;

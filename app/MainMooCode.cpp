@@ -43,7 +43,11 @@ void TfrmMain::mnuGaNaarRegelClick() {
   TGotoLineDialog dialog(this, editEditor->lineCount(), editEditor->caretXY().Line,
                          LocalEditWrapper(), FServerDoubled);
   if (dialog.exec() != QDialog::Accepted) return;
-  FServerDoubled = dialog.doubled();
+  // Only a local-edit file's dialog asks.
+  if (dialog.asksDoubled() && dialog.doubled() != FServerDoubled) {
+    FServerDoubled = dialog.doubled();
+    StoreServerDoubled(FServerDoubled);
+  }
   editEditor->setCaretXY({dialog.editorLine(), 1});
   UpdateCaretStatus();
 }
@@ -52,11 +56,14 @@ void TfrmMain::cmdCheckSyntaxClick() {
   // Pressed from the keyboard, the button gives the focus back to the text: the result is
   // told there.
   if (tlbButtons->isAncestorOf(QApplication::focusWidget())) editEditor->view()->setFocus();
+  // One check at a time: a second press while the library works on the first is not taken.
+  if (!cmdCheckSyntax->isEnabled() || FCheckSyntax->running()) return;
   // One text for both, checked once: the marks' check asks first (with the places), and
   // Check Syntax gets its answer (or the one the marks have already, for this very text).
   const TValidatorText text = FDiagnostics->documentText();
   FDiagnostics->checkNow(text);
   FCheckSyntax->run(text);
+  FCheckSlowTimer->start();
 }
 
 void TfrmMain::attachMooFeatures(bool on) {

@@ -116,6 +116,7 @@ void TLiveCheck::answered(const TValidatorResult& result)
     FRequest = 0;
     const TValidatorText text = std::move(FRequestText);
     FRequestText = {};
+    emit checkEnded(result.Status);
     // A helper that crashed or hung tells nothing about the text: the marks stay until a
     // check answers.
     if (result.Status != TValidatorResult::TStatus::Ok)

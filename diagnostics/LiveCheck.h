@@ -74,6 +74,8 @@ public:
 signals:
     // The faults to show changed; the list replaces the earlier one.
     void diagnosticsChanged(const QList<TDiagnostic>& diagnostics);
+    // The helper answered a check that still counted (Ok), or crashed or did not answer.
+    void checkEnded(TValidatorResult::TStatus status);
 
 private:
     void start(std::optional<TValidatorText> text = std::nullopt);

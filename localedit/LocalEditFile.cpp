@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LocalEditFile.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 namespace {
@@ -96,7 +98,11 @@ int TServerLines::serverLine(int editorLine) const {
 int TServerLines::editorLine(int serverLine) const {
   if (!localEdit()) return serverLine;
   if (serverLine < 1) return FHeader + 1;
-  return FHeader + (FDoubled ? (serverLine + 1) / 2 : serverLine);
+  if (!FDoubled) return FHeader + serverLine;
+  // The inverse of serverLine(): an even number is a code line's, an odd one the empty line
+  // the client sent after a code line, which stands for that line. The first empty line
+  // follows the header, and leads to the first code line.
+  return FHeader + std::max(1, serverLine / 2);
 }
 
 QString TServerLines::describe(const QString& message, int editorLine, bool endOfCode) const {

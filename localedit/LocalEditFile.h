@@ -59,7 +59,9 @@ public:
   // it. The footer gets the number the server gives the end of the code.
   int serverLine(int editorLine) const;
   // The editor's line for a number the server gave (from 1): the line after the header
-  // for 1; with doubled numbers, an even number's code line and an odd one's next.
+  // for 1; with doubled numbers, an even number's code line and for an odd one (an empty
+  // line the client sent) the code line before it, so that a number serverLine() gave
+  // leads back to its line.
   int editorLine(int serverLine) const;
   // The largest number worth going to: the footer's.
   int lastServerLine() const { return serverLine(FFooter); }

@@ -8,6 +8,12 @@
 #include "SynEditView.h"
 #include "SynFaultMarks.h"
 
+namespace {
+
+QString NothingFound() { return QStringLiteral("Geen fouten gevonden"); }
+
+}  // namespace
+
 TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, TAnnouncer* status, QObject* parent,
                                  TValidatorClient* client)
     : QObject(parent),
@@ -31,6 +37,33 @@ TSynDiagnostics::TSynDiagnostics(TSynEdit* editor, TAnnouncer* status, QObject* 
   connect(quickFix, &TMooQuickFix::notice, this, [this](const QString& text) {
     if (FStatus) FStatus->announce(text, NothingFoundMs);
   });
+  // After the marks: a fault under the caret has taken the status bar already.
+  connect(FLiveCheck, &TLiveCheck::diagnosticsChanged, this, &TSynDiagnostics::faultsChanged);
+  connect(FLiveCheck, &TLiveCheck::checkEnded, this, &TSynDiagnostics::checkEnded);
+}
+
+void TSynDiagnostics::faultsChanged(const QList<TDiagnostic>& diagnostics) {
+  // A fault marked makes "Geen fouten gevonden" untrue: it goes at once.
+  if (FStatus && !diagnostics.isEmpty()) FStatus->withdraw(NothingFound());
+}
+
+void TSynDiagnostics::checkEnded(TValidatorResult::TStatus status) {
+  using TStatus = TValidatorResult::TStatus;
+  const bool failed = status == TStatus::Crashed || status == TStatus::TimedOut;
+  // Told once for a run of failed checks (a library that fails on this text fails again
+  // after every pause), and taken back once a check answers.
+  if (failed && FFailureShown.isEmpty() && FStatus) {
+    FFailureShown =
+        status == TStatus::Crashed
+            ? QStringLiteral("De controlebibliotheek is vastgelopen; de fouten in de code "
+                             "worden niet gemarkeerd. Je tekst is niet veranderd.")
+            : QStringLiteral("De controlebibliotheek gaf geen antwoord en is gestopt; de "
+                             "fouten in de code worden niet gemarkeerd.");
+    FStatus->announce(FFailureShown);
+  } else if (status == TStatus::Ok && !FFailureShown.isEmpty()) {
+    if (FStatus) FStatus->withdraw(FFailureShown);
+    FFailureShown.clear();
+  }
 }
 
 void TSynDiagnostics::setLibrary(const QString& path, bool startNow) {
@@ -57,7 +90,7 @@ TValidatorText TSynDiagnostics::documentText() const {
 void TSynDiagnostics::showNothingFound() {
   FShownMessage.clear();
   if (!FStatus) return;
-  FStatus->announce(QStringLiteral("Geen fouten gevonden"), NothingFoundMs);
+  FStatus->announce(NothingFound(), NothingFoundMs);
 }
 
 void TSynDiagnostics::updateMargin() {

@@ -8,7 +8,11 @@
 // there, not at every new check). Ctrl+. takes a fault's offered name (MooQuickFix.h).
 
 #include <QObject>
+#include <QList>
 #include <QString>
+
+#include "Diagnostic.h"
+#include "ValidatorClient.h"
 
 class TAnnouncer;
 class TLiveCheck;
@@ -40,7 +44,8 @@ public:
   void checkNow(const TValidatorText& text);
   // The document as a check takes it: copied once from the editor's buffer.
   TValidatorText documentText() const;
-  // A Check Syntax found no messages: the status bar says so for a few seconds.
+  // A Check Syntax found no messages: the status bar says so for a few seconds, or until
+  // a fault is marked.
   void showNothingFound();
 
   TLiveCheck* liveCheck() const { return FLiveCheck; }
@@ -48,6 +53,9 @@ public:
 
 private:
   void updateMargin();
+  void faultsChanged(const QList<TDiagnostic>& diagnostics);
+  // A live check's helper crashed or did not answer: the status bar says so, once.
+  void checkEnded(TValidatorResult::TStatus status);
   void showCaretMessage(const QString& message, bool spoken);
 
   TSynEdit* FEditor;
@@ -55,4 +63,5 @@ private:
   TLiveCheck* FLiveCheck;
   TSynFaultMarks* FMarks;
   QString FShownMessage;  // the fault message this object put in the status bar
+  QString FFailureShown;  // the failed check told, until a check answers again
 };

@@ -20,6 +20,8 @@ using Sci = QsciScintillaBase;
 // Room for a sign and a pixel on either side of it.
 constexpr int SignSize = 11;
 constexpr int MarginWidth = SignSize + 4;
+// Characters kept in view on either side of a fault that F8 goes to.
+constexpr long FaultContext = 4;
 const QColor ErrorColor(0xD0, 0x20, 0x20);
 const QColor WarningColor(0xE0, 0x98, 0x00);
 
@@ -58,6 +60,8 @@ TSynFaultMarks::TSynFaultMarks(TSynEdit* editor)
       FMargin(FView->claims().margin(QStringLiteral("fault marks"))),
       FErrorMarker(FView->claims().marker(QStringLiteral("fault marks: error"))),
       FWarningMarker(FView->claims().marker(QStringLiteral("fault marks: warning"))),
+      FFoldedErrorMarker(FView->claims().marker(QStringLiteral("fault marks: folded error"))),
+      FFoldedWarningMarker(FView->claims().marker(QStringLiteral("fault marks: folded warning"))),
       FErrorIndicator(FView->claims().indicator(QStringLiteral("fault marks: error"))),
       FWarningIndicator(FView->claims().indicator(QStringLiteral("fault marks: warning"))) {
   defineLook();
@@ -71,16 +75,20 @@ void TSynFaultMarks::textLoaded() {
   FFaults.clear();
   FGroups.clear();
   FGroupLinesValid = false;
+  FFolded.clear();
   caretMoved();
 }
 
 void TSynFaultMarks::defineLook() {
   // A symbol margin takes the line numbers' background: one gutter, marks and all.
   FView->setMarginType(FMargin, QsciScintilla::SymbolMargin);
-  FView->setMarginMarkerMask(FMargin, markerMask());
+  FView->setMarginMarkerMask(FMargin, markerMask() | foldedMask());
   FView->setMarginWidth(FMargin, 0);
   FView->markerDefine(Sign(false), FErrorMarker);
   FView->markerDefine(Sign(true), FWarningMarker);
+  // A folded line shows the sign of the faults it hides, as they would show on their own.
+  FView->markerDefine(Sign(false), FFoldedErrorMarker);
+  FView->markerDefine(Sign(true), FFoldedWarningMarker);
   for (const auto& [indicator, color] :
        {std::pair{FErrorIndicator, ErrorColor}, std::pair{FWarningIndicator, WarningColor}}) {
     FView->SendScintilla(Sci::SCI_INDICSETSTYLE, indicator, long(Sci::INDIC_SQUIGGLEPIXMAP));
@@ -97,6 +105,9 @@ void TSynFaultMarks::setMarginShown(bool shown) {
 void TSynFaultMarks::setDiagnostics(const QList<TDiagnostic>& diagnostics) {
   FView->SendScintilla(Sci::SCI_MARKERDELETEALL, long(FErrorMarker));
   FView->SendScintilla(Sci::SCI_MARKERDELETEALL, long(FWarningMarker));
+  FView->SendScintilla(Sci::SCI_MARKERDELETEALL, long(FFoldedErrorMarker));
+  FView->SendScintilla(Sci::SCI_MARKERDELETEALL, long(FFoldedWarningMarker));
+  FFolded.clear();
   const long length = FView->SendScintilla(Sci::SCI_GETLENGTH);
   for (int indicator : {FErrorIndicator, FWarningIndicator}) {
     FView->SendScintilla(Sci::SCI_SETINDICATORCURRENT, long(indicator));
@@ -142,8 +153,45 @@ void TSynFaultMarks::setDiagnostics(const QList<TDiagnostic>& diagnostics) {
     const long line0 = FFaults[group.FirstFault].Diagnostic.Line - 1;
     const long marker = error ? FErrorMarker : FWarningMarker;
     group.Handle = int(FView->SendScintilla(Sci::SCI_MARKERADD, line0, marker));
+    group.Error = error;
   }
+  markFolds();
   caretMoved();
+}
+
+int TSynFaultMarks::shownLine(int line0) const {
+  // Hidden lines follow the folded line that hides them: the nearest line shown above.
+  while (line0 > 0 && !FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, long(line0))) --line0;
+  return line0;
+}
+
+void TSynFaultMarks::markFolds() {
+  // Called before every paint: a fold opens or closes without a notice. With at most a few
+  // marked lines this asks Scintilla a few questions, and changes markers only when a fold
+  // around a fault changed.
+  QList<std::pair<int, bool>> folded;  // folded line, whether an error hides under it
+  const QList<int>& lines = groupLines();
+  for (int g = 0; g < FGroups.size(); ++g) {
+    if (lines[g] < 0 || FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, long(lines[g]))) continue;
+    const int line0 = shownLine(lines[g]);
+    auto same = std::find_if(folded.begin(), folded.end(),
+                             [line0](const auto& f) { return f.first == line0; });
+    if (same == folded.end()) folded.append({line0, FGroups[g].Error});
+    else same->second = same->second || FGroups[g].Error;
+  }
+  // The folded sign stands over the line's own: the worst of both.
+  for (auto& [line0, error] : folded) {
+    for (int g = 0; g < FGroups.size() && !error; ++g)
+      error = lines[g] == line0 && FGroups[g].Error;
+  }
+  if (folded == FFolded) return;
+  FFolded = folded;
+  FView->SendScintilla(Sci::SCI_MARKERDELETEALL, long(FFoldedErrorMarker));
+  FView->SendScintilla(Sci::SCI_MARKERDELETEALL, long(FFoldedWarningMarker));
+  for (const auto& [line0, error] : folded) {
+    FView->SendScintilla(Sci::SCI_MARKERADD, long(line0),
+                         long(error ? FFoldedErrorMarker : FFoldedWarningMarker));
+  }
 }
 
 const QList<int>& TSynFaultMarks::groupLines() const {
@@ -269,9 +317,25 @@ bool TSynFaultMarks::gotoFault(bool forward) {
   if (!target) return false;
   FNoticeRule.request();
   FEditor->setCaretXY({target->Line, target->Column});
+  showFault(target->Line - 1, target->Column);
   // Already there (the only fault): the user asked, so it is said again.
   if (FNoticeRule.requested()) caretMoved();
   return true;
+}
+
+void TSynFaultMarks::showFault(int line0, int column) {
+  const long lineStart = FView->lineStart(line0);
+  const long lineEnd = FView->lineEndPos(line0);
+  const long start = std::min(lineEnd, lineStart + column - 1);
+  long end = start;
+  for (int indicator : {FErrorIndicator, FWarningIndicator}) {
+    if (FView->SendScintilla(Sci::SCI_INDICATORVALUEAT, long(indicator), start) > 0)
+      end = std::max(end, long(FView->SendScintilla(Sci::SCI_INDICATOREND, long(indicator), start)));
+  }
+  // The caret alone would be kept in view, and the token after it could end beyond the
+  // window's edge. The start comes first, should the token be wider than the window.
+  FView->SendScintilla(Sci::SCI_SCROLLRANGE, std::min(lineEnd, end + FaultContext),
+                       std::max(lineStart, start - FaultContext));
 }
 
 void TSynFaultMarks::caretMoved() {
@@ -304,11 +368,12 @@ bool TSynFaultMarks::showToolTip(const QHelpEvent* help) {
     if (at.y() >= top && at.y() < top + height) {
       QStringList messages;
       const QList<int>& lines = groupLines();
+      // The faults of the line, and those that a fold on it hides, on their own lines.
       for (int g = 0; g < FGroups.size(); ++g) {
-        if (lines[g] != line0) continue;
+        if (lines[g] < 0 || shownLine(lines[g]) != line0) continue;
         for (int i = FGroups[g].FirstFault; i < FGroups[g].FirstFault + FGroups[g].FaultCount;
              ++i)
-          messages.append(shown(i, line0 + 1));
+          messages.append(shown(i, lines[g] + 1));
       }
       text = messages.join(QLatin1Char('\n'));
     }
@@ -333,6 +398,8 @@ bool TSynFaultMarks::showToolTip(const QHelpEvent* help) {
 bool TSynFaultMarks::eventFilter(QObject* watched, QEvent* event) {
   // The type first: the viewport also has events while the view is being destroyed, when
   // FView is a scroll area no more.
+  if (event->type() == QEvent::Paint && !FGroups.isEmpty() && watched == FView->viewport())
+    markFolds();
   if (event->type() == QEvent::ToolTip && watched == FView->viewport()) {
     if (!showToolTip(static_cast<QHelpEvent*>(event))) event->ignore();
     return true;

@@ -34,6 +34,9 @@ public:
   int margin() const { return FMargin; }
   int errorMarker() const { return FErrorMarker; }
   int warningMarker() const { return FWarningMarker; }
+  // The signs on a folded line for the faults it hides.
+  int foldedErrorMarker() const { return FFoldedErrorMarker; }
+  int foldedWarningMarker() const { return FFoldedWarningMarker; }
   int errorIndicator() const { return FErrorIndicator; }
   int warningIndicator() const { return FWarningIndicator; }
 
@@ -93,6 +96,7 @@ private:
     int Handle = -1;
     int FirstFault = 0;
     int FaultCount = 0;
+    bool Error = false;  // an error among them, else only warnings
   };
 
   // Lines come and go: the lines of the marks are looked up again when next needed.
@@ -107,17 +111,27 @@ private:
   long underlineStart(int fault, int line0) const;
   int columnOf(int fault, int line0) const;
   bool showToolTip(const QHelpEvent* help);
+  // Scrolls the fault at `column` of `line0` into view: its whole underline, and a few
+  // characters on either side.
+  void showFault(int line0, int column);
   void caretMoved();
   // Fault `fault`'s message as the user reads it, its mark on `line` (from 1).
   QString shown(int fault, int line) const;
 
   long markerMask() const { return (1L << FErrorMarker) | (1L << FWarningMarker); }
+  long foldedMask() const { return (1L << FFoldedErrorMarker) | (1L << FFoldedWarningMarker); }
+  // The line (from 0) shown for `line0`: itself, or the folded line that hides it.
+  int shownLine(int line0) const;
+  // Puts the sign of the faults that folds hide on the folded lines.
+  void markFolds();
 
   TSynEdit* FEditor;
   TSynEditView* FView;
   const int FMargin;
   const int FErrorMarker;
   const int FWarningMarker;
+  const int FFoldedErrorMarker;
+  const int FFoldedWarningMarker;
   const int FErrorIndicator;
   const int FWarningIndicator;
   QList<TFault> FFaults;
@@ -125,6 +139,7 @@ private:
   mutable QList<int> FGroupLines;
   mutable bool FGroupLinesValid = false;
   bool FMarginShown = false;
+  QList<std::pair<int, bool>> FFolded;  // the folded lines marked, and whether with an error
   QString FCaretMessage;
   TLineNoticeRule FNoticeRule;
   TNumbering FNumbering;

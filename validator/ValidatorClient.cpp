@@ -91,6 +91,7 @@ void TValidatorClient::setLibrary(const QString& path, bool startNow)
         FPending.clear();
         return;
     }
+    FLoadError.clear();
     setState(TLibraryState::Loading, false);
     if (startNow)
         startHelper();
@@ -238,12 +239,14 @@ void TValidatorClient::readHelper()
         case TKind::Hello: {
             uint32_t version = 0;
             uint32_t flags = 0;
-            if (!DecodeHello(frame.Payload, version, flags) || version != Version) {
+            std::string loadError;
+            if (!DecodeHello(frame.Payload, version, flags, &loadError) || version != Version) {
                 FReader.clear();
                 FHelper->kill();
                 return;
             }
             FHelloSeen = true;
+            FLoadError = QString::fromStdString(loadError);
             setState((flags & LibraryLoaded) ? TLibraryState::Loaded : TLibraryState::NotLoaded,
                      (flags & ValidateEntry) != 0, (flags & PlacesEntry) != 0);
             updateTimer();
@@ -309,16 +312,20 @@ void TValidatorClient::helperEnded(QProcess* helper)
     helper->disconnect(this);
     helper->deleteLater();
     FTimer.stop();
-    if (FState == TLibraryState::Loading)
+    if (FState == TLibraryState::Loading) {
+        FLoadError = QStringLiteral("het laden is vastgelopen");
         setState(TLibraryState::NotLoaded, false);
+    }
     failInFlight(TValidatorResult::TStatus::Crashed);
     sendNext();
 }
 
 void TValidatorClient::timedOut()
 {
-    if (FState == TLibraryState::Loading)
+    if (FState == TLibraryState::Loading) {
+        FLoadError = QStringLiteral("het laden duurde langer dan %1 s").arg(FTimeout.count() / 1000.0);
         setState(TLibraryState::NotLoaded, false);
+    }
     failInFlight(TValidatorResult::TStatus::TimedOut);
     endHelper(true);
     sendNext();

@@ -115,6 +115,9 @@ public:
     // starts with the first request. The state stays Loading until it has answered.
     void startHelperNow();
     TLibraryState libraryState() const { return FState; }
+    // Why the library is NotLoaded, in words for the user: the system loader's reason, or
+    // that loading it crashed or took too long; may be empty.
+    QString loadError() const { return FLoadError; }
     bool hasEntry() const { return FHasEntry; }
     // Whether the loaded library also exports the optional second entry.
     bool hasPlacesEntry() const { return FHasPlaces; }
@@ -195,6 +198,7 @@ private:
     TLibraryState FState = TLibraryState::Missing;
     bool FHasEntry = false;
     bool FHasPlaces = false;
+    QString FLoadError;
 
     QProcess* FHelper = nullptr;
     ValidatorProtocol::TFrameReader FReader;

@@ -66,7 +66,7 @@ int RunValidatorHost(const std::filesystem::path& path)
         flags |= ValidateEntry;
     if (library.hasPlacesEntry())
         flags |= PlacesEntry;
-    if (!send(EncodeHello(flags)))
+    if (!send(EncodeHello(flags, library.loadError())))
         return 0;
 
     // The payload is read straight into this buffer, which keeps its room from one

@@ -42,7 +42,7 @@ TValidatorLibrary::TValidatorLibrary(const std::filesystem::path& path)
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return;
-    FModule = ValidatorLibrarySystem::Open(path);
+    FModule = ValidatorLibrarySystem::Open(path, &FLoadError);
     if (!FModule)
         return;
     FValidate = reinterpret_cast<TValidateMOOCode>(ValidatorLibrarySystem::Entry(

@@ -42,6 +42,8 @@ public:
     bool loaded() const { return FModule != nullptr; }
     bool hasEntry() const { return FValidate != nullptr; }
     bool hasPlacesEntry() const { return FPlaces != nullptr; }
+    // Why a file at the path did not load, as the system's loader says it (UTF-8).
+    const std::string& loadError() const { return FLoadError; }
 
     // Calls ValidateMOOCode, or with `places` ValidateMOOCodePlaces, with the lines as the
     // contract hands them (null for an empty line; lines null when count is 0).
@@ -51,14 +53,16 @@ private:
     void* FModule = nullptr;
     TValidateMOOCode FValidate = nullptr;
     TValidateMOOCodePlaces FPlaces = nullptr;
+    std::string FLoadError;
 };
 
 // The system's part, in ValidatorLibraryPosix.cpp and ValidatorLibraryWindows.cpp.
 namespace ValidatorLibrarySystem {
 
 const char* FileName();
-// Null when the file does not load.
-void* Open(const std::filesystem::path& path);
+// Null when the file does not load; `error` (if given) then gets the system loader's
+// reason, as UTF-8.
+void* Open(const std::filesystem::path& path, std::string* error = nullptr);
 // The entry `name`. A 32-bit Windows library may export a stdcall entry only under a
 // decorated name ("_name@argumentBytes" or "name@argumentBytes"), tried when the plain
 // name is missing.

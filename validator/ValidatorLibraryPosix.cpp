@@ -8,9 +8,14 @@ namespace ValidatorLibrarySystem {
 
 const char* FileName() { return "parser.so"; }
 
-void* Open(const std::filesystem::path& path) {
+void* Open(const std::filesystem::path& path, std::string* error) {
   // RTLD_LOCAL keeps the library's symbols out of the way of everything else loaded.
-  return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library && error) {
+    const char* reason = dlerror();
+    *error = reason ? reason : "";
+  }
+  return library;
 }
 
 void* Entry(void* library, const char* name, int) { return dlsym(library, name); }

@@ -153,21 +153,24 @@ bool DecodeRequest(char* payload, size_t size, std::vector<const char*>& entries
     return p == end;
 }
 
-std::string EncodeHello(uint32_t flags)
+std::string EncodeHello(uint32_t flags, std::string_view loadError)
 {
-    std::string bytes = start(TKind::Hello, 0, 8);
+    std::string bytes = start(TKind::Hello, 0, 8 + loadError.size());
     append32(bytes, Version);
     append32(bytes, flags);
+    bytes.append(loadError);
     return finish(std::move(bytes));
 }
 
-bool DecodeHello(std::string_view payload, uint32_t& version, uint32_t& flags)
+bool DecodeHello(std::string_view payload, uint32_t& version, uint32_t& flags,
+                 std::string* loadError)
 {
-    // A newer helper may say more after the two words.
     if (payload.size() < 8)
         return false;
     version = get32(payload.data());
     flags = get32(payload.data() + 4);
+    if (loadError)
+        *loadError = std::string(payload.substr(8));
     return true;
 }
 

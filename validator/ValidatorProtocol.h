@@ -27,7 +27,8 @@
 //
 //   Hello      helper -> editor, once, right after the helper has tried to load the
 //              library. payload: uint32 protocol version (Version), uint32 flags
-//              (THelloFlag).
+//              (THelloFlag), then, for a file that did not load, the system loader's
+//              reason (UTF-8, the rest of the payload).
 //   Validate   editor -> helper: call the library's ValidateMOOCode entry.
 //              payload: uint32 n, then the n lines' bytes, each line followed by one LF
 //              (8-bit text, unconverted; a line holds no LF). The helper turns each LF into
@@ -128,8 +129,9 @@ std::string EncodeRequest(TKind kind, uint32_t id, const std::vector<std::string
 bool DecodeRequest(char* payload, size_t size, std::vector<const char*>& entries,
                    bool terminate);
 
-std::string EncodeHello(uint32_t flags);
-bool DecodeHello(std::string_view payload, uint32_t& version, uint32_t& flags);
+std::string EncodeHello(uint32_t flags, std::string_view loadError = {});
+bool DecodeHello(std::string_view payload, uint32_t& version, uint32_t& flags,
+                 std::string* loadError = nullptr);
 
 std::string EncodeValidateReply(uint32_t id, int32_t result,
                                 const std::vector<std::string>& messages);

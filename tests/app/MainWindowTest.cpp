@@ -31,6 +31,7 @@
 
 #include "ButtonImages.h"
 #include "Main.h"
+#include "ValidatorClient.h"
 #include "RecoverySession.h"
 #include "RecoveryStore.h"
 #include "ModalAnswer.h"
@@ -609,9 +610,14 @@ TEST_F(MainWindow, MenusAndToolBarAsDesigned) {
   for (QAction* a : w.tlbButtons->actions()) {
     toolbar << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
   }
+  // No library lies beside the tests: the grey check button says so instead of its name.
   EXPECT_EQ(toolbar, (QStringList{"Nieuw", "Openen", "|", "Opslaan", "Opslaan Als..", "|",
                                   "Zoeken/ Vervangen", "|", "Afdrukken", "|",
-                                  "Controleer Syntax"}));
+                                  QStringLiteral("Geen controlebibliotheek: %1 niet gevonden "
+                                                 "naast het programma")
+                                      .arg(QFileInfo(TValidatorClient::DefaultLibraryPath())
+                                               .fileName())}));
+  EXPECT_EQ(w.cmdCheckSyntax->text(), QStringLiteral("Controleer Syntax"));
   QStringList popup;
   for (QAction* a : w.pumClient->actions()) popup << a->text();
   EXPECT_EQ(popup, (QStringList{"K&nippen", "&Kopieëren", "&Plakken"}));

@@ -11,6 +11,7 @@ message, and the menu bar reached by F10 and by Alt alone.
 """
 
 import os
+import shutil
 import sys
 import unittest
 
@@ -18,7 +19,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_session import AtspiSession, atspi, descendants, pump, wait_until  # noqa: E402
 
 EDITOR = None
+# The stand-in validator libraries of the validator tests.
+FAKE_LIBS = os.environ.get("TOLMAR_FAKE_LIBS", "")
 TIMEOUT = 60.0
+# The colours of an error's and a warning's sign and underline.
+ERROR_RED = 0xD02020
+WARNING_AMBER = 0xE09800
 # One desktop for all cases: the accessibility client joins the bus of the first session
 # it sees and stays with it.
 SESSION = None
@@ -38,10 +44,13 @@ def tearDownModule():
 class EditorCase(unittest.TestCase):
     """One editor on one file; it ends with the case."""
 
-    def start(self, text, name="v.moo"):
+    def start(self, text, name="v.moo", library=None):
+        """Starts the editor on a file holding `text`. `library`: the editor runs from a
+        folder of its own with that stand-in library as its parser.so ("" for none)."""
         self.session = SESSION
         self.Atspi = atspi()
-        folder = os.path.join(self.session.folder, self.id().rsplit(".", 1)[-1])
+        folder = os.path.join(self.session.folder, self.id().rsplit(".", 1)[-1] +
+                              ("" if library is None else "-" + (library or "none")))
         os.makedirs(folder, exist_ok=True)
         self.path = os.path.join(folder, name)
         with open(self.path, "wb") as f:
@@ -52,7 +61,17 @@ class EditorCase(unittest.TestCase):
         for kind in KINDS:
             self.listener.register(kind)
         self.addCleanup(self.deregister)
-        program = self.session.start_program([EDITOR, self.path], cwd=folder,
+        editor = EDITOR
+        if library is not None:
+            editor = os.path.join(folder, "program", "tolmar-editor")
+            os.makedirs(os.path.dirname(editor), exist_ok=True)
+            for program_file in ("tolmar-editor", "tolmar-validator-host"):
+                shutil.copy2(os.path.join(os.path.dirname(EDITOR), program_file),
+                             os.path.dirname(editor))
+            if library:
+                shutil.copy2(os.path.join(FAKE_LIBS, library + ".so"),
+                             os.path.join(os.path.dirname(editor), "parser.so"))
+        program = self.session.start_program([editor, self.path], cwd=folder,
                                              extra_env={"HOME": folder,
                                                         "XDG_STATE_HOME": folder + "/state"})
         self.addCleanup(self.end_program, program)
@@ -298,6 +317,156 @@ class FaultsMadeKnown(EditorCase):
         self.assertTrue(self.editor.get_state_set().contains(self.Atspi.StateType.FOCUSED))
 
 
+    def test_f8_and_shift_f8_show_the_whole_faulty_token_with_room_around_it(self):
+        # Long lines, wider than the window; the unknown function "nosuch" is the fault.
+        # Each case: the text, the keys before the jump, the jump.
+        cases = (
+            ("at the right end, ahead", b'x = "' + b"a" * 200 + b'"; y = nosuch(1);\n', "ctrl+Home", "F8"),
+            ("in the middle, ahead", b'x = "' + b"a" * 150 + b'"; y = nosuch(1); z = "' + b"b" * 150 + b'";\n',
+             "ctrl+Home", "F8"),
+            ("at the left end, behind", b'y = nosuch(1); x = "' + b"a" * 200 + b'";\n', "End", "shift+F8"),
+            ("in the middle, behind", b'x = "' + b"a" * 150 + b'"; y = nosuch(1); z = "' + b"b" * 150 + b'";\n',
+             "End", "shift+F8"),
+        )
+        for name, content, before, jump in cases:
+            with self.subTest(name):
+                try:
+                    self.jump_to_the_token(content, before, jump)
+                finally:
+                    self.doCleanups()
+
+    def jump_to_the_token(self, content, before, jump):
+        self.start(content)
+        t = self.text(self.editor)
+        token = content.index(b"nosuch")
+        # Unscrolled, the first character stands where the text begins.
+        text_left = t.get_character_extents(0, self.Atspi.CoordType.SCREEN).x
+        ext = self.editor.get_extents(self.Atspi.CoordType.SCREEN)
+        text_right = ext.x + ext.width - 2
+        # Until the faults are marked the jump finds nothing; it is tried again.
+        def landed():
+            self.key(before)
+            self.key(jump)
+            return wait_until(lambda: t.get_caret_offset() == token, 1.0,
+                              pump=lambda: pump(self.Atspi))
+        self.wait(landed, jump + " to reach the fault")
+        # The token and two characters on either side are in view.
+        for offset in range(token - 2, token + len("nosuch") + 2):
+            box = t.get_character_extents(offset, self.Atspi.CoordType.SCREEN)
+            self.assertGreaterEqual(box.x, text_left, offset - token)
+            self.assertLessEqual(box.x + box.width, text_right, offset - token)
+
+    def test_a_folded_block_shows_the_worst_sign_of_the_faults_it_hides(self):
+        # Each case: the text (an "if" on line 1 to fold), the colour its fold line must
+        # show in the gutter and the one it must not.
+        cases = (
+            ("an error", b"if (1)\n  x = ;\nendif\nreturn 1;\n", ERROR_RED, WARNING_AMBER),
+            ("a warning", b"if (1)\n  y = 9999999999;\nendif\nreturn 1;\n", WARNING_AMBER, ERROR_RED),
+            ("a warning and an error", b"if (1)\n  y = 9999999999;\n  x = ;\nendif\nreturn 1;\n",
+             ERROR_RED, WARNING_AMBER),
+        )
+        for name, content, shown, not_shown in cases:
+            with self.subTest(name):
+                try:
+                    self.fold_the_first_line(content, shown, not_shown)
+                finally:
+                    self.doCleanups()
+
+    def fold_the_first_line(self, content, shown, not_shown):
+        self.start(content)
+        t = self.text(self.editor)
+        first = t.get_character_extents(0, self.Atspi.CoordType.SCREEN)
+        second = t.get_character_extents(content.index(b"\n") + 1, self.Atspi.CoordType.SCREEN)
+        ext = self.editor.get_extents(self.Atspi.CoordType.SCREEN)
+        # The gutter left of the fold margin (12 pixels beside the text), row by row.
+        def row(box):
+            return self.session.keys.colours(ext.x, box.y, first.x - 14 - ext.x, box.height)
+        self.wait(lambda: row(second) & {ERROR_RED, WARNING_AMBER}, "a fault marked on line 2")
+        self.assertFalse(row(first) & {ERROR_RED, WARNING_AMBER})
+        # The fold margin's box on line 1 folds the block.
+        self.session.keys.click(first.x - 7, first.y + first.height // 2)
+        self.wait(lambda: shown in row(first), "the sign on the folded line")
+        self.assertNotIn(not_shown, row(first))
+
+    def test_a_fault_marked_ends_geen_fouten_gevonden(self):
+        # After a clean check, an edit on line 1 leaves an "if" open: the fault is marked at
+        # the end of the code, on line 2, away from the caret. Once its sign is on the
+        # screen, the status bar no longer says that there are none.
+        self.start(b"x = 1;\ny = x;\n")
+        self.press_check_button()
+        self.wait(lambda: "Geen fouten gevonden" in self.notices(), "\"Geen fouten gevonden\" made known")
+        for key in ("i", "f", "space", "parenleft", "1", "parenright", "space"):
+            self.key(key)
+        ext = self.editor.get_extents(self.Atspi.CoordType.SCREEN)
+        self.wait(lambda: ERROR_RED in self.session.keys.colours(ext.x, ext.y, ext.width, ext.height),
+                  "the fault marked")
+        self.assertEqual(self.status_bar().get_name(), "Statusbalk")
+
+    def status_bar(self):
+        return self.wait(lambda: self.find(self.app, self.Atspi.Role.STATUS_BAR), "the status bar")
+
+    def press_check_button(self):
+        button = self.wait(lambda: self.find(self.app, self.Atspi.Role.PUSH_BUTTON,
+                                             name="Controleer Syntax"), "the check button")
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.ENABLED),
+                  "the check button enabled")
+        self.key("ctrl+Tab")
+        for _ in range(6):
+            self.key("Tab")
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.FOCUSED),
+                  "the focus on the check button")
+        self.key("space")
+
+    def check_button(self):
+        return self.wait(lambda: self.find(self.app, self.Atspi.Role.PUSH_BUTTON,
+                                           name="Controleer Syntax"), "the check button")
+
+    def test_the_grey_check_button_says_why(self):
+        for library, why in (("", "Geen controlebibliotheek: parser.so niet gevonden naast het programma"),
+                             ("not_a_library", "De controlebibliotheek parser.so laadt niet: ")):
+            with self.subTest(library=library):
+                self.start(b"return 1;\n", library=library)
+                button = self.check_button()
+                self.wait(lambda: button.get_description().startswith(why), "the reason told")
+                self.assertFalse(button.get_state_set().contains(self.Atspi.StateType.ENABLED))
+                if library:
+                    # The loader's own words follow: the file is no library.
+                    self.assertGreater(len(button.get_description()), len(why))
+                self.doCleanups()
+
+    def test_a_crash_while_typing_is_told_in_the_status_bar(self):
+        # The stand-in library crashes on a first line "crash", which the check after the
+        # start sends it.
+        self.start(b"crash\nreturn 1;\n", library="crashes")
+        self.wait(lambda: any("vastgelopen" in n for n in self.notices()), "the crash told")
+        self.assertTrue(self.status_bar().get_name().startswith(
+            "De controlebibliotheek is vastgelopen; de fouten in de code worden niet gemarkeerd."),
+            self.status_bar().get_name())
+
+    def test_a_check_that_takes_its_time_says_so_and_the_button_waits(self):
+        # The stand-in library answers once the release file exists. A plain text file: no
+        # checks while typing.
+        release = os.path.join(SESSION.folder, "release-" + self.id().rsplit(".", 1)[-1])
+        self.start(("wait:%s\n" % release).encode(), "v.txt", library="hangs")
+        button = self.check_button()
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.ENABLED),
+                  "the check button enabled")
+        self.press_check_button()
+        busy = "Controleer Syntax: de controlebibliotheek is nog bezig\u2026"
+        self.wait(lambda: busy in self.notices(), "the running check told")
+        self.wait(lambda: not button.get_state_set().contains(self.Atspi.StateType.ENABLED),
+                  "the button waiting")
+        self.assertEqual(button.get_description(), busy)
+        open(release, "w").close()
+        box = self.wait(lambda: self.window("Code bevat fouten"), "the answer's box")
+        # Answered: while the box is open, the status bar no longer says that it runs.
+        self.wait(lambda: self.status_bar().get_name() != busy, "the running check no longer told")
+        self.key("Return")
+        self.wait(lambda: self.window("Code bevat fouten") is None, "the box closed")
+        self.wait(lambda: button.get_state_set().contains(self.Atspi.StateType.ENABLED),
+                  "the button enabled again")
+        self.assertEqual(button.get_description(), "Controleer Syntax")
+
     def test_check_syntax_results_are_read_from_their_box(self):
         # A fault and a warning: the box says faults; warnings alone: it says warnings.
         for text, title in ((b"x = ;\ny = 9999999999;\nreturn x;\n", "Code bevat fouten"),
@@ -346,6 +515,29 @@ class MenuBarFromTheKeyboard(EditorCase):
 
 
 class WindowsAndBoxes(EditorCase):
+    def test_goto_line_says_the_servers_lines_and_answers_a_number_beyond_them(self):
+        self.start(b"@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n")
+        self.key("ctrl+g")
+        dialog = self.wait(lambda: self.window("Ga naar regel"), "the dialog")
+        said = lambda: [n.get_name() for n in descendants(dialog)]
+        self.assertIn("Op de server: regel 1-3 is de code, regel 4 het einde ervan.", said())
+        number = self.wait(lambda: self.find(dialog, self.Atspi.Role.TEXT), "the number box")
+        self.wait(lambda: number.get_state_set().contains(self.Atspi.StateType.FOCUSED),
+                  "the focus in the number box")
+        self.key("9")
+        self.key("Return")
+        problem = "Regel 9 bestaat niet: geef een regelnummer van 1 tot en met 4."
+        self.wait(lambda: problem in said(), "the number answered in the dialog")
+        self.assertEqual(number.get_description(), problem)
+        # Ticking the doubling client's box: the server counts twice as many lines.
+        self.key("Tab")
+        self.key("Tab")
+        self.key("space")
+        self.wait(lambda: "Op de server: regel 1-7 is de code, regel 8 het einde ervan." in said(),
+                  "the doubled span")
+        self.key("Escape")
+        self.wait(lambda: self.window("Ga naar regel") is None, "the dialog closed")
+
     def test_search_and_print_options_windows_name_their_boxes_and_close_on_escape(self):
         self.start(b"return 1;\n")
         self.key("ctrl+f")

@@ -128,6 +128,13 @@ const TKeyCase KeyCases[] = {
   {.Name = "GotoLineTakesTheEditorsNumberWithTheBoxCleared", .Keys = "ctrl+g <Ga naar regel> Tab space shift+Tab '2' Return <main> 'X' ctrl+s", .Saved = "@program #12:go this none this\nXx = 1;\ny = 2;\nz = 3;\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n"},
   {.Name = "GotoLineTakesADoublingClientsNumber", .Keys = "ctrl+g <Ga naar regel> Tab Tab space shift+Tab shift+Tab '4' Return <main> 'X' ctrl+s", .Saved = "@program #12:go this none this\nx = 1;\nXy = 2;\nz = 3;\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n"},
   {.Name = "GotoLineInAPlainFile", .Keys = "ctrl+g <Ga naar regel> '2' Return <main> 'X' ctrl+s", .Saved = "abcd\nXefgh\nijkl\n"},
+  // The server's 5 through a doubling client is the empty line sent after the editor's
+  // line 3: the caret goes to that code line, as a fault's message there names it.
+  {.Name = "GotoLineTakesADoublingClientsOddNumberToTheLineBefore", .Keys = "ctrl+g <Ga naar regel> Tab Tab space shift+Tab shift+Tab '5' Return <main> 'X' ctrl+s", .Saved = "@program #12:go this none this\nx = 1;\nXy = 2;\nz = 3;\n.\n", .Before = "@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n"},
+  // A number beyond the document is answered in the dialog, which stays for another
+  // (the number typed is selected, so the next one replaces it).
+  {.Name = "GotoLineBeyondTheEndStaysForAnotherNumber", .Keys = "ctrl+g <Ga naar regel> '9' Return '2' Return <main> 'X' ctrl+s", .Saved = "abcd\nXefgh\nijkl\n"},
+  {.Name = "GotoLineBeyondTheServersEndStaysForAnotherNumber", .Keys = "ctrl+g <Ga naar regel> '5' Return '4' Return <main> 'X' ctrl+s", .Saved = "@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\nX.\n", .Before = "@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n"},
 };
 // clang-format on
 
@@ -212,11 +219,14 @@ TFileStamp StampOf(const std::string& path) {
 // One run of the editor for one case: its folder, home, X server and process.
 class TEditorRun {
 public:
-  explicit TEditorRun(const TKeyCase& c) : FCase(c) {
+  // `home`: the user's home folder, kept from one run to the next; empty for one of the
+  // run's own.
+  explicit TEditorRun(const TKeyCase& c, const std::string& home = {}) : FCase(c) {
     char pattern[] = "/tmp/tolmar-desktop-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
     FFolder = pattern;
-    mkdir((FFolder + "/home").c_str(), 0700);
+    const std::string userHome = home.empty() ? FFolder + "/home" : home;
+    mkdir(userHome.c_str(), 0700);
     mkdir((FFolder + "/runtime").c_str(), 0700);
     FFile = FFolder + "/" + c.File;
     if (!c.Untitled) std::ofstream(FFile, std::ios::binary) << c.Before;
@@ -229,9 +239,9 @@ public:
     // The editor runs on the X server whatever platform the test suite chose for itself.
     spec.Env = {{"DISPLAY", FX.name()},
                 {"QT_QPA_PLATFORM", "xcb"},
-                {"HOME", FFolder + "/home"},
-                {"XDG_CONFIG_HOME", FFolder + "/home/.config"},
-                {"XDG_STATE_HOME", FFolder + "/home/.local/state"},
+                {"HOME", userHome},
+                {"XDG_CONFIG_HOME", userHome + "/.config"},
+                {"XDG_STATE_HOME", userHome + "/.local/state"},
                 {"XDG_RUNTIME_DIR", FFolder + "/runtime"}};
     spec.Folder = FFolder;
     spec.LogPath = FFolder + "/editor.log";
@@ -402,6 +412,35 @@ TEST_P(DesktopKeys, GiveWhatTheUserExpects) {
 
 INSTANTIATE_TEST_SUITE_P(Desktop, DesktopKeys, ::testing::ValuesIn(KeyCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// "Ga naar regel" keeps the answer for a doubling client from one start to the next: the
+// box ticked in the first run holds in the second, where the server's 4 is the editor's
+// line 3.
+TEST(DesktopGotoLine, TheDoublingClientIsRememberedAtTheNextStart) {
+  char pattern[] = "/tmp/tolmar-desktop-home-XXXXXX";
+  ASSERT_TRUE(mkdtemp(pattern));
+  const std::string home = pattern;
+  const char* verb = "@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n";
+  const TKeyCase runs[] = {
+      {.Name = "FirstStartTicksTheBox",
+       .Keys = "ctrl+g <Ga naar regel> Tab Tab space shift+Tab shift+Tab '2' Return <main> 'X' ctrl+s",
+       .Saved = "@program #12:go this none this\nXx = 1;\ny = 2;\nz = 3;\n.\n", .Before = verb},
+      {.Name = "NextStartCountsDoubled", .Keys = "ctrl+g <Ga naar regel> '4' Return <main> 'X' ctrl+s",
+       .Saved = "@program #12:go this none this\nx = 1;\nXy = 2;\nz = 3;\n.\n", .Before = verb},
+  };
+  for (const TKeyCase& c : runs) {
+    SCOPED_TRACE(c.Name);
+    try {
+      TEditorRun run(c, home);
+      run.playUntilSaved();
+      run.judge();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+}
 
 // Code opmaken on a verb the server compiles, however long its chains: the editor lists
 // it as the server does (the saved file) and lives on.

@@ -37,8 +37,18 @@ def wait_until(condition, timeout=60.0, step=0.02, pump=None):
         time.sleep(step)
 
 
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
 class XKeys:
-    """Keys and clicks through XTEST, as a keyboard and a mouse give them."""
+    """Keys and clicks through XTEST, as a keyboard and a mouse give them, and what the
+    screen shows."""
 
     def __init__(self, display):
         self.x11 = ctypes.CDLL("libX11.so.6")
@@ -113,6 +123,32 @@ class XKeys:
             self.close()
             self.dpy = self.x11.XOpenDisplay(display.encode())
         self.chord(name)
+
+    def colours(self, x, y, width, height):
+        """The colours (0xRRGGBB) shown in a rectangle of the screen, as a set."""
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.POINTER(XImage)
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        z_pixmap = 2
+        image = self.x11.XGetImage(self.dpy, self.x11.XDefaultRootWindow(self.dpy), int(x), int(y),
+                                   int(width), int(height), 0xFFFFFFFF, z_pixmap)
+        if not image:
+            return set()
+        im = image.contents
+        if im.bits_per_pixel != 32:
+            raise RuntimeError("a screen of %d bits per pixel" % im.bits_per_pixel)
+        raw = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+        found = set()
+        for row in range(im.height):
+            line = raw[row * im.bytes_per_line: row * im.bytes_per_line + 4 * im.width]
+            # Blue, green, red and a spare byte per pixel (the server's byte order here).
+            found.update(int.from_bytes(line[i:i + 3], "little") for i in range(0, len(line), 4))
+        self.x11.XFree(im.data)
+        self.x11.XFree(image)
+        return found
 
     def click(self, x, y):
         # A click activates the window under it (there is no window manager).

@@ -71,6 +71,53 @@ class TestFaultMarks : public QObject
     Q_OBJECT
 
 private slots:
+    // Lines hidden under a fold give their sign to the folded line above them, the worst
+    // of its own and theirs; shown again, the sign goes. Folds change without a notice, so
+    // the signs follow when the view is painted.
+    void aFoldedLineShowsTheSignOfTheFaultsItHides_data()
+    {
+        QTest::addColumn<int>("first");  // the lines hidden (from 1)
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QList<int>>("foldedErrors");
+        QTest::addColumn<QList<int>>("foldedWarnings");
+        QTest::newRow("an error hidden") << 2 << 3 << QList<int>{1} << QList<int>{};
+        QTest::newRow("nothing faulty hidden") << 3 << 3 << QList<int>{} << QList<int>{};
+        QTest::newRow("a line with a fault folds another") << 3 << 5 << QList<int>{2}
+                                                            << QList<int>{};
+    }
+
+    void aFoldedLineShowsTheSignOfTheFaultsItHides()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QList<int>, foldedErrors);
+        QFETCH(QList<int>, foldedWarnings);
+        Fixture f;
+        f.editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.editor));
+        f.view()->SendScintilla(Sci::SCI_HIDELINES, long(first - 1), long(last - 1));
+        f.view()->viewport()->repaint();
+        QCOMPARE(markedLines(f.view(), f.marks.foldedErrorMarker()), foldedErrors);
+        QCOMPARE(markedLines(f.view(), f.marks.foldedWarningMarker()), foldedWarnings);
+        // The faults themselves keep their own marks, places and messages.
+        QCOMPARE(markedLines(f.view(), f.marks.errorMarker()), (QList<int>{2, 4}));
+        f.view()->SendScintilla(Sci::SCI_SHOWLINES, long(first - 1), long(last - 1));
+        f.view()->viewport()->repaint();
+        QCOMPARE(markedLines(f.view(), f.marks.foldedErrorMarker()), QList<int>{});
+    }
+
+    void aFoldedWarningOnly()
+    {
+        Fixture f;
+        f.marks.setDiagnostics({fault(3, 1, 1, true, "Regel 3: waarschuwing: W")});
+        f.editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.editor));
+        f.view()->SendScintilla(Sci::SCI_HIDELINES, 2L, 3L);
+        f.view()->viewport()->repaint();
+        QCOMPARE(markedLines(f.view(), f.marks.foldedWarningMarker()), QList<int>{2});
+        QCOMPARE(markedLines(f.view(), f.marks.foldedErrorMarker()), QList<int>{});
+    }
+
     void marksAndUnderlinesLandOnTheFaults()
     {
         Fixture f;

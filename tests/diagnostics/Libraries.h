@@ -8,6 +8,8 @@
 // The libraries and the helper these tests run.
 inline QString naiveLibrary() { return QStringLiteral(NAIVE_LIBRARY); }
 inline QString parserLibrary() { return QStringLiteral(PARSER_LIBRARY); }
+// The validator tests' stand-in that crashes on a first line "crash".
+inline QString crashingLibrary() { return QStringLiteral(CRASHING_LIBRARY); }
 inline QString validatorHost() { return QStringLiteral(VALIDATOR_HOST); }
 
 // Lines from one text, "\n" between them.

@@ -10,6 +10,7 @@
 #include "SynEdit.h"
 #include "SynEditView.h"
 #include "SynFaultMarks.h"
+#include "UserSettings.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -18,11 +19,13 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStatusBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using Sci = QsciScintillaBase;
@@ -85,6 +88,8 @@ private:
     // The window on a new verb file, with its checks on `library` through the real helper.
     std::unique_ptr<TfrmMain> open(const char* text, const QString& library)
     {
+        // Each window starts as on a first start: "Ga naar regel" has not been answered.
+        StoreServerDoubled(false);
         const QString path = dir.filePath(QStringLiteral("verb.moo"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -104,6 +109,39 @@ private:
     }
 
 private slots:
+    // A live check whose helper crashes is told in the status bar once for a run of
+    // crashes, and taken back when a check answers again.
+    void aCrashWhileTypingIsToldOnce()
+    {
+        auto w = open("crash\nreturn 1;\n", crashingLibrary());
+        QVERIFY(w);
+        const QString told = QStringLiteral("De controlebibliotheek is vastgelopen; de fouten in "
+                                            "de code worden niet gemarkeerd. Je tekst is niet "
+                                            "veranderd.");
+        QSignalSpy messages(w->stbEditor, &QStatusBar::messageChanged);
+        TLiveCheck* live = w->Diagnostics()->liveCheck();
+        live->checkNow();
+        QTRY_COMPARE_WITH_TIMEOUT(w->stbEditor->currentMessage(), told, WaitMs);
+        QSignalSpy answers(live->client(), &TValidatorClient::finished);
+        // Another notice takes its place; the next crash leaves that one.
+        w->stbEditor->showMessage(QStringLiteral("iets anders"));
+        live->checkNow();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, WaitMs);
+        QCOMPARE(answers[0][0].value<TValidatorResult>().Status,
+                 TValidatorResult::TStatus::Crashed);
+        QCOMPARE(w->stbEditor->currentMessage(), QStringLiteral("iets anders"));
+        QCOMPARE(std::count_if(messages.begin(), messages.end(),
+                               [&](const QList<QVariant>& m) { return m[0].toString() == told; }),
+                 1);
+        // A check that answers takes the notice back; a crash after it is told again.
+        w->stbEditor->showMessage(told);
+        w->editEditor->setCaretXY({1, 1});
+        QTest::keyClicks(w->editEditor->view(), "x");
+        QTRY_VERIFY_WITH_TIMEOUT(w->stbEditor->currentMessage() != told, WaitMs);
+        QTest::keyClick(w->editEditor->view(), Qt::Key_Backspace);
+        QTRY_COMPARE_WITH_TIMEOUT(w->stbEditor->currentMessage(), told, WaitMs);
+    }
+
     void twoFaultsAreMarkedWhereTheyAreAndF8VisitsThem()
     {
         auto w = open(TwoFaults, parserLibrary());
@@ -183,7 +221,7 @@ private slots:
         TSynEditView* view = w->editEditor->view();
         QTRY_VERIFY_WITH_TIMEOUT(markedLines(*w).contains(line), WaitMs);
         if (doubled) {
-            // The user says so in "Ga naar regel", for the rest of the run.
+            // The user says so in "Ga naar regel".
             QTimer::singleShot(0, this, [] {
                 QWidget* dialog = QApplication::activeModalWidget();
                 QVERIFY(dialog);

@@ -63,8 +63,9 @@ TEST(LocalEditFile, ServerNumbersTheCodeFromTheLineAfterTheHeader) {
       // The end of the code (the server's "Line 4" for three lines) is the footer.
       {"one line each", false, {0, 1, 2, 3, 4}, {2, 3, 4, 5, 6, 7, 8, 9}, 4},
       // Lines 1, 3, 5 are the empty lines the client sends after the header and each code
-      // line, and lead to the code line after them; the end of the code is line 8.
-      {"an empty line after each", true, {0, 2, 4, 6, 8}, {2, 2, 3, 3, 4, 4, 5, 5}, 8},
+      // line: each leads to the code line before it (line 1 to the first code line); the
+      // end of the code is line 8.
+      {"an empty line after each", true, {0, 2, 4, 6, 8}, {2, 2, 2, 3, 3, 4, 4, 5}, 8},
   };
   const TLocalEditWrapper w = WrapperOf(Verb);
   for (const TNumberCase& c : cases) {
@@ -77,6 +78,8 @@ TEST(LocalEditFile, ServerNumbersTheCodeFromTheLineAfterTheHeader) {
     for (int s = 1; s <= 8; ++s) editor.append(lines.editorLine(s));
     EXPECT_EQ(editor, c.EditorOfServerLines1To8);
     EXPECT_EQ(lines.lastServerLine(), c.Last);
+    // The number a fault's message shows for a line leads back to that line.
+    for (int e = 2; e <= 5; ++e) EXPECT_EQ(lines.editorLine(lines.serverLine(e)), e) << e;
   }
   // A plain document: the server's numbers are the editor's.
   const TServerLines plain(WrapperOf("abcd\nefgh\n"), true);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -141,10 +142,22 @@ void TestCheckSyntaxWindow::windowWorksWhileTheLibraryTakesItsTime()
     QCOMPARE(slurp(path), "wait:" + release.toLocal8Bit() + "\ntyped\n");
     QVERIFY(w.Parser()->busy());
     QVERIFY(answerer.seen.isEmpty());
+    // Half a second on, the status bar says that the check runs, and the button waits for
+    // it: a second press is not taken.
+    const QString running =
+        QStringLiteral("Controleer Syntax: de controlebibliotheek is nog bezig\u2026");
+    QTRY_COMPARE_WITH_TIMEOUT(w.stbEditor->currentMessage(), running, WaitMs);
+    QVERIFY(!w.cmdCheckSyntax->isEnabled());
+    QCOMPARE(w.cmdCheckSyntax->toolTip(), running);
+    w.cmdCheckSyntaxClick();
 
     spit(release, "");
     QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 1, WaitMs);
     QCOMPARE(answerer.seen[0].second, QStringLiteral("fine"));
+    QTRY_VERIFY(w.cmdCheckSyntax->isEnabled());
+    QCOMPARE(w.stbEditor->currentMessage(), QString());
+    QCOMPARE(w.cmdCheckSyntax->toolTip(), QStringLiteral("Controleer Syntax"));
+    QVERIFY(!w.Parser()->busy());
 }
 
 void TestCheckSyntaxWindow::libraryThatNeverAnswersIsEnded()

@@ -98,6 +98,8 @@ void TestValidatorClient::libraryState()
     QTRY_VERIFY_WITH_TIMEOUT(c.client.libraryState() != TLibraryState::Loading, WaitMs);
     QCOMPARE(c.client.libraryState(), state);
     QCOMPARE(c.client.hasEntry(), hasEntry);
+    // The loader's reason is kept for the user.
+    QCOMPARE(!c.client.loadError().isEmpty(), state == TLibraryState::NotLoaded);
 }
 
 void TestValidatorClient::answers_data()

@@ -142,9 +142,12 @@ void TestValidatorHost::hello()
     QCOMPARE(frame.Kind, TKind::Hello);
     uint32_t version = 0;
     uint32_t got = 0;
-    QVERIFY(DecodeHello(frame.Payload, version, got));
+    std::string loadError;
+    QVERIFY(DecodeHello(frame.Payload, version, got, &loadError));
     QCOMPARE(version, Version);
     QCOMPARE(got, flags);
+    // A file that does not load comes with the loader's reason; anything else with none.
+    QCOMPARE(!loadError.empty(), library == QStringLiteral("not_a_library"));
 
     if (!(flags & ValidateEntry)) {
         const Reply reply = validate(host, 5, {"x = 1;"});
