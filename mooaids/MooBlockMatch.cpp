@@ -14,17 +14,17 @@ namespace {
 class CommentStates {
 public:
   CommentStates(const LineSource& source, const FoldModel* folds)
-      : folds_(folds && folds->lineCount() == source.lineCount() ? folds : nullptr) {
-    if (!folds_) states_ = lineStates(source, source.lineCount());
+      : FFolds(folds && folds->lineCount() == source.lineCount() ? folds : nullptr) {
+    if (!FFolds) FStates = lineStates(source, source.lineCount());
   }
-  const FoldModel* folds() const { return folds_; }
+  const FoldModel* folds() const { return FFolds; }
   TextState at(int line) const {
-    return folds_ ? folds_->entryState(line) : states_[size_t(line)];
+    return FFolds ? FFolds->entryState(line) : FStates[size_t(line)];
   }
 
 private:
-  const FoldModel* folds_;
-  std::vector<TextState> states_;
+  const FoldModel* FFolds;
+  std::vector<TextState> FStates;
 };
 
 // Walks the block words of the document one by one, forwards or backwards, from a
@@ -34,25 +34,25 @@ class WordWalker {
 public:
   WordWalker(const LineSource& source, const CommentStates& comments, BlockWordPlace from,
              bool forward)
-      : source_(source), comments_(comments), folds_(comments.folds()), forward_(forward),
-        line_(from.line) {
-    load(line_);
+      : FSource(source), FComments(comments), FFolds(comments.folds()), FForward(forward),
+        FLine(from.line) {
+    load(FLine);
     // Position just beyond the starting word in the walking direction.
-    auto it = std::find_if(words_.begin(), words_.end(),
+    auto it = std::find_if(FWords.begin(), FWords.end(),
                            [&](const BlockWordPlace& w) { return w.start == from.start; });
-    index_ = int(it - words_.begin()) + (forward ? 1 : -1);
+    FIndex = int(it - FWords.begin()) + (forward ? 1 : -1);
   }
 
   // The next word; `nested` (blocks entered and not left) is kept up to date across lines
   // that are skipped.
   bool next(BlockWordPlace& word, int& nested) {
-    while (index_ < 0 || index_ >= int(words_.size())) {
+    while (FIndex < 0 || FIndex >= int(FWords.size())) {
       if (!advance(nested)) return false;
-      load(line_);
-      index_ = forward_ ? 0 : int(words_.size()) - 1;
+      load(FLine);
+      FIndex = FForward ? 0 : int(FWords.size()) - 1;
     }
-    word = words_[size_t(index_)];
-    index_ += forward_ ? 1 : -1;
+    word = FWords[size_t(FIndex)];
+    FIndex += FForward ? 1 : -1;
     return true;
   }
 
@@ -62,43 +62,43 @@ private:
   // the count would drop back to zero is known, and every line that stays above it
   // only opens and closes blocks within.
   bool advance(int& nested) {
-    const int count = source_.lineCount();
-    const int step = forward_ ? 1 : -1;
-    if (!folds_) {
-      line_ += step;
-      return line_ >= 0 && line_ < count;
+    const int count = FSource.lineCount();
+    const int step = FForward ? 1 : -1;
+    if (!FFolds) {
+      FLine += step;
+      return FLine >= 0 && FLine < count;
     }
     // The depth at the boundary just crossed: the start of the next line going forwards,
     // the start of the line just left going backwards.
-    const int boundary = forward_ ? line_ + 1 : line_;
+    const int boundary = FForward ? FLine + 1 : FLine;
     if (boundary >= count) return false;
-    const int depth = folds_->startDepth(boundary);
+    const int depth = FFolds->startDepth(boundary);
     const int floor = depth - nested;
-    line_ += step;
-    while (line_ >= 0 && line_ < count &&
-           (nested > 0 ? folds_->level(line_) > floor : !folds_->hasBlockWords(line_)))
-      line_ += step;
-    if (line_ < 0 || line_ >= count) return false;
+    FLine += step;
+    while (FLine >= 0 && FLine < count &&
+           (nested > 0 ? FFolds->level(FLine) > floor : !FFolds->hasBlockWords(FLine)))
+      FLine += step;
+    if (FLine < 0 || FLine >= count) return false;
     // The count where the line is entered: at its start going forwards, at its end
     // (the next line's start) going backwards.
-    if (nested > 0) nested = folds_->startDepth(forward_ ? line_ : line_ + 1) - floor;
+    if (nested > 0) nested = FFolds->startDepth(FForward ? FLine : FLine + 1) - floor;
     return true;
   }
 
   void load(int line) {
-    words_.clear();
-    scanCodeBlockWords(source_.line(line), comments_.at(line), [&](const BlockWordHit& hit) {
-      words_.push_back(BlockWordPlace{line, hit.start, hit.length, hit.word});
+    FWords.clear();
+    scanCodeBlockWords(FSource.line(line), FComments.at(line), [&](const BlockWordHit& hit) {
+      FWords.push_back(BlockWordPlace{line, hit.start, hit.length, hit.word});
     });
   }
 
-  const LineSource& source_;
-  const CommentStates& comments_;
-  const FoldModel* folds_;
-  bool forward_;
-  int line_;
-  int index_ = 0;
-  std::vector<BlockWordPlace> words_;
+  const LineSource& FSource;
+  const CommentStates& FComments;
+  const FoldModel* FFolds;
+  bool FForward;
+  int FLine;
+  int FIndex = 0;
+  std::vector<BlockWordPlace> FWords;
 };
 
 }  // namespace

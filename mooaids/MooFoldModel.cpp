@@ -39,7 +39,7 @@ FoldModel::LineBlocks FoldModel::summarise(std::string_view line, TextState entr
 }
 
 int FoldModel::level(int line) const {
-  return std::max(0, start_[size_t(line)] - int(lines_[size_t(line)].drop));
+  return std::max(0, FStart[size_t(line)] - int(FLines[size_t(line)].drop));
 }
 
 int FoldModel::foldEnd(int header) const {
@@ -62,22 +62,22 @@ std::vector<int> FoldModel::foldHeadersAround(int line) const {
 }
 
 void FoldModel::clear() {
-  lines_.clear();
-  start_.clear();
-  complete_ = true;
+  FLines.clear();
+  FStart.clear();
+  FComplete = true;
 }
 
 void FoldModel::reset(const LineSource& source) {
   const int n = source.lineCount();
-  lines_.resize(size_t(n));
-  start_.assign(size_t(n), 0);
+  FLines.resize(size_t(n));
+  FStart.assign(size_t(n), 0);
   TextState state = TextState::Code;
   for (int i = 0; i < n; ++i) {
-    lines_[size_t(i)] = summarise(source.line(i), state);
-    state = TextState(lines_[size_t(i)].stateAfter);
+    FLines[size_t(i)] = summarise(source.line(i), state);
+    state = TextState(FLines[size_t(i)].stateAfter);
   }
   propagate(0, n);
-  complete_ = true;
+  FComplete = true;
 }
 
 void FoldModel::reset(std::string_view text) {
@@ -86,43 +86,43 @@ void FoldModel::reset(std::string_view text) {
 }
 
 void FoldModel::begin(int expectedLines) {
-  lines_.clear();
-  start_.clear();
-  lines_.reserve(size_t(std::max(0, expectedLines)));
-  start_.reserve(size_t(std::max(0, expectedLines)));
-  complete_ = false;
-  scanPos_ = 0;
-  scanState_ = TextState::Code;
-  scanDepth_ = 0;
+  FLines.clear();
+  FStart.clear();
+  FLines.reserve(size_t(std::max(0, expectedLines)));
+  FStart.reserve(size_t(std::max(0, expectedLines)));
+  FComplete = false;
+  FScanPos = 0;
+  FScanState = TextState::Code;
+  FScanDepth = 0;
 }
 
 bool FoldModel::scanMore(std::string_view text, int lines) {
   // Start depths as propagate() sets them: the lines come in order, so each line's depth
   // follows from the one before it.
-  for (int n = 0; !complete_ && n < lines; ++n) {
-    const size_t pos = std::min(scanPos_, text.size());
+  for (int n = 0; !FComplete && n < lines; ++n) {
+    const size_t pos = std::min(FScanPos, text.size());
     const auto* lf = static_cast<const char*>(std::memchr(text.data() + pos, '\n', text.size() - pos));
     const size_t end = lf ? size_t(lf - text.data()) : text.size();
-    const LineBlocks blocks = summarise(text.substr(pos, end - pos), scanState_);
-    lines_.push_back(blocks);
-    start_.push_back(scanDepth_);
-    scanDepth_ = std::max(0, scanDepth_ - int(blocks.drop)) + int(blocks.rise);
-    scanState_ = TextState(blocks.stateAfter);
-    scanPos_ = end + 1;
-    if (!lf) complete_ = true;
+    const LineBlocks blocks = summarise(text.substr(pos, end - pos), FScanState);
+    FLines.push_back(blocks);
+    FStart.push_back(FScanDepth);
+    FScanDepth = std::max(0, FScanDepth - int(blocks.drop)) + int(blocks.rise);
+    FScanState = TextState(blocks.stateAfter);
+    FScanPos = end + 1;
+    if (!lf) FComplete = true;
   }
-  return complete_;
+  return FComplete;
 }
 
 int FoldModel::propagate(int line, int stable) {
   const int n = lineCount();
   int lastChanged = line - 1;
-  std::int32_t depth = line == 0 ? 0 : level(line - 1) + int(lines_[size_t(line - 1)].rise);
+  std::int32_t depth = line == 0 ? 0 : level(line - 1) + int(FLines[size_t(line - 1)].rise);
   for (int i = line; i < n; ++i) {
-    if (i >= stable && start_[size_t(i)] == depth) break;
-    if (start_[size_t(i)] != depth) lastChanged = i;
-    start_[size_t(i)] = depth;
-    depth = std::max(0, depth - int(lines_[size_t(i)].drop)) + int(lines_[size_t(i)].rise);
+    if (i >= stable && FStart[size_t(i)] == depth) break;
+    if (FStart[size_t(i)] != depth) lastChanged = i;
+    FStart[size_t(i)] = depth;
+    depth = std::max(0, depth - int(FLines[size_t(i)].drop)) + int(FLines[size_t(i)].rise);
   }
   return lastChanged;
 }
@@ -134,29 +134,29 @@ FoldModel::Changed FoldModel::update(const LineSource& source, int first, int re
   bool summaryChanged = removed != added;
   // How the line after the edit started before it.
   TextState oldEntry = first + removed > 0
-                           ? TextState(lines_[size_t(first + removed - 1)].stateAfter)
+                           ? TextState(FLines[size_t(first + removed - 1)].stateAfter)
                            : TextState::Code;
   if (added < removed) {
-    lines_.erase(lines_.begin() + first + added, lines_.begin() + first + removed);
-    start_.erase(start_.begin() + first + added, start_.begin() + first + removed);
+    FLines.erase(FLines.begin() + first + added, FLines.begin() + first + removed);
+    FStart.erase(FStart.begin() + first + added, FStart.begin() + first + removed);
   } else if (added > removed) {
-    lines_.insert(lines_.begin() + first + removed, size_t(added - removed), LineBlocks{});
+    FLines.insert(FLines.begin() + first + removed, size_t(added - removed), LineBlocks{});
     // A new line's start depth is unknown: a value no depth takes forces its computation.
-    start_.insert(start_.begin() + first + removed, size_t(added - removed), -1);
+    FStart.insert(FStart.begin() + first + removed, size_t(added - removed), -1);
   }
   int end = first + added;  // the lines [first, end) are summed up afresh
   for (int i = first; i < end; ++i) {
     const LineBlocks now = summarise(source.line(i), entryState(i));
-    if (!(now == lines_[size_t(i)])) summaryChanged = true;
-    lines_[size_t(i)] = now;
+    if (!(now == FLines[size_t(i)])) summaryChanged = true;
+    FLines[size_t(i)] = now;
   }
   // A comment opened or closed by the edit, or a 0xFF typed or taken away: the lines after
   // it are read again until one starts as it did before.
   while (end < lineCount() && entryState(end) != oldEntry) {
-    oldEntry = TextState(lines_[size_t(end)].stateAfter);
+    oldEntry = TextState(FLines[size_t(end)].stateAfter);
     const LineBlocks now = summarise(source.line(end), entryState(end));
-    if (!(now == lines_[size_t(end)])) summaryChanged = true;
-    lines_[size_t(end)] = now;
+    if (!(now == FLines[size_t(end)])) summaryChanged = true;
+    FLines[size_t(end)] = now;
     ++end;
   }
   if (!summaryChanged) return {};

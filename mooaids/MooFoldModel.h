@@ -49,23 +49,23 @@ public:
   // needs the whole text scanned.
   void begin(int expectedLines = 0);
   bool scanMore(std::string_view text, int lines);
-  bool complete() const { return complete_; }
+  bool complete() const { return FComplete; }
   // The `removed` lines from `first` on were replaced by `added` lines, which `source`
   // now holds (every other line is as before).
   Changed update(const LineSource& source, int first, int removed, int added);
   void clear();
 
-  int lineCount() const { return int(lines_.size()); }
+  int lineCount() const { return int(FLines.size()); }
   // Blocks open around the line: the depth at its start, lowered by its own closers.
   int level(int line) const;
   // The depth at the start of the line.
-  int startDepth(int line) const { return start_[size_t(line)]; }
+  int startDepth(int line) const { return FStart[size_t(line)]; }
   // A block opens on the line and stays open after it.
-  bool isHeader(int line) const { return lines_[size_t(line)].rise > 0; }
-  bool hasBlockWords(int line) const { return lines_[size_t(line)].words; }
+  bool isHeader(int line) const { return FLines[size_t(line)].rise > 0; }
+  bool hasBlockWords(int line) const { return FLines[size_t(line)].words; }
   // How the line starts: in code, inside a comment or after the end of the text.
   TextState entryState(int line) const {
-    return line > 0 ? TextState(lines_[size_t(line - 1)].stateAfter) : TextState::Code;
+    return line > 0 ? TextState(FLines[size_t(line - 1)].stateAfter) : TextState::Code;
   }
   // The last line of the fold that `header` heads: the lines after it that lie deeper.
   int foldEnd(int header) const;
@@ -89,13 +89,13 @@ private:
   // whose start depth stays the same. Answers the last line whose start depth changed.
   int propagate(int line, int stable);
 
-  std::vector<LineBlocks> lines_;
-  std::vector<std::int32_t> start_;  // depth at the start of each line
+  std::vector<LineBlocks> FLines;
+  std::vector<std::int32_t> FStart;  // depth at the start of each line
   // Where scanMore() goes on: the offset of the next line, how it starts and at what depth.
-  bool complete_ = true;
-  size_t scanPos_ = 0;
-  TextState scanState_ = TextState::Code;
-  std::int32_t scanDepth_ = 0;
+  bool FComplete = true;
+  size_t FScanPos = 0;
+  TextState FScanState = TextState::Code;
+  std::int32_t FScanDepth = 0;
 };
 
 }  // namespace mooaids

@@ -106,74 +106,74 @@ int codeEndFrom(std::string_view line, int pos) {
 }  // namespace
 
 LineTokenizer::LineTokenizer(std::string_view line, TextState entry)
-    : line_(detail::upToNul(line)), state_(entry) {
-  codeEnd_ = state_ == TextState::Code ? codeEndFrom(line_, 0) : 0;
+    : FLine(detail::upToNul(line)), FState(entry) {
+  FCodeEnd = FState == TextState::Code ? codeEndFrom(FLine, 0) : 0;
 }
 
 bool LineTokenizer::next(Token& token) {
   using mooparser::lexical::Stop;
-  if (pos_ >= int(line_.size())) return false;
-  if (pos_ == codeEnd_) {
+  if (FPos >= int(FLine.size())) return false;
+  if (FPos == FCodeEnd) {
     // The code stops at a "/*" or a 0xFF; or the line starts past it.
-    const int start = pos_;
-    int body = pos_;
-    if (state_ == TextState::Code) {
-      const bool ended = static_cast<unsigned char>(line_[size_t(pos_)]) ==
+    const int start = FPos;
+    int body = FPos;
+    if (FState == TextState::Code) {
+      const bool ended = static_cast<unsigned char>(FLine[size_t(FPos)]) ==
                          mooparser::lexical::kEndOfText;
-      state_ = ended ? TextState::Ended : TextState::Comment;
-      body = pos_ + 2;
+      FState = ended ? TextState::Ended : TextState::Comment;
+      body = FPos + 2;
     }
-    if (state_ == TextState::Comment) {
+    if (FState == TextState::Comment) {
       // A comment: to its "*/", or to the line end when it runs on.
       const mooparser::lexical::CommentEnd comment =
-          mooparser::lexical::scanComment(line_, std::uint32_t(body));
+          mooparser::lexical::scanComment(FLine, std::uint32_t(body));
       if (comment.stop == Stop::Closed) {
-        state_ = TextState::Code;
-        pos_ = int(comment.end);
-        codeEnd_ = codeEndFrom(line_, pos_);
+        FState = TextState::Code;
+        FPos = int(comment.end);
+        FCodeEnd = codeEndFrom(FLine, FPos);
       } else {
-        if (comment.stop == Stop::EndOfText) state_ = TextState::Ended;
-        pos_ = int(line_.size());
+        if (comment.stop == Stop::EndOfText) FState = TextState::Ended;
+        FPos = int(FLine.size());
       }
     } else {
-      pos_ = int(line_.size());  // after the end of the text
+      FPos = int(FLine.size());  // after the end of the text
     }
-    token = Token{start, pos_ - start, TokenKind::Comment};
+    token = Token{start, FPos - start, TokenKind::Comment};
     return true;
   }
   // The code before the next comment is cut the highlighter's way.
-  const int n = codeEnd_;
-  const std::string_view code = line_.substr(0, size_t(n));
+  const int n = FCodeEnd;
+  const std::string_view code = FLine.substr(0, size_t(n));
   const auto* s = reinterpret_cast<const unsigned char*>(code.data());
-  const int start = pos_;
+  const int start = FPos;
   TokenKind kind = TokenKind::Other;
-  switch (detail::kChars.of[s[pos_]]) {
+  switch (detail::kChars.of[s[FPos]]) {
     case detail::CharClass::Ident:
       kind = TokenKind::Word;
-      while (pos_ < n && detail::kChars.identifier[s[pos_]]) ++pos_;
+      while (FPos < n && detail::kChars.identifier[s[FPos]]) ++FPos;
       break;
     case detail::CharClass::Sigil:
-      kind = s[pos_] == '$' ? TokenKind::Property : TokenKind::Verb;
-      ++pos_;
-      while (pos_ < n && detail::kChars.identifier[s[pos_]]) ++pos_;
+      kind = s[FPos] == '$' ? TokenKind::Property : TokenKind::Verb;
+      ++FPos;
+      while (FPos < n && detail::kChars.identifier[s[FPos]]) ++FPos;
       break;
     case detail::CharClass::Quote:
       kind = TokenKind::String;
-      pos_ = detail::skipString(code, pos_ + 1);
+      FPos = detail::skipString(code, FPos + 1);
       break;
     case detail::CharClass::Backslash:
-      ++pos_;
-      if (pos_ < n && s[pos_] != '\0' && s[pos_] != '\n' && s[pos_] != '\r') ++pos_;
+      ++FPos;
+      if (FPos < n && s[FPos] != '\0' && s[FPos] != '\n' && s[FPos] != '\r') ++FPos;
       break;
     default:
-      if (s[pos_] <= 32) {
-        while (pos_ < n && s[pos_] != 0 && s[pos_] <= 32) ++pos_;
+      if (s[FPos] <= 32) {
+        while (FPos < n && s[FPos] != 0 && s[FPos] <= 32) ++FPos;
       } else {
-        ++pos_;
+        ++FPos;
       }
       break;
   }
-  token = Token{start, pos_ - start, kind};
+  token = Token{start, FPos - start, kind};
   return true;
 }
 

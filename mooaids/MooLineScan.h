@@ -53,14 +53,14 @@ public:
   // The next token; false at the end of the line.
   bool next(Token& token);
   // How the next line starts (known once the tokens are all read).
-  TextState state() const { return state_; }
+  TextState state() const { return FState; }
 
 private:
-  std::string_view line_;  // up to a NUL, which ends the line
-  int pos_ = 0;
+  std::string_view FLine;  // up to a NUL, which ends the line
+  int FPos = 0;
   // Where the code read now stops: the next comment, the end of the text or the line end.
-  int codeEnd_ = 0;
-  TextState state_ = TextState::Code;
+  int FCodeEnd = 0;
+  TextState FState = TextState::Code;
 };
 
 // The words that open, continue and close MOO blocks.

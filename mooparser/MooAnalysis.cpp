@@ -73,20 +73,20 @@ bool trueLiteral(const SyntaxNode& n)
 class Analysis {
 public:
     Analysis(const MooSyntaxTree& tree, int32_t firstLine, MooDiagnostics& diagnostics)
-        : tree_(tree), facts_(tree), firstLine_(firstLine), diagnostics_(diagnostics)
+        : FTree(tree), FFacts(tree), FFirstLine(firstLine), FDiagnostics(diagnostics)
     {
     }
 
     void run()
     {
-        words_ = facts_.words();
-        cur_.sure.assign(words_, 0);
-        cur_.may.assign(words_, 0);
+        FWords = FFacts.words();
+        FCur.sure.assign(FWords, 0);
+        FCur.may.assign(FWords, 0);
         for (int32_t i = 0; i < static_cast<int32_t>(analysis::predefinedVariables().size()); ++i) {
-            set(cur_.sure, i);
-            set(cur_.may, i);
+            set(FCur.sure, i);
+            set(FCur.may, i);
         }
-        block(tree_[0].a);
+        block(FTree[0].a);
     }
 
 private:
@@ -104,9 +104,9 @@ private:
 
     void assign(int32_t node)
     {
-        const int32_t id = facts_.variableOf(node);
-        set(cur_.sure, id);
-        set(cur_.may, id);
+        const int32_t id = FFacts.variableOf(node);
+        set(FCur.sure, id);
+        set(FCur.may, id);
     }
 
     void warn(const SyntaxNode& at, std::string text)
@@ -115,24 +115,24 @@ private:
     }
     void warnAt(uint32_t line, uint32_t column, uint32_t length, std::string text)
     {
-        diagnostics_.add(firstLine_ + static_cast<int32_t>(line), "waarschuwing: " + text,
+        FDiagnostics.add(FFirstLine + static_cast<int32_t>(line), "waarschuwing: " + text,
                          column + 1, length);
     }
 
     void read(int32_t node)
     {
-        if (cur_.dead)
+        if (FCur.dead)
             return;
-        const int32_t id = facts_.variableOf(node);
-        if (has(cur_.sure, id))
+        const int32_t id = FFacts.variableOf(node);
+        if (has(FCur.sure, id))
             return;
-        const SyntaxNode& n = tree_[node];
+        const SyntaxNode& n = FTree[node];
         const std::string name = "'" + std::string(n.text) + "'";
-        const std::vector<uint32_t>& where = facts_.assignedLines(int32_t(id));
-        if (has(cur_.may, id)) {
+        const std::vector<uint32_t>& where = FFacts.assignedLines(int32_t(id));
+        if (has(FCur.may, id)) {
             std::string lines;
             for (uint32_t l : where)
-                lines += (lines.empty() ? "" : ", ") + std::to_string(firstLine_ + int32_t(l));
+                lines += (lines.empty() ? "" : ", ") + std::to_string(FFirstLine + int32_t(l));
             warn(n, "variabele " + name + " is mogelijk niet toegekend (toegekend op regel " +
                         lines + ", maar niet op elk pad hierheen): E_VARNF als deze regel "
                                 "draait zonder die toekenning");
@@ -141,14 +141,14 @@ private:
                                " is nooit toegekend: E_VARNF zodra deze regel draait";
             if (!where.empty())
                 text += " (de toekenning op regel " +
-                        std::to_string(firstLine_ + int32_t(where.front())) +
+                        std::to_string(FFirstLine + int32_t(where.front())) +
                         " komt hier nooit eerder langs)";
             else if (const std::string_view near = nearestName(n.text); !near.empty())
                 text += " (bedoelde je '" + std::string(near) + "'?)";
             warn(n, std::move(text));
         }
         // The server stops this path here; later reads on it would only repeat this.
-        set(cur_.sure, id);
+        set(FCur.sure, id);
     }
 
     std::string_view nearestName(std::string_view name) const
@@ -156,13 +156,13 @@ private:
         const int limit = name.size() < 5 ? 1 : 2;
         std::string_view best;
         int bestDistance = limit + 1;
-        for (std::size_t id = 0; id < facts_.names().size(); ++id) {
-            if (id >= analysis::predefinedVariables().size() && facts_.assignedLines(int32_t(id)).empty())
+        for (std::size_t id = 0; id < FFacts.names().size(); ++id) {
+            if (id >= analysis::predefinedVariables().size() && FFacts.assignedLines(int32_t(id)).empty())
                 continue;
-            const int d = editDistance(name, facts_.names()[id], limit);
+            const int d = editDistance(name, FFacts.names()[id], limit);
             if (d > 0 && d < bestDistance) {
                 bestDistance = d;
-                best = facts_.names()[id];
+                best = FFacts.names()[id];
             }
         }
         return best;
@@ -170,26 +170,26 @@ private:
 
     void call(int32_t node)
     {
-        const analysis::CallFinding finding = analysis::checkCall(tree_, node);
-        if (!finding.text.empty() && !cur_.dead)
-            warn(tree_[finding.node], finding.text);
-        if (tree_[node].text.size() == 5 && findBuiltin(tree_[node].text) == findBuiltin("raise"))
+        const analysis::CallFinding finding = analysis::checkCall(FTree, node);
+        if (!finding.text.empty() && !FCur.dead)
+            warn(FTree[finding.node], finding.text);
+        if (FTree[node].text.size() == 5 && findBuiltin(FTree[node].text) == findBuiltin("raise"))
             die(node);
     }
 
     void die(int32_t node)
     {
-        if (!cur_.dead)
-            end_ = node;
-        cur_.dead = true;
+        if (!FCur.dead)
+            FEnd = node;
+        FCur.dead = true;
     }
 
     void pushList(int32_t first)
     {
-        const std::size_t from = work_.size();
-        for (int32_t i = first; i >= 0; i = tree_[i].next)
-            work_.push_back({i, 0});
-        std::reverse(work_.begin() + static_cast<std::ptrdiff_t>(from), work_.end());
+        const std::size_t from = FWork.size();
+        for (int32_t i = first; i >= 0; i = FTree[i].next)
+            FWork.push_back({i, 0});
+        std::reverse(FWork.begin() + static_cast<std::ptrdiff_t>(from), FWork.end());
     }
 
     // Evaluates ROOT as the server does, left to right, with its own stack of work.
@@ -197,27 +197,27 @@ private:
     {
         if (root < 0)
             return;
-        const std::size_t base = work_.size();
-        const std::size_t savedBase = saved_.size();
-        work_.push_back({root, 0});
-        while (work_.size() > base) {
-            const Work w = work_.back();
-            work_.pop_back();
+        const std::size_t base = FWork.size();
+        const std::size_t savedBase = FSaved.size();
+        FWork.push_back({root, 0});
+        while (FWork.size() > base) {
+            const Work w = FWork.back();
+            FWork.pop_back();
             step(w);
         }
-        saved_.resize(savedBase);
+        FSaved.resize(savedBase);
     }
 
-    void later(const Work& w) { work_.push_back(w); }
+    void later(const Work& w) { FWork.push_back(w); }
     void now(int32_t node)
     {
         if (node >= 0)
-            work_.push_back({node, 0});
+            FWork.push_back({node, 0});
     }
 
     void step(const Work& w)
     {
-        const SyntaxNode& n = tree_[w.node];
+        const SyntaxNode& n = FTree[w.node];
         switch (n.kind) {
         case SyntaxKind::Variable:
             read(w.node);
@@ -228,12 +228,12 @@ private:
                     later({w.node, 1});
                     now(n.a);
                 } else if (w.step == 1) {
-                    saved_.push_back(cur_);
+                    FSaved.push_back(FCur);
                     later({w.node, 2});
                     now(n.b);
                 } else {
-                    join(cur_, saved_.back());
-                    saved_.pop_back();
+                    join(FCur, FSaved.back());
+                    FSaved.pop_back();
                 }
                 return;
             }
@@ -246,16 +246,16 @@ private:
                 // it came out false.
                 State whenFalse;
                 condition(n.a, whenFalse);
-                saved_.push_back(std::move(whenFalse));
+                FSaved.push_back(std::move(whenFalse));
                 later({w.node, 2});
                 now(n.b);
             } else if (w.step == 2) {
-                std::swap(cur_, saved_.back());
+                std::swap(FCur, FSaved.back());
                 later({w.node, 3});
                 now(n.c);
             } else {
-                join(cur_, saved_.back());
-                saved_.pop_back();
+                join(FCur, FSaved.back());
+                FSaved.pop_back();
             }
             return;
         case SyntaxKind::Catch:
@@ -265,20 +265,20 @@ private:
                 later({w.node, 1});
                 pushList(n.b);
             } else if (w.step == 1) {
-                saved_.push_back(cur_);
+                FSaved.push_back(FCur);
                 later({w.node, 2});
                 now(n.a);
             } else if (w.step == 2) {
-                State handler = std::move(saved_.back());
-                unite(handler.may, facts_.regionOf(w.node));
-                unite(handler.may, cur_.may);
-                saved_.back() = cur_;
-                cur_ = std::move(handler);
+                State handler = std::move(FSaved.back());
+                unite(handler.may, FFacts.regionOf(w.node));
+                unite(handler.may, FCur.may);
+                FSaved.back() = FCur;
+                FCur = std::move(handler);
                 later({w.node, 3});
                 now(n.c);
             } else {
-                join(cur_, saved_.back());
-                saved_.pop_back();
+                join(FCur, FSaved.back());
+                FSaved.pop_back();
             }
             return;
         case SyntaxKind::Assign:
@@ -312,7 +312,7 @@ private:
 
     void assignment(const Work& w, const SyntaxNode& n)
     {
-        const SyntaxNode& target = tree_[n.a];
+        const SyntaxNode& target = FTree[n.a];
         if (target.kind != SyntaxKind::Variable && target.kind != SyntaxKind::List) {
             // An index, range or property: what it names is read first, then the value.
             now(n.b);
@@ -330,22 +330,22 @@ private:
         }
         // Scattering: the server fills every target the list reaches, then runs the
         // defaults of the '?' targets it did not reach, in order.
-        int32_t item = w.step == 1 ? target.a : tree_[w.aux].next;
+        int32_t item = w.step == 1 ? target.a : FTree[w.aux].next;
         if (w.step == 1) {
-            for (int32_t t = target.a; t >= 0; t = tree_[t].next) {
-                const SyntaxNode& tn = tree_[t];
+            for (int32_t t = target.a; t >= 0; t = FTree[t].next) {
+                const SyntaxNode& tn = FTree[t];
                 const int32_t v = tn.kind == SyntaxKind::Splice ? tn.a : t;
-                set(cur_.may, facts_.variableOf(v));
+                set(FCur.may, FFacts.variableOf(v));
                 if (tn.kind != SyntaxKind::Optional)
-                    set(cur_.sure, facts_.variableOf(v));
+                    set(FCur.sure, FFacts.variableOf(v));
             }
         } else {
             assign(w.aux);
         }
-        for (; item >= 0; item = tree_[item].next)
-            if (tree_[item].kind == SyntaxKind::Optional && tree_[item].a >= 0) {
+        for (; item >= 0; item = FTree[item].next)
+            if (FTree[item].kind == SyntaxKind::Optional && FTree[item].a >= 0) {
                 later({w.node, 2, item});
-                now(tree_[item].a);
+                now(FTree[item].a);
                 return;
             }
     }
@@ -366,40 +366,40 @@ private:
     // operator is walked along, not down, however long it is.
     void condition(int32_t root, State& whenFalse)
     {
-        const SyntaxNode& n = tree_[root];
+        const SyntaxNode& n = FTree[root];
         if (n.kind == SyntaxKind::Not) {
             condition(n.a, whenFalse);
-            std::swap(cur_, whenFalse);
+            std::swap(FCur, whenFalse);
             return;
         }
         if (n.kind != SyntaxKind::Binary || (n.op != Tok::AndAnd && n.op != Tok::OrOr)) {
             expression(root);
-            whenFalse = cur_;
+            whenFalse = FCur;
             return;
         }
         std::vector<int32_t> operands; // the chain's operands, the last first
         int32_t left = root;
-        for (; tree_[left].kind == SyntaxKind::Binary && tree_[left].op == n.op;
-             left = tree_[left].a)
-            operands.push_back(tree_[left].b);
+        for (; FTree[left].kind == SyntaxKind::Binary && FTree[left].op == n.op;
+             left = FTree[left].a)
+            operands.push_back(FTree[left].b);
         operands.push_back(left);
         // Where the chain is decided early: false for '&&', true for '||'.
-        State decided = noPath(words_);
+        State decided = noPath(FWords);
         for (auto it = operands.rbegin(); it != operands.rend(); ++it) {
             State otherwise;
             condition(*it, otherwise);
             if (n.op == Tok::AndAnd) {
                 join(decided, otherwise);
             } else {
-                join(decided, cur_);
-                cur_ = std::move(otherwise);
+                join(decided, FCur);
+                FCur = std::move(otherwise);
             }
         }
         if (n.op == Tok::AndAnd) {
             whenFalse = std::move(decided);
         } else {
-            whenFalse = std::move(cur_);
-            cur_ = std::move(decided);
+            whenFalse = std::move(FCur);
+            FCur = std::move(decided);
         }
     }
 
@@ -407,48 +407,48 @@ private:
     // block is marked once and not followed.
     void block(int32_t first)
     {
-        for (int32_t s = first; s >= 0; s = tree_[s].next) {
-            if (cur_.dead) {
+        for (int32_t s = first; s >= 0; s = FTree[s].next) {
+            if (FCur.dead) {
                 // A string on its own is how MOO code writes a comment: that it never
                 // runs is no news.
-                for (; s >= 0; s = tree_[s].next)
+                for (; s >= 0; s = FTree[s].next)
                     if (!isComment(s)) {
                         unreachable(s);
                         break;
                     }
                 return;
             }
-            end_ = -1;
+            FEnd = -1;
             statement(s);
         }
     }
 
     bool isComment(int32_t s) const
     {
-        const SyntaxNode& n = tree_[s];
+        const SyntaxNode& n = FTree[s];
         return n.kind == SyntaxKind::ExprStmt && n.a >= 0 &&
-               tree_[n.a].kind == SyntaxKind::Literal && tree_[n.a].op == Tok::Str;
+               FTree[n.a].kind == SyntaxKind::Literal && FTree[n.a].op == Tok::Str;
     }
 
     void unreachable(int32_t s)
     {
-        const SyntaxNode& n = tree_[s];
+        const SyntaxNode& n = FTree[s];
         std::string cause = "elk pad hierheen eindigt eerder";
-        if (end_ >= 0) {
-            const SyntaxNode& e = tree_[end_];
+        if (FEnd >= 0) {
+            const SyntaxNode& e = FTree[FEnd];
             const char* word = e.kind == SyntaxKind::Return    ? "return"
                                : e.kind == SyntaxKind::Break    ? "break"
                                : e.kind == SyntaxKind::Continue ? "continue"
                                                                 : "raise()";
             cause = std::string("ze volgt op '") + word + "' op regel " +
-                    std::to_string(firstLine_ + int32_t(e.line));
+                    std::to_string(FFirstLine + int32_t(e.line));
         }
         uint32_t length = markLength(n);
         if (n.kind == SyntaxKind::ExprStmt) {
             int32_t leaf = n.a;
-            while (leaf >= 0 && (tree_[leaf].line != n.line || tree_[leaf].column != n.column))
-                leaf = tree_[leaf].a;
-            length = leaf >= 0 ? markLength(tree_[leaf]) : 1;
+            while (leaf >= 0 && (FTree[leaf].line != n.line || FTree[leaf].column != n.column))
+                leaf = FTree[leaf].a;
+            length = leaf >= 0 ? markLength(FTree[leaf]) : 1;
         }
         warnAt(n.line, n.column, length, "deze code draait nooit: " + cause);
     }
@@ -457,27 +457,27 @@ private:
     // which the loop ends without 'break' (unused for one that never ends that way).
     void loopBody(int32_t node, int32_t body, State done, bool runsForever)
     {
-        loops_.push_back(Loop{facts_.variableOf(node), false, State{}});
-        loops_.back().exits.sure.assign(words_, 0);
-        loops_.back().exits.may.assign(words_, 0);
-        loops_.back().exits.dead = true;
+        FLoops.push_back(Loop{FFacts.variableOf(node), false, State{}});
+        FLoops.back().exits.sure.assign(FWords, 0);
+        FLoops.back().exits.may.assign(FWords, 0);
+        FLoops.back().exits.dead = true;
         block(body);
-        State exits = std::move(loops_.back().exits);
-        loops_.pop_back();
+        State exits = std::move(FLoops.back().exits);
+        FLoops.pop_back();
         if (runsForever) {
-            cur_ = std::move(exits);
+            FCur = std::move(exits);
         } else {
-            cur_ = std::move(done);
-            join(cur_, exits);
+            FCur = std::move(done);
+            join(FCur, exits);
         }
-        end_ = -1;
+        FEnd = -1;
     }
 
-    void enterLoop(int32_t node) { unite(cur_.may, facts_.regionOf(node)); }
+    void enterLoop(int32_t node) { unite(FCur.may, FFacts.regionOf(node)); }
 
     void statement(int32_t s)
     {
-        const SyntaxNode& n = tree_[s];
+        const SyntaxNode& n = FTree[s];
         switch (n.kind) {
         case SyntaxKind::ExprStmt:
             expression(n.a);
@@ -487,10 +487,10 @@ private:
             die(s);
             return;
         case SyntaxKind::Break: {
-            const int32_t named = facts_.variableOf(s);
-            for (auto it = loops_.rbegin(); it != loops_.rend() && !it->barrier; ++it)
+            const int32_t named = FFacts.variableOf(s);
+            for (auto it = FLoops.rbegin(); it != FLoops.rend() && !it->barrier; ++it)
                 if (n.text.empty() || it->variable == named) {
-                    join(it->exits, cur_);
+                    join(it->exits, FCur);
                     break;
                 }
             die(s);
@@ -501,28 +501,28 @@ private:
             return;
         case SyntaxKind::If: {
             State ends;
-            ends.sure.assign(words_, 0);
-            ends.may.assign(words_, 0);
+            ends.sure.assign(FWords, 0);
+            ends.may.assign(FWords, 0);
             ends.dead = true;
             bool otherwise = false;
-            for (int32_t arm = n.a; arm >= 0; arm = tree_[arm].next) {
-                const SyntaxNode& a = tree_[arm];
+            for (int32_t arm = n.a; arm >= 0; arm = FTree[arm].next) {
+                const SyntaxNode& a = FTree[arm];
                 if (a.kind == SyntaxKind::ElseArm) {
                     otherwise = true;
                     block(a.b);
-                    join(ends, cur_);
+                    join(ends, FCur);
                     break;
                 }
                 State notTaken;
                 condition(a.a, notTaken);
                 block(a.b);
-                join(ends, cur_);
-                cur_ = std::move(notTaken);
+                join(ends, FCur);
+                FCur = std::move(notTaken);
             }
             if (!otherwise)
-                join(ends, cur_);
-            cur_ = std::move(ends);
-            end_ = -1;
+                join(ends, FCur);
+            FCur = std::move(ends);
+            FEnd = -1;
             return;
         }
         case SyntaxKind::ForList: case SyntaxKind::ForRange:
@@ -530,10 +530,10 @@ private:
             if (n.kind == SyntaxKind::ForRange)
                 expression(n.b);
             enterLoop(s);
-            set(cur_.may, facts_.variableOf(s)); // from an earlier round
+            set(FCur.may, FFacts.variableOf(s)); // from an earlier round
             {
                 // An empty list or range leaves the variable as it was.
-                State done = cur_;
+                State done = FCur;
                 assign(s);
                 loopBody(s, n.c, std::move(done), false);
             }
@@ -543,27 +543,27 @@ private:
             enterLoop(s);
             State ends;
             condition(n.a, ends);
-            if (facts_.variableOf(s) >= 0) {
+            if (FFacts.variableOf(s) >= 0) {
                 // The loop's name receives the condition's value, true or not.
                 assign(s);
-                std::swap(cur_, ends);
+                std::swap(FCur, ends);
                 assign(s);
-                std::swap(cur_, ends);
+                std::swap(FCur, ends);
             }
-            loopBody(s, n.b, std::move(ends), n.a >= 0 && trueLiteral(tree_[n.a]));
+            loopBody(s, n.b, std::move(ends), n.a >= 0 && trueLiteral(FTree[n.a]));
             return;
         }
         case SyntaxKind::Fork: {
             expression(n.a);
-            if (facts_.variableOf(s) >= 0)
+            if (FFacts.variableOf(s) >= 0)
                 assign(s);
             // The body runs later, as a task of its own with a copy of the variables.
-            const State outside = cur_;
-            loops_.push_back(Loop{-1, true, State{}});
+            const State outside = FCur;
+            FLoops.push_back(Loop{-1, true, State{}});
             block(n.b);
-            loops_.pop_back();
-            cur_ = outside;
-            end_ = -1;
+            FLoops.pop_back();
+            FCur = outside;
+            FEnd = -1;
             return;
         }
         case SyntaxKind::Try:
@@ -576,50 +576,50 @@ private:
 
     void tryStatement(int32_t s, const SyntaxNode& n)
     {
-        const bool finally = n.b >= 0 && tree_[n.b].kind == SyntaxKind::FinallyArm;
+        const bool finally = n.b >= 0 && FTree[n.b].kind == SyntaxKind::FinallyArm;
         if (!finally)
-            for (int32_t arm = n.b; arm >= 0; arm = tree_[arm].next)
-                for (int32_t code = tree_[arm].a; code >= 0; code = tree_[code].next)
+            for (int32_t arm = n.b; arm >= 0; arm = FTree[arm].next)
+                for (int32_t code = FTree[arm].a; code >= 0; code = FTree[code].next)
                     expression(code);
-        State handler = cur_;
-        unite(handler.may, facts_.regionOf(s));
+        State handler = FCur;
+        unite(handler.may, FFacts.regionOf(s));
         block(n.a);
-        unite(handler.may, cur_.may);
+        unite(handler.may, FCur.may);
         if (finally) {
-            State body = std::move(cur_);
-            cur_ = std::move(handler);
-            block(tree_[n.b].b);
+            State body = std::move(FCur);
+            FCur = std::move(handler);
+            block(FTree[n.b].b);
             // What the finally arm assigns it assigns on every way through it.
-            unite(cur_.sure, body.sure);
-            unite(cur_.may, body.may);
-            cur_.dead = cur_.dead || body.dead;
-            end_ = -1;
+            unite(FCur.sure, body.sure);
+            unite(FCur.may, body.may);
+            FCur.dead = FCur.dead || body.dead;
+            FEnd = -1;
             return;
         }
-        State ends = std::move(cur_);
-        for (int32_t arm = n.b; arm >= 0; arm = tree_[arm].next) {
-            cur_ = handler;
-            if (facts_.variableOf(arm) >= 0)
+        State ends = std::move(FCur);
+        for (int32_t arm = n.b; arm >= 0; arm = FTree[arm].next) {
+            FCur = handler;
+            if (FFacts.variableOf(arm) >= 0)
                 assign(arm);
-            block(tree_[arm].b);
-            join(ends, cur_);
+            block(FTree[arm].b);
+            join(ends, FCur);
         }
-        cur_ = std::move(ends);
-        end_ = -1;
+        FCur = std::move(ends);
+        FEnd = -1;
     }
 
-    const MooSyntaxTree& tree_;
-    analysis::VariableFacts facts_;
-    int32_t firstLine_;
-    MooDiagnostics& diagnostics_;
+    const MooSyntaxTree& FTree;
+    analysis::VariableFacts FFacts;
+    int32_t FFirstLine;
+    MooDiagnostics& FDiagnostics;
 
-    std::size_t words_ = 0;
+    std::size_t FWords = 0;
 
-    State cur_;
-    int32_t end_ = -1; // the statement or call that ended the current path, if one did
-    std::vector<Loop> loops_;
-    std::vector<Work> work_;
-    std::vector<State> saved_;
+    State FCur;
+    int32_t FEnd = -1; // the statement or call that ended the current path, if one did
+    std::vector<Loop> FLoops;
+    std::vector<Work> FWork;
+    std::vector<State> FSaved;
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 
 namespace mooparser::analysis {
 
-VariableFacts::VariableFacts(const MooSyntaxTree& tree) : tree_(tree)
+VariableFacts::VariableFacts(const MooSyntaxTree& tree) : FTree(tree)
 {
     nameVariables();
     collectRegions();
@@ -13,14 +13,14 @@ VariableFacts::VariableFacts(const MooSyntaxTree& tree) : tree_(tree)
 
 int32_t VariableFacts::intern(std::string_view name)
 {
-    key_.assign(name);
-    for (char& c : key_)
+    FKey.assign(name);
+    for (char& c : FKey)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
-    const auto [it, added] = ids_.try_emplace(key_, static_cast<int32_t>(names_.size()));
+    const auto [it, added] = FIds.try_emplace(FKey, static_cast<int32_t>(FNames.size()));
     if (added) {
-        names_.push_back(key_);
-        assigned_.emplace_back();
+        FNames.push_back(FKey);
+        FAssigned.emplace_back();
     }
     return it->second;
 }
@@ -29,39 +29,39 @@ void VariableFacts::nameVariables()
 {
     for (std::string_view name : analysis::predefinedVariables())
         intern(name);
-    const auto count = static_cast<int32_t>(tree_.nodes.size());
-    variable_.assign(tree_.nodes.size(), -1);
+    const auto count = static_cast<int32_t>(FTree.nodes.size());
+    FVariable.assign(FTree.nodes.size(), -1);
     for (int32_t i = 0; i < count; ++i) {
-        const SyntaxNode& n = tree_[i];
+        const SyntaxNode& n = FTree[i];
         switch (n.kind) {
         case SyntaxKind::Variable: case SyntaxKind::Optional:
         case SyntaxKind::ForList: case SyntaxKind::ForRange:
-            variable_[std::size_t(i)] = intern(n.text);
+            FVariable[std::size_t(i)] = intern(n.text);
             break;
         case SyntaxKind::While: case SyntaxKind::Fork: case SyntaxKind::ExceptArm:
         case SyntaxKind::Break: case SyntaxKind::Continue:
             if (!n.text.empty())
-                variable_[std::size_t(i)] = intern(n.text);
+                FVariable[std::size_t(i)] = intern(n.text);
             break;
         default:
             break;
         }
     }
-    words_ = (names_.size() + 63) / 64;
+    FWords = (FNames.size() + 63) / 64;
 }
 
 
 template <typename Sink> void VariableFacts::assignments(int32_t node, Sink&& sink) const
 {
-    const SyntaxNode& n = tree_[node];
+    const SyntaxNode& n = FTree[node];
     switch (n.kind) {
     case SyntaxKind::Assign: {
-        const SyntaxNode& target = tree_[n.a];
+        const SyntaxNode& target = FTree[n.a];
         if (target.kind == SyntaxKind::Variable)
             sink(n.a);
         else if (target.kind == SyntaxKind::List)
-            for (int32_t t = target.a; t >= 0; t = tree_[t].next)
-                sink(tree_[t].kind == SyntaxKind::Splice ? tree_[t].a : t);
+            for (int32_t t = target.a; t >= 0; t = FTree[t].next)
+                sink(FTree[t].kind == SyntaxKind::Splice ? FTree[t].a : t);
         break;
     }
     case SyntaxKind::ForList: case SyntaxKind::ForRange: case SyntaxKind::While:
@@ -76,7 +76,7 @@ template <typename Sink> void VariableFacts::assignments(int32_t node, Sink&& si
 
 void VariableFacts::collectRegions()
 {
-    region_.assign(tree_.nodes.size(), -1);
+    FRegion.assign(FTree.nodes.size(), -1);
     struct Visit {
         int32_t node;
         bool leave;
@@ -87,22 +87,22 @@ void VariableFacts::collectRegions()
         const Visit v = stack.back();
         stack.pop_back();
         if (v.leave) {
-            region_[std::size_t(v.node)] = static_cast<int32_t>(regions_.size());
-            regions_.push_back(std::move(open.back()));
+            FRegion[std::size_t(v.node)] = static_cast<int32_t>(FRegions.size());
+            FRegions.push_back(std::move(open.back()));
             open.pop_back();
             if (!open.empty())
-                unite(open.back(), regions_.back());
+                unite(open.back(), FRegions.back());
             continue;
         }
-        const SyntaxNode& n = tree_[v.node];
+        const SyntaxNode& n = FTree[v.node];
         if (n.next >= 0)
             stack.push_back({n.next, false});
         assignments(v.node, [&](int32_t target) {
             const int32_t id = variableOf(target);
             if (!open.empty())
                 set(open.back(), id);
-            if (assigned_[std::size_t(id)].size() < 3)
-                assigned_[std::size_t(id)].push_back(tree_[target].line);
+            if (FAssigned[std::size_t(id)].size() < 3)
+                FAssigned[std::size_t(id)].push_back(FTree[target].line);
         });
         const bool isRegion = n.kind == SyntaxKind::ForList ||
                               n.kind == SyntaxKind::ForRange || n.kind == SyntaxKind::While ||
@@ -118,7 +118,7 @@ void VariableFacts::collectRegions()
         }
         if (isRegion) {
             stack.push_back({v.node, true});
-            open.emplace_back(words_, 0);
+            open.emplace_back(FWords, 0);
         }
         const bool armsOutside = n.kind == SyntaxKind::Try || n.kind == SyntaxKind::Catch;
         if (n.c >= 0 && n.kind != SyntaxKind::Catch)

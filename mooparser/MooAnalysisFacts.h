@@ -32,18 +32,18 @@ public:
 
     // The variable NODE names (a variable, a '?' target, or the name of a for, while,
     // fork, except arm, break or continue), or -1.
-    int32_t variableOf(int32_t node) const { return variable_[std::size_t(node)]; }
+    int32_t variableOf(int32_t node) const { return FVariable[std::size_t(node)]; }
     // What the loop, try or catch NODE may assign inside.
     const Bits& regionOf(int32_t node) const
     {
-        return regions_[std::size_t(region_[std::size_t(node)])];
+        return FRegions[std::size_t(FRegion[std::size_t(node)])];
     }
-    std::size_t words() const { return words_; }
-    const std::vector<std::string>& names() const { return names_; }
+    std::size_t words() const { return FWords; }
+    const std::vector<std::string>& names() const { return FNames; }
     // The lines (of the tree) of the first few assignments of variable ID.
     const std::vector<uint32_t>& assignedLines(int32_t id) const
     {
-        return assigned_[std::size_t(id)];
+        return FAssigned[std::size_t(id)];
     }
 
     // The variables NODE assigns when it runs (for a scattering assignment, each of its
@@ -55,15 +55,15 @@ private:
     void nameVariables();
     void collectRegions();
 
-    const MooSyntaxTree& tree_;
-    std::unordered_map<std::string, int32_t> ids_;
-    std::vector<std::string> names_;
-    std::vector<std::vector<uint32_t>> assigned_;
-    std::string key_;
-    std::size_t words_ = 0;
-    std::vector<int32_t> variable_;
-    std::vector<int32_t> region_;
-    std::vector<Bits> regions_;
+    const MooSyntaxTree& FTree;
+    std::unordered_map<std::string, int32_t> FIds;
+    std::vector<std::string> FNames;
+    std::vector<std::vector<uint32_t>> FAssigned;
+    std::string FKey;
+    std::size_t FWords = 0;
+    std::vector<int32_t> FVariable;
+    std::vector<int32_t> FRegion;
+    std::vector<Bits> FRegions;
 };
 
 } // namespace mooparser::analysis

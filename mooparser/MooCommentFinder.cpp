@@ -18,34 +18,34 @@ bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 class Gap {
 public:
     Gap(std::span<const std::string_view> lines, std::vector<MooComment>& out)
-        : lines_(lines), out_(out)
+        : FLines(lines), FOut(out)
     {
     }
 
     void split(uint32_t line, uint32_t column, uint32_t endLine, uint32_t endColumn)
     {
-        line_ = line;
-        column_ = column;
-        endLine_ = endLine;
-        endColumn_ = endColumn;
+        FLine = line;
+        FColumn = column;
+        FEndLine = endLine;
+        FEndColumn = endColumn;
         for (;;) {
-            while (!atEnd() && (column_ >= lines_[line_].size() || isSpace(current())))
+            while (!atEnd() && (FColumn >= FLines[FLine].size() || isSpace(current())))
                 step();
             if (atEnd() || static_cast<unsigned char>(current()) == lexical::kEndOfText)
                 return; // the server reads nothing after a 0xFF
-            MooComment comment{line_, column_, 0, 0};
-            lexical::CommentEnd body = lexical::scanComment(lines_[line_], column_ + 2);
-            while (body.stop == lexical::Stop::LineEnd && line_ < endLine_)
-                body = lexical::scanComment(lines_[++line_], 0);
+            MooComment comment{FLine, FColumn, 0, 0};
+            lexical::CommentEnd body = lexical::scanComment(FLines[FLine], FColumn + 2);
+            while (body.stop == lexical::Stop::LineEnd && FLine < FEndLine)
+                body = lexical::scanComment(FLines[++FLine], 0);
             if (body.stop == lexical::Stop::LineEnd) {
                 // Never closed: the comment runs to the end of the text, blanks aside.
                 backToLastText();
             } else {
-                column_ = body.end;
+                FColumn = body.end;
             }
-            comment.endLine = line_;
-            comment.endColumn = column_;
-            out_.push_back(comment);
+            comment.endLine = FLine;
+            comment.endColumn = FColumn;
+            FOut.push_back(comment);
             if (body.stop == lexical::Stop::EndOfText)
                 return;
         }
@@ -54,37 +54,37 @@ public:
 private:
     bool atEnd() const
     {
-        return line_ > endLine_ || (line_ == endLine_ && column_ >= endColumn_);
+        return FLine > FEndLine || (FLine == FEndLine && FColumn >= FEndColumn);
     }
-    char current() const { return lines_[line_][column_]; }
+    char current() const { return FLines[FLine][FColumn]; }
     void step()
     {
-        if (column_ < lines_[line_].size()) {
-            ++column_;
+        if (FColumn < FLines[FLine].size()) {
+            ++FColumn;
         } else {
-            ++line_;
-            column_ = 0;
+            ++FLine;
+            FColumn = 0;
         }
     }
     // Moves back from the end of the gap to just after its last non-blank.
     void backToLastText()
     {
-        line_ = endLine_;
-        column_ = std::min<uint32_t>(endColumn_, static_cast<uint32_t>(lines_[line_].size()));
+        FLine = FEndLine;
+        FColumn = std::min<uint32_t>(FEndColumn, static_cast<uint32_t>(FLines[FLine].size()));
         for (;;) {
-            const std::string_view s = lines_[line_];
-            while (column_ > 0 && isSpace(s[column_ - 1]))
-                --column_;
-            if (column_ > 0 || line_ == 0)
+            const std::string_view s = FLines[FLine];
+            while (FColumn > 0 && isSpace(s[FColumn - 1]))
+                --FColumn;
+            if (FColumn > 0 || FLine == 0)
                 return;
-            --line_;
-            column_ = static_cast<uint32_t>(lines_[line_].size());
+            --FLine;
+            FColumn = static_cast<uint32_t>(FLines[FLine].size());
         }
     }
 
-    std::span<const std::string_view> lines_;
-    std::vector<MooComment>& out_;
-    uint32_t line_ = 0, column_ = 0, endLine_ = 0, endColumn_ = 0;
+    std::span<const std::string_view> FLines;
+    std::vector<MooComment>& FOut;
+    uint32_t FLine = 0, FColumn = 0, FEndLine = 0, FEndColumn = 0;
 };
 
 } // namespace

@@ -18,21 +18,21 @@ void MooDiagnostics::add(int32_t line, std::string text, uint32_t column, uint32
     if (isWarningText(text)) {
         // Only the first warnings by line can be shown; the lexer's come in the order of
         // the text, the analysis's after them, so a later one may still replace one.
-        if (warnings_ >= kMaxMessages) {
-            auto last = entries_.end();
-            for (auto it = entries_.begin(); it != entries_.end(); ++it)
-                if (isWarningText(it->text) && (last == entries_.end() || it->line >= last->line))
+        if (FWarnings >= kMaxMessages) {
+            auto last = FEntries.end();
+            for (auto it = FEntries.begin(); it != FEntries.end(); ++it)
+                if (isWarningText(it->text) && (last == FEntries.end() || it->line >= last->line))
                     last = it;
-            if (last == entries_.end() || line >= last->line)
+            if (last == FEntries.end() || line >= last->line)
                 return;
-            entries_.erase(last);
-            --warnings_;
+            FEntries.erase(last);
+            --FWarnings;
         }
-        ++warnings_;
+        ++FWarnings;
     } else {
-        ++errors_;
+        ++FErrors;
     }
-    entries_.push_back(Entry{line, column, length, std::move(text)});
+    FEntries.push_back(Entry{line, column, length, std::move(text)});
 }
 
 std::vector<std::string> MooDiagnostics::finish() const
@@ -46,7 +46,7 @@ std::vector<std::string> MooDiagnostics::finish() const
 std::vector<MooMessage> MooDiagnostics::finishPlaced() const
 {
     auto isWarning = [](const Entry& e) { return isWarningText(e.text); };
-    std::vector<Entry> sorted = entries_;
+    std::vector<Entry> sorted = FEntries;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Entry& a, const Entry& b) { return a.line < b.line; });
     // Errors first: warnings (one for every comment, say) take only the slots that the

@@ -27,14 +27,14 @@ public:
     static constexpr std::size_t kMaxMessages = 10;
 
     void add(int32_t line, std::string text, uint32_t column = 0, uint32_t length = 0);
-    std::size_t count() const { return entries_.size(); }
+    std::size_t count() const { return FEntries.size(); }
     // Enough errors have been found: later messages cannot make the first ten.
     // A few spare entries cover a check that is stamped with the line of the
     // token before the one the lexer has just read. Warnings do not count: they
     // give way to errors (see finish).
-    bool full() const { return errors_ >= kMaxMessages + 4; }
+    bool full() const { return FErrors >= kMaxMessages + 4; }
     // Whether a message other than a warning was added.
-    bool hasError() const { return errors_ > 0; }
+    bool hasError() const { return FErrors > 0; }
 
     // The messages ordered by line (ties keep the order in which they were
     // found), at most kMaxMessages, each as "Regel N: text". Errors come
@@ -51,9 +51,9 @@ private:
         uint32_t length;
         std::string text;
     };
-    std::vector<Entry> entries_;
-    std::size_t errors_ = 0;
-    std::size_t warnings_ = 0;
+    std::vector<Entry> FEntries;
+    std::size_t FErrors = 0;
+    std::size_t FWarnings = 0;
 };
 
 } // namespace mooparser

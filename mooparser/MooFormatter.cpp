@@ -22,20 +22,20 @@ bool before(uint32_t line, uint32_t column, uint32_t otherLine, uint32_t otherCo
 // Writes the result line by line and notes where each source line went.
 class Output {
 public:
-    explicit Output(MooFormatted& result) : result_(result) {}
+    explicit Output(MooFormatted& result) : FResult(result) {}
 
     void line(std::string_view text, int32_t from)
     {
         if (from >= 0)
-            result_.places.push_back(MooFormatted::Place{from, lines_});
-        result_.text.append(text);
-        result_.text.push_back('\n');
-        ++lines_;
+            FResult.places.push_back(MooFormatted::Place{from, FLines});
+        FResult.text.append(text);
+        FResult.text.push_back('\n');
+        ++FLines;
     }
 
 private:
-    MooFormatted& result_;
-    int32_t lines_ = 0;
+    MooFormatted& FResult;
+    int32_t FLines = 0;
 };
 
 // A comment on lines of its own: its first line indented like what follows

@@ -104,53 +104,53 @@ uint32_t characterLength(std::string_view s, uint32_t at)
 
 MooLexer::MooLexer(std::span<const std::string_view> lines, int32_t firstLineNumber,
                    MooDiagnostics& diagnostics)
-    : lines_(lines), firstLineNumber_(firstLineNumber), diagnostics_(diagnostics)
+    : FLines(lines), FFirstLineNumber(firstLineNumber), FDiagnostics(diagnostics)
 {
 }
 
 void MooLexer::lineNumberOf(uint32_t lineIndex, int32_t& out) const
 {
-    out = static_cast<int32_t>(static_cast<int64_t>(firstLineNumber_) + lineIndex);
+    out = static_cast<int32_t>(static_cast<int64_t>(FFirstLineNumber) + lineIndex);
 }
 
 std::string_view MooLexer::text(const Token& token) const
 {
-    if (token.kind == Tok::Eof || token.lineIndex >= lines_.size())
+    if (token.kind == Tok::Eof || token.lineIndex >= FLines.size())
         return {};
-    return lines_[token.lineIndex].substr(token.column, token.length);
+    return FLines[token.lineIndex].substr(token.column, token.length);
 }
 
 Token MooLexer::make(Tok kind, uint32_t begin, uint32_t end)
 {
     Token t;
     t.kind = kind;
-    t.lineIndex = line_;
-    lineNumberOf(line_, t.line);
+    t.lineIndex = FLine;
+    lineNumberOf(FLine, t.line);
     t.column = begin;
     t.length = end - begin;
-    t.index = tokenIndex_++;
-    t.lineStart = lastTokenLine_ != static_cast<int64_t>(line_);
-    lastTokenLine_ = line_;
-    column_ = end;
-    kindTwoBack_ = kindBeforeLast_;
-    kindBeforeLast_ = lastKind_;
-    lastKind_ = kind;
+    t.index = FTokenIndex++;
+    t.lineStart = FLastTokenLine != static_cast<int64_t>(FLine);
+    FLastTokenLine = FLine;
+    FColumn = end;
+    FKindTwoBack = FKindBeforeLast;
+    FKindBeforeLast = FLastKind;
+    FLastKind = kind;
     return t;
 }
 
 Token MooLexer::next()
 {
     for (;;) {
-        if (ended_ || line_ >= lines_.size())
+        if (FEnded || FLine >= FLines.size())
             return endOfInput();
-        if (inComment_) {
+        if (FInComment) {
             readComment();
             continue;
         }
         if (!skipBlanks())
             continue;
-        const std::string_view s = lines_[line_];
-        const uint32_t start = column_;
+        const std::string_view s = FLines[FLine];
+        const uint32_t start = FColumn;
         const unsigned char c = byteAt(s, start);
         const unsigned char c2 = byteAt(s, start + 1);
         if (c == '/' && c2 == '*') {
@@ -175,83 +175,83 @@ Token MooLexer::next()
 
 Token MooLexer::endOfInput()
 {
-    if (inComment_) {
-        inComment_ = false;
+    if (FInComment) {
+        FInComment = false;
         int32_t at;
-        lineNumberOf(commentLine_, at);
+        lineNumberOf(FCommentLine, at);
         std::string text = "commentaar '/*' wordt nergens afgesloten met '*/'";
-        if (falseCloseLength_ > 0) {
+        if (FFalseCloseLength > 0) {
             int32_t falseAt;
-            lineNumberOf(falseCloseLine_, falseAt);
-            text += " ('" + std::string(falseCloseLength_ - 1, '*') + "/' op regel " +
+            lineNumberOf(FFalseCloseLine, falseAt);
+            text += " ('" + std::string(FFalseCloseLength - 1, '*') + "/' op regel " +
                     std::to_string(falseAt) +
                     " sluit het niet af: een even aantal sterren voor de '/' telt niet als '*/')";
         }
-        diagnostics_.add(at, text, commentColumn_ + 1, 2);
+        FDiagnostics.add(at, text, FCommentColumn + 1, 2);
     }
     Token t;
     t.kind = Tok::Eof;
     // At the end of the text the server has counted the newline of the last line, so the
     // end lies on the line after it.
-    t.lineIndex = ended_ ? line_ : static_cast<uint32_t>(lines_.size());
+    t.lineIndex = FEnded ? FLine : static_cast<uint32_t>(FLines.size());
     lineNumberOf(t.lineIndex, t.line);
-    t.index = tokenIndex_;
+    t.index = FTokenIndex;
     t.lineStart = true;
-    t.lexFault = ended_; // the 0xFF message already explains an early end
+    t.lexFault = FEnded; // the 0xFF message already explains an early end
     return t;
 }
 
 bool MooLexer::skipBlanks()
 {
-    const std::string_view s = lines_[line_];
-    while (column_ < s.size() && isSpace(static_cast<unsigned char>(s[column_])))
-        ++column_;
-    if (column_ < s.size())
+    const std::string_view s = FLines[FLine];
+    while (FColumn < s.size() && isSpace(static_cast<unsigned char>(s[FColumn])))
+        ++FColumn;
+    if (FColumn < s.size())
         return true;
-    ++line_;
-    column_ = 0;
+    ++FLine;
+    FColumn = 0;
     return false;
 }
 
 void MooLexer::openComment(uint32_t start)
 {
-    inComment_ = true;
-    commentLine_ = line_;
-    commentColumn_ = start;
-    falseCloseLength_ = 0;
-    column_ = start + 2;
+    FInComment = true;
+    FCommentLine = FLine;
+    FCommentColumn = start;
+    FFalseCloseLength = 0;
+    FColumn = start + 2;
 }
 
 void MooLexer::readComment()
 {
     // The body goes on after the "/*" on the comment's first line and at the start of
     // every later one.
-    const lexical::CommentEnd comment = lexical::scanComment(lines_[line_], column_);
-    if (comment.falseCloseLength > 0 && falseCloseLength_ == 0) {
-        falseCloseLine_ = line_;
-        falseCloseColumn_ = comment.falseClose;
-        falseCloseLength_ = comment.falseCloseLength;
+    const lexical::CommentEnd comment = lexical::scanComment(FLines[FLine], FColumn);
+    if (comment.falseCloseLength > 0 && FFalseCloseLength == 0) {
+        FFalseCloseLine = FLine;
+        FFalseCloseColumn = comment.falseClose;
+        FFalseCloseLength = comment.falseCloseLength;
     }
     switch (comment.stop) {
     case lexical::Stop::Closed:
-        column_ = comment.end;
+        FColumn = comment.end;
         endComment();
         break;
     case lexical::Stop::EndOfText:
-        inComment_ = false; // the server stops in the comment; one message is enough
-        column_ = comment.end;
+        FInComment = false; // the server stops in the comment; one message is enough
+        FColumn = comment.end;
         reportEndOfText();
         break;
     default:
-        ++line_;
-        column_ = 0;
+        ++FLine;
+        FColumn = 0;
         break;
     }
 }
 
 Token MooLexer::lexWord(uint32_t start)
 {
-    const std::string_view s = lines_[line_];
+    const std::string_view s = FLines[FLine];
     uint32_t end = start + 1;
     while (end < s.size() && isIdentChar(static_cast<unsigned char>(s[end])))
         ++end;
@@ -299,7 +299,7 @@ Token MooLexer::lexOperator(uint32_t start, unsigned char c, unsigned char c2)
     case '\'': return one(Tok::Quote);
     default:
         return make(Tok::Invalid, start,
-                    start + (c >= 0x80 ? characterLength(lines_[line_], start) : 1));
+                    start + (c >= 0x80 ? characterLength(FLines[FLine], start) : 1));
     }
 }
 
@@ -307,7 +307,7 @@ Token MooLexer::lexNumber(uint32_t start)
 {
     // Made as an integer first: the kind the negation check remembers.
     Token t = make(Tok::Int, start, start);
-    std::string_view s = lines_[line_];
+    std::string_view s = FLines[FLine];
     auto at = [&](uint32_t i) { return byteAt(s, i); };
     uint32_t i = t.column;
     bool isFloat = false;
@@ -339,10 +339,10 @@ Token MooLexer::lexNumber(uint32_t start)
     }
     t.kind = isFloat ? Tok::Float : Tok::Int;
     t.length = i - t.column;
-    column_ = i;
+    FColumn = i;
     if (malformed) {
         t.lexFault = true;
-        diagnostics_.add(t.line,
+        FDiagnostics.add(t.line,
                          "ongeldig getal met drijvende komma '" +
                              std::string(s.substr(t.column, t.length)) + "'",
                          t.column + 1, t.length);
@@ -351,7 +351,7 @@ Token MooLexer::lexNumber(uint32_t start)
         double value = std::strtod(literal.c_str(), nullptr);
         if (std::isinf(value)) {
             t.lexFault = true;
-            diagnostics_.add(t.line,
+            FDiagnostics.add(t.line,
                              "getal met drijvende komma '" + literal + "' valt buiten het bereik",
                              t.column + 1, t.length);
         }
@@ -364,15 +364,15 @@ Token MooLexer::lexNumber(uint32_t start)
 Token MooLexer::lexString(uint32_t start)
 {
     Token t = make(Tok::Str, start, start);
-    std::string_view s = lines_[line_];
+    std::string_view s = FLines[FLine];
     const uint32_t size = static_cast<uint32_t>(s.size());
     const lexical::StringEnd string = lexical::scanString(s, start + 1);
     t.length = string.end - t.column;
-    column_ = string.end;
+    FColumn = string.end;
     if (string.firstHigh != lexical::kNone) {
         const uint32_t at = string.firstHigh;
         const uint32_t length = characterLength(s, at);
-        diagnostics_.add(t.line,
+        FDiagnostics.add(t.line,
                          "waarschuwing: teken '" + std::string(s.substr(at, length)) +
                              "' in tekenreeks wordt door de server weggelaten",
                          at + 1, length);
@@ -384,9 +384,9 @@ Token MooLexer::lexString(uint32_t start)
         t.lexFault = true;
         // The string ends with the line; what follows on the line (after a
         // stray newline byte) belongs to it too.
-        column_ = size;
+        FColumn = size;
         t.length = size - t.column;
-        diagnostics_.add(t.line, "tekenreeks zonder afsluitend aanhalingsteken '\"'",
+        FDiagnostics.add(t.line, "tekenreeks zonder afsluitend aanhalingsteken '\"'",
                          t.column + 1, t.length);
     }
     return t;
@@ -395,7 +395,7 @@ Token MooLexer::lexString(uint32_t start)
 Token MooLexer::lexObject(uint32_t start)
 {
     Token t = make(Tok::Obj, start, start);
-    std::string_view s = lines_[line_];
+    std::string_view s = FLines[FLine];
     auto at = [&](uint32_t i) { return byteAt(s, i); };
     uint32_t i = t.column + 1;
     if (at(i) == '-')
@@ -409,9 +409,9 @@ Token MooLexer::lexObject(uint32_t start)
         t.lexFault = true;
     }
     t.length = i - t.column;
-    column_ = i;
+    FColumn = i;
     if (t.lexFault)
-        diagnostics_.add(t.line,
+        FDiagnostics.add(t.line,
                          "ongeldig objectnummer '" + std::string(s.substr(t.column, t.length)) +
                              "': na '#' horen cijfers, eventueel na een '-'",
                          t.column + 1, t.length);
@@ -420,32 +420,32 @@ Token MooLexer::lexObject(uint32_t start)
 
 void MooLexer::endComment()
 {
-    inComment_ = false;
+    FInComment = false;
     int32_t at;
-    lineNumberOf(commentLine_, at);
-    const std::string_view first = lines_[commentLine_];
-    if (falseCloseLength_ > 0) {
+    lineNumberOf(FCommentLine, at);
+    const std::string_view first = FLines[FCommentLine];
+    if (FFalseCloseLength > 0) {
         // "/* note **/ x = 1; /* other */": the server reads on to the next
         // "*/", and the code between is lost.
         int32_t falseAt;
-        lineNumberOf(falseCloseLine_, falseAt);
+        lineNumberOf(FFalseCloseLine, falseAt);
         int32_t closeAt;
-        lineNumberOf(line_, closeAt);
-        diagnostics_.add(falseAt,
-                         "waarschuwing: '" + std::string(falseCloseLength_ - 1, '*') +
+        lineNumberOf(FLine, closeAt);
+        FDiagnostics.add(falseAt,
+                         "waarschuwing: '" + std::string(FFalseCloseLength - 1, '*') +
                              "/' sluit het commentaar niet af (een even aantal sterren voor de "
                              "'/' telt niet als '*/'); wat erna komt tot de '*/' op regel " +
                              std::to_string(closeAt) + " is ook commentaar, code incluis",
-                         falseCloseColumn_ + 1, falseCloseLength_);
+                         FFalseCloseColumn + 1, FFalseCloseLength);
         return;
     }
     // The server drops comments when it compiles; the next listing lacks them.
-    const uint32_t end = line_ == commentLine_ ? column_ : static_cast<uint32_t>(first.size());
-    diagnostics_.add(at,
+    const uint32_t end = FLine == FCommentLine ? FColumn : static_cast<uint32_t>(first.size());
+    FDiagnostics.add(at,
                      "waarschuwing: commentaar tussen '/*' en '*/' bewaart de server niet: bij "
                      "de volgende @list is het weg (een tekenreeks als opdracht, \"...\";, "
                      "blijft wel staan)",
-                     commentColumn_ + 1, end - commentColumn_);
+                     FCommentColumn + 1, end - FCommentColumn);
 }
 
 void MooLexer::checkIntegerRange(const Token& t)
@@ -453,8 +453,8 @@ void MooLexer::checkIntegerRange(const Token& t)
     // The server adds up the digits in a 32-bit integer and lets it wrap; a minus
     // directly before the number is folded into it afterwards. The value is kept
     // exactly only within the 32-bit range, where -2147483648 fits too.
-    const bool negative = kindBeforeLast_ == Tok::Minus && !endsOperand(kindTwoBack_);
-    const std::string_view digits = lines_[t.lineIndex].substr(t.column, t.length);
+    const bool negative = FKindBeforeLast == Tok::Minus && !endsOperand(FKindTwoBack);
+    const std::string_view digits = FLines[t.lineIndex].substr(t.column, t.length);
     uint64_t value = 0;
     bool huge = false;
     for (char d : digits) {
@@ -469,7 +469,7 @@ void MooLexer::checkIntegerRange(const Token& t)
     if (negative)
         wrapped = 0u - wrapped;
     const int64_t stored = static_cast<int32_t>(wrapped);
-    diagnostics_.add(t.line,
+    FDiagnostics.add(t.line,
                      negative ? "waarschuwing: getal -" + std::string(digits) +
                                     " is kleiner dan -2147483648; de server bewaart het als " +
                                     std::to_string(stored)
@@ -482,10 +482,10 @@ void MooLexer::checkIntegerRange(const Token& t)
 void MooLexer::reportEndOfText()
 {
     int32_t line;
-    lineNumberOf(line_, line);
-    diagnostics_.add(line, "teken 0xFF geldt voor de server als einde van de code; "
+    lineNumberOf(FLine, line);
+    FDiagnostics.add(line, "teken 0xFF geldt voor de server als einde van de code; "
                            "wat erna komt wordt genegeerd");
-    ended_ = true;
+    FEnded = true;
 }
 
 } // namespace mooparser

@@ -50,26 +50,26 @@ private:
     void reportEndOfText();
     void lineNumberOf(uint32_t lineIndex, int32_t& out) const;
 
-    std::span<const std::string_view> lines_;
-    int32_t firstLineNumber_;
-    MooDiagnostics& diagnostics_;
-    uint32_t line_ = 0;
-    uint32_t column_ = 0;
-    uint64_t tokenIndex_ = 0;
-    int64_t lastTokenLine_ = -1;
-    bool inComment_ = false;
-    uint32_t commentLine_ = 0;
-    uint32_t commentColumn_ = 0;
+    std::span<const std::string_view> FLines;
+    int32_t FFirstLineNumber;
+    MooDiagnostics& FDiagnostics;
+    uint32_t FLine = 0;
+    uint32_t FColumn = 0;
+    uint64_t FTokenIndex = 0;
+    int64_t FLastTokenLine = -1;
+    bool FInComment = false;
+    uint32_t FCommentLine = 0;
+    uint32_t FCommentColumn = 0;
     // The first "*/" inside the open comment that did not close it: its line
     // index and the column and length of its stars and slash; length 0: none.
-    uint32_t falseCloseLine_ = 0;
-    uint32_t falseCloseColumn_ = 0;
-    uint32_t falseCloseLength_ = 0;
+    uint32_t FFalseCloseLine = 0;
+    uint32_t FFalseCloseColumn = 0;
+    uint32_t FFalseCloseLength = 0;
     // The kinds of the last three tokens, to tell a minus that negates a number.
-    Tok lastKind_ = Tok::Eof;
-    Tok kindBeforeLast_ = Tok::Eof;
-    Tok kindTwoBack_ = Tok::Eof;
-    bool ended_ = false;
+    Tok FLastKind = Tok::Eof;
+    Tok FKindBeforeLast = Tok::Eof;
+    Tok FKindTwoBack = Tok::Eof;
+    bool FEnded = false;
 };
 
 } // namespace mooparser

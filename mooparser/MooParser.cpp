@@ -12,7 +12,7 @@
 namespace mooparser {
 
 MooParser::MooParser(MooLexer& lexer, MooDiagnostics& diagnostics, MooSyntaxTree* tree)
-    : lexer_(lexer), diagnostics_(diagnostics), tree_(tree)
+    : FLexer(lexer), FDiagnostics(diagnostics), FTree(tree)
 {
 }
 
@@ -20,12 +20,12 @@ void MooParser::parseProgram()
 {
     const int32_t program = addNode(SyntaxKind::Program, Token{});
     try {
-        token_ = lexer_.next();
+        FToken = FLexer.next();
         if (enough())
             return;
         parseBody(Block::Program, Token{});
         if (program >= 0)
-            nodeAt(program).a = bodyFirst_;
+            nodeAt(program).a = FBodyFirst;
     } catch (const StopParsing&) {
     }
 }
@@ -39,10 +39,10 @@ int32_t MooParser::newNode(SyntaxKind kind, const Token& at, int32_t a, int32_t 
     n.b = b;
     n.c = c;
     if (text != nullptr)
-        n.text = lexer_.text(*text);
+        n.text = FLexer.text(*text);
     n.line = at.lineIndex;
     n.column = at.column;
-    return tree_->add(n);
+    return FTree->add(n);
 }
 
 int32_t MooParser::newOperatorNode(SyntaxKind kind, Tok op, int32_t a, int32_t b)
@@ -75,22 +75,22 @@ void MooParser::setEnd(int32_t node, const Token& word)
 // the formatter gets the whole program).
 bool MooParser::enough() const
 {
-    return diagnostics_.full() && diagnostics_.hasError();
+    return FDiagnostics.full() && FDiagnostics.hasError();
 }
 
 Token MooParser::advance()
 {
-    Token t = token_;
-    previousLine_ = t.line;
-    if (t.kind != Tok::Eof && ++height_ > kMaxStackSymbols)
+    Token t = FToken;
+    FPreviousLine = t.line;
+    if (t.kind != Tok::Eof && ++FHeight > kMaxStackSymbols)
         tooDeep(t.line);
-    previousFault_ = t.lexFault;
-    previousKind_ = t.kind;
-    if (havePushedBack_) {
-        token_ = pushedBack_;
-        havePushedBack_ = false;
+    FPreviousFault = t.lexFault;
+    FPreviousKind = t.kind;
+    if (FHavePushedBack) {
+        FToken = FPushedBack;
+        FHavePushedBack = false;
     } else if (t.kind != Tok::Eof) {
-        token_ = lexer_.next();
+        FToken = FLexer.next();
     }
     if (enough())
         throw StopParsing{};
@@ -100,11 +100,11 @@ Token MooParser::advance()
 // Makes REPLACEMENT the current token; the current one follows it.
 void MooParser::pushBack(const Token& replacement)
 {
-    if (havePushedBack_)
+    if (FHavePushedBack)
         return; // one token of look-back is all the recovery uses
-    pushedBack_ = token_;
-    havePushedBack_ = true;
-    token_ = replacement;
+    FPushedBack = FToken;
+    FHavePushedBack = true;
+    FToken = replacement;
 }
 
 bool MooParser::accept(Tok kind)
@@ -128,7 +128,7 @@ void MooParser::expectSemicolon()
     std::string text = "';' verwacht, maar " + found(peek());
     if (peek().lineStart && peek().kind != Tok::Eof)
         text += " (ontbreekt er een ';' aan het einde van regel " +
-                std::to_string(previousLine_) + "?)";
+                std::to_string(FPreviousLine) + "?)";
     syntaxError(std::move(text));
 }
 

@@ -61,8 +61,8 @@ private:
     struct StopParsing {};
 
     // Token stream (MooParser.cpp).
-    const Token& peek() const { return token_; }
-    bool at(Tok kind) const { return token_.kind == kind; }
+    const Token& peek() const { return FToken; }
+    bool at(Tok kind) const { return FToken.kind == kind; }
     Token advance();
     void pushBack(const Token& replacement);
     bool accept(Tok kind);
@@ -73,10 +73,10 @@ private:
     // the height it returns to once a construct is complete.
     void pushSymbol()
     {
-        if (++height_ > kMaxStackSymbols)
-            tooDeep(previousLine_);
+        if (++FHeight > kMaxStackSymbols)
+            tooDeep(FPreviousLine);
     }
-    void reducedTo(int32_t height) { height_ = height; }
+    void reducedTo(int32_t height) { FHeight = height; }
 
     // Reporting (MooParserMessages.cpp).
     [[noreturn, gnu::noinline, gnu::cold]] void syntaxError(std::string text);
@@ -142,14 +142,14 @@ private:
     int32_t addNode(SyntaxKind kind, const Token& at, int32_t a = -1, int32_t b = -1,
                     int32_t c = -1, const Token* text = nullptr)
     {
-        return tree_ == nullptr ? -1 : newNode(kind, at, a, b, c, text);
+        return FTree == nullptr ? -1 : newNode(kind, at, a, b, c, text);
     }
     int32_t newNode(SyntaxKind kind, const Token& at, int32_t a, int32_t b, int32_t c,
                     const Token* text);
     Expr operatorNode(SyntaxKind kind, Tok op, int32_t a, int32_t b = -1)
     {
         Expr e;
-        if (tree_ != nullptr)
+        if (FTree != nullptr)
             e.node = newOperatorNode(kind, op, a, b);
         return e;
     }
@@ -161,35 +161,35 @@ private:
     }
     void link(int32_t& first, int32_t& last, int32_t node);
     void setEnd(int32_t node, const Token& word);
-    SyntaxNode& nodeAt(int32_t node) { return (*tree_)[node]; }
+    SyntaxNode& nodeAt(int32_t node) { return (*FTree)[node]; }
     bool enough() const;
 
-    MooLexer& lexer_;
-    MooDiagnostics& diagnostics_;
-    MooSyntaxTree* tree_;
-    int32_t bodyFirst_ = -1; // the first statement of the body parseBody read last
-    Token token_;
-    int32_t previousLine_ = 1;
-    bool previousFault_ = false;
-    Tok previousKind_ = Tok::Eof;
+    MooLexer& FLexer;
+    MooDiagnostics& FDiagnostics;
+    MooSyntaxTree* FTree;
+    int32_t FBodyFirst = -1; // the first statement of the body parseBody read last
+    Token FToken;
+    int32_t FPreviousLine = 1;
+    bool FPreviousFault = false;
+    Tok FPreviousKind = Tok::Eof;
     // The last call of an unknown function whose name looks like a reserved
     // word with a head ("frk (0)"): the indexes of its name and its ')'.
     struct TypoCall {
         uint64_t index = UINT64_MAX;
         uint64_t close = UINT64_MAX;
     };
-    TypoCall typoCall_;
-    Tok typoKeyword_ = Tok::Eof;
-    Token pushedBack_;
-    bool havePushedBack_ = false;
+    TypoCall FTypoCall;
+    Tok FTypoKeyword = Tok::Eof;
+    Token FPushedBack;
+    bool FHavePushedBack = false;
 
-    std::vector<Frame> frames_;
-    std::vector<Loop> loops_;
-    int32_t height_ = 0; // symbols on the server's parse stack at this point
-    int indexDepth_ = 0; // how many index brackets enclose the current expression
-    bool quiet_ = false; // a syntax error was reported and no statement has parsed since
-    bool haveReported_ = false;
-    uint64_t lastReportedIndex_ = 0;
+    std::vector<Frame> FFrames;
+    std::vector<Loop> FLoops;
+    int32_t FHeight = 0; // symbols on the server's parse stack at this point
+    int FIndexDepth = 0; // how many index brackets enclose the current expression
+    bool FQuiet = false; // a syntax error was reported and no statement has parsed since
+    bool FHaveReported = false;
+    uint64_t FLastReportedIndex = 0;
 };
 
 } // namespace mooparser

@@ -21,7 +21,7 @@ constexpr uint32_t kMaxScatterTargets = 255;
 // stack; an operator and its left side stay there while the right side is read.
 MooParser::Expr MooParser::parseExpr()
 {
-    const int32_t start = height_;
+    const int32_t start = FHeight;
     Expr target = parseConditional();
     if (!at(Tok::Assign))
         return target;
@@ -66,7 +66,7 @@ void MooParser::checkScatter(const Expr& list, int32_t line)
 
 MooParser::Expr MooParser::parseConditional()
 {
-    const int32_t start = height_;
+    const int32_t start = FHeight;
     Expr condition = parseLogical();
     if (!at(Tok::Question))
         return condition;
@@ -86,7 +86,7 @@ MooParser::Expr MooParser::parseConditional()
 
 MooParser::Expr MooParser::parseLogical()
 {
-    const int32_t start = height_;
+    const int32_t start = FHeight;
     Expr left = parseComparison();
     while (at(Tok::OrOr) || at(Tok::AndAnd)) {
         const Tok op = advance().kind;
@@ -99,7 +99,7 @@ MooParser::Expr MooParser::parseLogical()
 
 MooParser::Expr MooParser::parseComparison()
 {
-    const int32_t start = height_;
+    const int32_t start = FHeight;
     Expr left = parseAdditive();
     for (;;) {
         switch (peek().kind) {
@@ -119,7 +119,7 @@ MooParser::Expr MooParser::parseComparison()
 
 MooParser::Expr MooParser::parseAdditive()
 {
-    const int32_t start = height_;
+    const int32_t start = FHeight;
     Expr left = parseMultiplicative();
     while (at(Tok::Plus) || at(Tok::Minus)) {
         const Tok op = advance().kind;
@@ -132,7 +132,7 @@ MooParser::Expr MooParser::parseAdditive()
 
 MooParser::Expr MooParser::parseMultiplicative()
 {
-    const int32_t start = height_;
+    const int32_t start = FHeight;
     Expr left = parsePower();
     while (at(Tok::Star) || at(Tok::Slash) || at(Tok::Percent)) {
         const Tok op = advance().kind;
@@ -145,7 +145,7 @@ MooParser::Expr MooParser::parseMultiplicative()
 
 MooParser::Expr MooParser::parsePower()
 {
-    const int32_t start = height_;
+    const int32_t start = FHeight;
     Expr base = parseUnary();
     if (!at(Tok::Caret))
         return base;
@@ -159,7 +159,7 @@ MooParser::Expr MooParser::parseUnary()
 {
     if (!at(Tok::Minus) && !at(Tok::Bang))
         return parsePostfix();
-    const int32_t start = height_;
+    const int32_t start = FHeight;
     const Tok op = advance().kind;
     const Expr operand = parseUnary();
     reducedTo(start + 1);
@@ -169,7 +169,7 @@ MooParser::Expr MooParser::parseUnary()
 
 MooParser::Expr MooParser::parsePostfix()
 {
-    const int32_t start = height_;
+    const int32_t start = FHeight;
     Expr e = parsePrimary();
     for (;;) {
         switch (peek().kind) {
@@ -208,7 +208,7 @@ MooParser::Expr MooParser::parsePostfix()
                     int& depth;
                     explicit Inside(int& d) : depth(d) { ++depth; }
                     ~Inside() { --depth; }
-                } inside(indexDepth_);
+                } inside(FIndexDepth);
                 pushSymbol(); // the server's marker that allows '$' inside
                 from = parseExpr().node;
                 if (accept(Tok::DotDot)) {
@@ -235,7 +235,7 @@ MooParser::Expr MooParser::parsePostfix()
 
 MooParser::Expr MooParser::parsePrimary()
 {
-    const int32_t start = height_;
+    const int32_t start = FHeight;
     struct Reduce {
         MooParser& parser;
         int32_t height;
@@ -258,7 +258,7 @@ MooParser::Expr MooParser::parsePrimary()
             return e;
         }
         const int32_t arguments = parseArguments(Tok::RParen);
-        const std::string_view text = lexer_.text(name);
+        const std::string_view text = FLexer.text(name);
         if (!isBuiltinFunction(text))
             reportUnknownFunction(name);
         Expr e;
@@ -281,7 +281,7 @@ MooParser::Expr MooParser::parsePrimary()
         }
         if ((isReservedWord(peek().kind) && !at(Tok::In)) || at(Tok::ErrorLit))
             nameExpected("$");
-        if (indexDepth_ == 0)
+        if (FIndexDepth == 0)
             report(peek().line, "'$' zonder naam (de lengte) mag alleen binnen de [ ] van een "
                                 "index staan");
         Expr e;
@@ -325,9 +325,9 @@ MooParser::Expr MooParser::parsePrimary()
 // and a name, or another '?' target.
 MooParser::Expr MooParser::parseList()
 {
-    const int32_t start = height_;
+    const int32_t start = FHeight;
     const Token brace = advance();
-    const int32_t base = height_;
+    const int32_t base = FHeight;
     Expr list{ExprKind::List};
     bool optional = false;
     int32_t first = -1, last = -1;
@@ -403,7 +403,7 @@ int32_t MooParser::argument(int32_t base, bool first)
 
 int32_t MooParser::parseArguments(Tok close)
 {
-    const int32_t base = height_;
+    const int32_t base = FHeight;
     int32_t first = -1, last = -1;
     if (at(close)) {
         pushSymbol(); // the empty list
@@ -427,7 +427,7 @@ bool MooParser::parseCodes(int32_t& first)
     first = -1;
     if (accept(Tok::Any))
         return true;
-    const int32_t base = height_;
+    const int32_t base = FHeight;
     int32_t last = -1;
     for (bool firstCode = true;; firstCode = false) {
         append(first, last, argument(base, firstCode));

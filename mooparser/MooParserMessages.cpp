@@ -85,7 +85,7 @@ std::string MooParser::quoted(const Token& token) const
     switch (token.kind) {
     case Tok::Int: case Tok::Float: case Tok::Str: case Tok::Obj: case Tok::ErrorLit:
     case Tok::Ident: case Tok::Invalid:
-        text = lexer_.text(token);
+        text = FLexer.text(token);
         break;
     default:
         text = spelling(token.kind);
@@ -118,9 +118,9 @@ std::string MooParser::found(const Token& token) const
 void MooParser::report(int32_t line, std::string text, const Token* at)
 {
     if (at != nullptr && at->kind != Tok::Eof && at->line == line && at->length > 0)
-        diagnostics_.add(line, std::move(text), at->column + 1, at->length);
+        FDiagnostics.add(line, std::move(text), at->column + 1, at->length);
     else
-        diagnostics_.add(line, std::move(text));
+        FDiagnostics.add(line, std::move(text));
     if (enough())
         throw StopParsing{};
 }
@@ -129,16 +129,16 @@ void MooParser::reportSyntax(const Token& at, std::string text)
 {
     // One message per token; none while an earlier error still echoes, nor
     // right after a token the lexer already complained about.
-    if (haveReported_ && lastReportedIndex_ == at.index)
+    if (FHaveReported && FLastReportedIndex == at.index)
         return;
-    haveReported_ = true;
-    lastReportedIndex_ = at.index;
-    const bool echo = quiet_ || at.lexFault || (previousFault_ && at.index > 0);
-    quiet_ = true;
+    FHaveReported = true;
+    FLastReportedIndex = at.index;
+    const bool echo = FQuiet || at.lexFault || (FPreviousFault && at.index > 0);
+    FQuiet = true;
     if (echo)
         return;
     if (at.kind == Tok::Invalid) {
-        std::string_view t = lexer_.text(at);
+        std::string_view t = FLexer.text(at);
         text = "ongeldig teken " + quoted(at) +
                (t == "&" ? " (bedoelt u '&&'?)"
                          : static_cast<unsigned char>(t[0]) >= 0x80
@@ -165,25 +165,25 @@ void MooParser::nameExpected(const char* after)
 
 void MooParser::reportUnknownFunction(const Token& name)
 {
-    const std::string_view text = lexer_.text(name);
+    const std::string_view text = FLexer.text(name);
     std::string message = "onbekende ingebouwde functie " + quoted(name);
     const Tok keyword = likelyKeyword(text, true);
     const std::string_view builtin = nearestBuiltin(text);
     if (keyword != Tok::Eof) {
         message += std::string(" (bedoelt u '") + spelling(keyword) + "'?)";
-        typoCall_ = TypoCall{name.index, peek().index - 1};
-        typoKeyword_ = keyword;
+        FTypoCall = TypoCall{name.index, peek().index - 1};
+        FTypoKeyword = keyword;
     }
     else if (!builtin.empty())
         message += " (bedoelde je '" + std::string(builtin) + "'?)";
-    report(previousLine_, std::move(message), &name);
+    report(FPreviousLine, std::move(message), &name);
 }
 
 // The server gives up on the whole program here, and so do we; after a syntax
 // error it has stopped long before, so there is nothing to say.
 void MooParser::tooDeep(int32_t line)
 {
-    if (!haveReported_)
+    if (!FHaveReported)
         report(line, "te diep genest voor de server: zijn parser houdt hoogstens " +
                          std::to_string(kMaxStackSymbols) +
                          " open haakjes, operatoren en blokdelen tegelijk bij");

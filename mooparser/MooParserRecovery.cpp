@@ -50,10 +50,10 @@ bool MooParser::blockTakes(Block kind, Tok t)
 
 const MooParser::Frame* MooParser::enclosingFrameTaking(const Token& word) const
 {
-    // frames_.back() is the block that could not take the word.
-    for (std::size_t i = frames_.size() - 1; i-- > 0;) {
-        if (blockTakes(frames_[i].kind, word.kind))
-            return &frames_[i];
+    // FFrames.back() is the block that could not take the word.
+    for (std::size_t i = FFrames.size() - 1; i-- > 0;) {
+        if (blockTakes(FFrames[i].kind, word.kind))
+            return &FFrames[i];
     }
     return nullptr;
 }
@@ -79,8 +79,8 @@ void MooParser::recover(uint64_t start)
     const uint64_t errorIndex = peek().index;
     // A reserved word in a name position ("x.endif", "$while") is a misused
     // name, not the start of the next statement.
-    const bool misusedName = previousKind_ == Tok::Dot || previousKind_ == Tok::Colon ||
-                             previousKind_ == Tok::Dollar;
+    const bool misusedName = FPreviousKind == Tok::Dot || FPreviousKind == Tok::Colon ||
+                             FPreviousKind == Tok::Dollar;
     for (;;) {
         const Token& t = peek();
         if (t.kind == Tok::Eof)
@@ -95,7 +95,7 @@ void MooParser::recover(uint64_t start)
         advance();
         if (end) {
             // The faulty statement is over; what follows is judged afresh.
-            quiet_ = false;
+            FQuiet = false;
             return;
         }
     }
@@ -144,10 +144,10 @@ void MooParser::takeMisspelledHead(const Token& word, Tok keyword)
         return;
     case Tok::While:
     case Tok::Fork: {
-        loops_.push_back(Loop{{}, keyword == Tok::Fork});
+        FLoops.push_back(Loop{{}, keyword == Tok::Fork});
         const Block kind = keyword == Tok::Fork ? Block::Fork : Block::While;
         const Tok end = parseBody(kind, word);
-        loops_.pop_back();
+        FLoops.pop_back();
         if (end == closerOf(kind))
             advance();
         return;
@@ -170,7 +170,7 @@ bool MooParser::misplacedAfterElse(const Token& ifKeyword)
     const Token& word = peek();
     reportSyntax(word, "'endif' verwacht voor de 'if' van regel " + std::to_string(ifKeyword.line) +
                            ", maar " + found(word) + ": na 'else' volgt alleen nog 'endif'");
-    for (const Frame& frame : frames_)
+    for (const Frame& frame : FFrames)
         if (frame.kind == Block::If && (word.column == frame.column || word.column != ifKeyword.column))
             return true;
     return false;

@@ -57,19 +57,19 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 Tok MooParser::parseBody(Block kind, const Token& opener)
 {
     pushSymbol(); // the body's list of statements, empty so far
-    const int32_t body = height_;
-    frames_.push_back(Frame{kind, opener.line, opener.column});
+    const int32_t body = FHeight;
+    FFrames.push_back(Frame{kind, opener.line, opener.column});
     struct Pop {
         std::vector<Frame>& frames;
         ~Pop() { frames.pop_back(); }
-    } pop{frames_};
+    } pop{FFrames};
 
     int32_t first = -1, last = -1;
     struct Done {
         int32_t& out;
         int32_t& first;
         ~Done() { out = first; }
-    } done{bodyFirst_, first};
+    } done{FBodyFirst, first};
     for (;; reducedTo(body)) {
         const Token& word = peek();
         const Tok t = word.kind;
@@ -121,7 +121,7 @@ Tok MooParser::parseBody(Block kind, const Token& opener)
 
 int32_t MooParser::statement()
 {
-    const int32_t base = height_;
+    const int32_t base = FHeight;
     const uint64_t start = peek().index;
     int32_t node = -1;
     bool echoes = false;
@@ -162,11 +162,11 @@ int32_t MooParser::statement()
         default: {
             const Token first = peek();
             const Expr e = parseExpr();
-            if (!at(Tok::Semicolon) && peek().lineStart && typoCall_.index == first.index &&
-                typoCall_.close + 1 == peek().index) {
+            if (!at(Tok::Semicolon) && peek().lineStart && FTypoCall.index == first.index &&
+                FTypoCall.close + 1 == peek().index) {
                 // "frk (0)", "eseif (x)": a misspelled word with a head, already
                 // reported as an unknown function. Go on as that word.
-                takeMisspelledHead(first, typoKeyword_);
+                takeMisspelledHead(first, FTypoKeyword);
                 break;
             }
             if (!at(Tok::Semicolon) && e.kind == ExprKind::Variable && first.lineStart &&
@@ -174,7 +174,7 @@ int32_t MooParser::statement()
                 // A lone word on its own line: most likely a misspelled "else",
                 // "endif" and the like. Read it as that word, so that the
                 // block structure stays intact.
-                const Tok keyword = likelyKeyword(lexer_.text(first), false);
+                const Tok keyword = likelyKeyword(FLexer.text(first), false);
                 if (keyword != Tok::Eof) {
                     reportSyntax(peek(), "';' verwacht, maar " + found(peek()) + " (" +
                                              quoted(first) + " op regel " +
@@ -195,7 +195,7 @@ int32_t MooParser::statement()
             break;
         }
         }
-        quiet_ = echoes;
+        FQuiet = echoes;
     } catch (const SyntaxError&) {
         recover(start);
     }
@@ -213,7 +213,7 @@ int32_t MooParser::parseParenthesizedCondition()
 
 int32_t MooParser::parseIf()
 {
-    const int32_t base = height_;
+    const int32_t base = FHeight;
     const Token keyword = advance();
     int32_t condition = -1;
     try {
@@ -226,7 +226,7 @@ int32_t MooParser::parseIf()
     const int32_t node = addNode(SyntaxKind::If, keyword, arm);
     const Tok end = parseBody(Block::If, keyword);
     if (arm >= 0)
-        nodeAt(arm).b = bodyFirst_;
+        nodeAt(arm).b = FBodyFirst;
     finishIf(keyword, end, node, arm);
     return node;
 }
@@ -238,7 +238,7 @@ void MooParser::finishIf(const Token& keyword, Tok end, int32_t ifNode, int32_t 
     bool sawElse = false;
     int32_t first = arm;
     pushSymbol(); // the elseif arms, none so far
-    const int32_t elseifs = height_;
+    const int32_t elseifs = FHeight;
     for (;;) {
         reducedTo(sawElse ? elseifs + 1 : elseifs);
         if (end == Tok::ElseIf) {
@@ -258,7 +258,7 @@ void MooParser::finishIf(const Token& keyword, Tok end, int32_t ifNode, int32_t 
             append(first, arm, next);
             end = parseBody(Block::If, keyword);
             if (next >= 0)
-                nodeAt(next).b = bodyFirst_;
+                nodeAt(next).b = FBodyFirst;
         } else if (end == Tok::Else) {
             if (sawElse && misplacedAfterElse(keyword))
                 return;
@@ -268,7 +268,7 @@ void MooParser::finishIf(const Token& keyword, Tok end, int32_t ifNode, int32_t 
             append(first, arm, next);
             end = parseBody(Block::If, keyword);
             if (next >= 0)
-                nodeAt(next).b = bodyFirst_;
+                nodeAt(next).b = FBodyFirst;
         } else {
             if (!sawElse)
                 pushSymbol(); // no else part
@@ -281,7 +281,7 @@ void MooParser::finishIf(const Token& keyword, Tok end, int32_t ifNode, int32_t 
 
 int32_t MooParser::parseFor()
 {
-    const int32_t base = height_;
+    const int32_t base = FHeight;
     const Token keyword = advance();
     std::string_view name;
     Token variable;
@@ -291,7 +291,7 @@ int32_t MooParser::parseFor()
         if (!at(Tok::Ident))
             failExpected("naam van de lusvariabele verwacht na 'for'");
         variable = advance();
-        name = lexer_.text(variable);
+        name = FLexer.text(variable);
         expect(Tok::In);
         if (accept(Tok::LParen)) {
             from = parseExpr().node;
@@ -310,11 +310,11 @@ int32_t MooParser::parseFor()
     }
     reducedTo(base + (range ? 8 : 6)); // for x in ( list ) or for x in [ from .. to ]
     pushSymbol();                       // the server's marker for the loop's name
-    loops_.push_back(Loop{name, false});
+    FLoops.push_back(Loop{name, false});
     const Tok end = parseBody(Block::For, keyword);
-    loops_.pop_back();
+    FLoops.pop_back();
     const int32_t node = addNode(range ? SyntaxKind::ForRange : SyntaxKind::ForList, keyword,
-                                 from, to, bodyFirst_, &variable);
+                                 from, to, FBodyFirst, &variable);
     if (end == Tok::EndFor)
         setEnd(node, advance());
     return node;
@@ -322,7 +322,7 @@ int32_t MooParser::parseFor()
 
 int32_t MooParser::parseWhile()
 {
-    const int32_t base = height_;
+    const int32_t base = FHeight;
     const Token keyword = advance();
     std::string_view name;
     Token label;
@@ -330,7 +330,7 @@ int32_t MooParser::parseWhile()
     try {
         if (at(Tok::Ident)) {
             label = advance();
-            name = lexer_.text(label);
+            name = FLexer.text(label);
         }
         condition = parseParenthesizedCondition();
     } catch (const SyntaxError&) {
@@ -338,10 +338,10 @@ int32_t MooParser::parseWhile()
     }
     reducedTo(base + (name.empty() ? 4 : 5)); // while [name] ( condition )
     pushSymbol();                              // the server's marker for the loop's name
-    loops_.push_back(Loop{name, false});
+    FLoops.push_back(Loop{name, false});
     const Tok end = parseBody(Block::While, keyword);
-    loops_.pop_back();
-    const int32_t node = addNode(SyntaxKind::While, keyword, condition, bodyFirst_, -1, &label);
+    FLoops.pop_back();
+    const int32_t node = addNode(SyntaxKind::While, keyword, condition, FBodyFirst, -1, &label);
     if (end == Tok::EndWhile)
         setEnd(node, advance());
     return node;
@@ -349,7 +349,7 @@ int32_t MooParser::parseWhile()
 
 int32_t MooParser::parseFork()
 {
-    const int32_t base = height_;
+    const int32_t base = FHeight;
     const Token keyword = advance();
     Token task;
     int32_t delay = -1;
@@ -363,10 +363,10 @@ int32_t MooParser::parseFork()
     reducedTo(base + (task.kind == Tok::Ident ? 5 : 4)); // fork [task] ( delay )
     pushSymbol();                                         // the server's marker for its scope
     // break and continue cannot reach loops outside the fork body.
-    loops_.push_back(Loop{{}, true});
+    FLoops.push_back(Loop{{}, true});
     const Tok end = parseBody(Block::Fork, keyword);
-    loops_.pop_back();
-    const int32_t node = addNode(SyntaxKind::Fork, keyword, delay, bodyFirst_, -1, &task);
+    FLoops.pop_back();
+    const int32_t node = addNode(SyntaxKind::Fork, keyword, delay, FBodyFirst, -1, &task);
     if (end == Tok::EndFork)
         setEnd(node, advance());
     return node;
@@ -376,7 +376,7 @@ int32_t MooParser::parseTry()
 {
     const Token keyword = advance();
     const Tok end = parseBody(Block::Try, keyword);
-    const int32_t node = addNode(SyntaxKind::Try, keyword, bodyFirst_);
+    const int32_t node = addNode(SyntaxKind::Try, keyword, FBodyFirst);
     if (end == Tok::EndTry) {
         reportSyntax(peek(), "'except' of 'finally' verwacht, maar 'endtry' gevonden");
         advance();
@@ -391,7 +391,7 @@ int32_t MooParser::parseTry()
 void MooParser::finishTry(const Token& keyword, Tok end, int32_t tryNode)
 {
     // The server's stack holds try and its body below the arms, then the arms so far.
-    const int32_t excepts = height_ + 1;
+    const int32_t excepts = FHeight + 1;
     int32_t first = -1, last = -1;
     int arms = 0;
     bool sawFinally = false;
@@ -440,7 +440,7 @@ void MooParser::finishTry(const Token& keyword, Tok end, int32_t tryNode)
             append(first, last, arm);
             end = parseBody(Block::Try, keyword);
             if (arm >= 0)
-                nodeAt(arm).b = bodyFirst_;
+                nodeAt(arm).b = FBodyFirst;
             reducedTo(excepts);
         } else if (end == Tok::Finally) {
             reducedTo(excepts - 1);
@@ -456,7 +456,7 @@ void MooParser::finishTry(const Token& keyword, Tok end, int32_t tryNode)
             append(first, last, arm);
             end = parseBody(Block::Try, keyword);
             if (arm >= 0)
-                nodeAt(arm).b = bodyFirst_;
+                nodeAt(arm).b = FBodyFirst;
         } else {
             if (tryNode >= 0)
                 nodeAt(tryNode).b = first;
@@ -475,17 +475,17 @@ int32_t MooParser::parseLoopExit()
     Token label;
     if (at(Tok::Ident)) {
         label = advance();
-        name = lexer_.text(label);
+        name = FLexer.text(label);
     }
     expectSemicolon();
     // The server judges the loop name once the ';' is read.
-    const int32_t line = previousLine_;
+    const int32_t line = FPreviousLine;
     const int32_t node = addNode(
         keyword.kind == Tok::Break ? SyntaxKind::Break : SyntaxKind::Continue, keyword, -1, -1,
         -1, &label);
 
     bool crossedFork = false;
-    for (auto it = loops_.rbegin(); it != loops_.rend(); ++it) {
+    for (auto it = FLoops.rbegin(); it != FLoops.rend(); ++it) {
         if (it->barrier) {
             crossedFork = true;
             break;

@@ -78,21 +78,21 @@ constexpr std::string_view kBuiltinVariables[] = {
 } // namespace
 
 MooUnparser::MooUnparser(const MooSyntaxTree& tree, bool fullyParenthesized)
-    : tree_(tree), fullyParenthesized_(fullyParenthesized)
+    : FTree(tree), FFullyParenthesized(fullyParenthesized)
 {
     for (std::string_view name : kBuiltinVariables)
-        names_.emplace(lower(name), name);
+        FNames.emplace(lower(name), name);
 }
 
 std::vector<ListedLine> MooUnparser::listing()
 {
-    lines_.clear();
-    if (tree_.nodes.empty())
+    FLines.clear();
+    if (FTree.nodes.empty())
         return {};
-    nameStatements(tree_[0].a);
-    findSharedZero(tree_[0].a);
-    statements(tree_[0].a, 0);
-    return std::move(lines_);
+    nameStatements(FTree[0].a);
+    findSharedZero(FTree[0].a);
+    statements(FTree[0].a, 0);
+    return std::move(FLines);
 }
 
 // ---- Names -------------------------------------------------------------------
@@ -103,19 +103,19 @@ std::vector<ListedLine> MooUnparser::listing()
 void MooUnparser::name(std::string_view text)
 {
     if (!text.empty())
-        names_.try_emplace(lower(text), text);
+        FNames.try_emplace(lower(text), text);
 }
 
 std::string_view MooUnparser::spelled(std::string_view text) const
 {
-    const auto it = names_.find(lower(text));
-    return it != names_.end() ? it->second : text;
+    const auto it = FNames.find(lower(text));
+    return it != FNames.end() ? it->second : text;
 }
 
 void MooUnparser::nameStatements(int32_t first)
 {
-    for (int32_t i = first; i >= 0; i = tree_[i].next) {
-        const SyntaxNode& s = tree_[i];
+    for (int32_t i = first; i >= 0; i = FTree[i].next) {
+        const SyntaxNode& s = FTree[i];
         switch (s.kind) {
         case SyntaxKind::ExprStmt:
         case SyntaxKind::Return:
@@ -127,10 +127,10 @@ void MooUnparser::nameStatements(int32_t first)
             name(s.text);
             break;
         case SyntaxKind::If:
-            for (int32_t arm = s.a; arm >= 0; arm = tree_[arm].next) {
-                if (tree_[arm].a >= 0)
-                    nameExpression(tree_[arm].a);
-                nameStatements(tree_[arm].b);
+            for (int32_t arm = s.a; arm >= 0; arm = FTree[arm].next) {
+                if (FTree[arm].a >= 0)
+                    nameExpression(FTree[arm].a);
+                nameStatements(FTree[arm].b);
             }
             break;
         case SyntaxKind::ForList:
@@ -149,10 +149,10 @@ void MooUnparser::nameStatements(int32_t first)
             break;
         case SyntaxKind::Try:
             nameStatements(s.a);
-            for (int32_t arm = s.b; arm >= 0; arm = tree_[arm].next) {
-                nameExpressions(tree_[arm].a);
-                nameStatements(tree_[arm].b);
-                name(tree_[arm].text);
+            for (int32_t arm = s.b; arm >= 0; arm = FTree[arm].next) {
+                nameExpressions(FTree[arm].a);
+                nameStatements(FTree[arm].b);
+                name(FTree[arm].text);
             }
             break;
         default:
@@ -163,7 +163,7 @@ void MooUnparser::nameStatements(int32_t first)
 
 void MooUnparser::nameExpressions(int32_t first)
 {
-    for (int32_t i = first; i >= 0; i = tree_[i].next)
+    for (int32_t i = first; i >= 0; i = FTree[i].next)
         nameExpression(i);
 }
 
@@ -172,17 +172,17 @@ void MooUnparser::nameExpressions(int32_t first)
 // '?name = default' target, the name met after its default.
 void MooUnparser::nameExpression(int32_t root)
 {
-    std::vector<Visit>& work = visits_;
-    std::vector<Visit>& children = visitChildren_;
+    std::vector<Visit>& work = FVisits;
+    std::vector<Visit>& children = FVisitChildren;
     work.assign(1, Visit{root, false});
     const auto list = [&](int32_t first) {
-        for (int32_t i = first; i >= 0; i = tree_[i].next)
+        for (int32_t i = first; i >= 0; i = FTree[i].next)
             children.push_back({i, false});
     };
     while (!work.empty()) {
         const Visit v = work.back();
         work.pop_back();
-        const SyntaxNode& e = tree_[v.node];
+        const SyntaxNode& e = FTree[v.node];
         if (v.nameOnly) {
             name(e.text);
             continue;
@@ -232,13 +232,13 @@ void MooUnparser::nameExpression(int32_t root)
 
 double MooUnparser::shared(double value) const
 {
-    return value == 0.0 && zero_ ? *zero_ : value;
+    return value == 0.0 && FZero ? *FZero : value;
 }
 
 void MooUnparser::findSharedZero(int32_t firstStatement)
 {
-    zero_.reset();
-    const bool anyZero = std::any_of(tree_.nodes.begin(), tree_.nodes.end(), [](const SyntaxNode& e) {
+    FZero.reset();
+    const bool anyZero = std::any_of(FTree.nodes.begin(), FTree.nodes.end(), [](const SyntaxNode& e) {
         return e.kind == SyntaxKind::Literal && e.op == Tok::Float &&
                literals::floatValue(e.text) == 0.0;
     });
@@ -248,18 +248,18 @@ void MooUnparser::findSharedZero(int32_t firstStatement)
 
 void MooUnparser::zeroInStatements(int32_t first)
 {
-    for (int32_t i = first; i >= 0 && !zero_; i = tree_[i].next) {
-        const SyntaxNode& s = tree_[i];
+    for (int32_t i = first; i >= 0 && !FZero; i = FTree[i].next) {
+        const SyntaxNode& s = FTree[i];
         switch (s.kind) {
         case SyntaxKind::ExprStmt:
         case SyntaxKind::Return:
             zeroInExpressions(s.a);
             break;
         case SyntaxKind::If:
-            for (int32_t arm = s.a; arm >= 0; arm = tree_[arm].next) {
-                if (tree_[arm].a >= 0)
-                    zeroInExpressions(tree_[arm].a);
-                zeroInStatements(tree_[arm].b);
+            for (int32_t arm = s.a; arm >= 0; arm = FTree[arm].next) {
+                if (FTree[arm].a >= 0)
+                    zeroInExpressions(FTree[arm].a);
+                zeroInStatements(FTree[arm].b);
             }
             break;
         case SyntaxKind::ForList:
@@ -275,13 +275,13 @@ void MooUnparser::zeroInStatements(int32_t first)
             zeroInStatements(s.b);
             break;
         case SyntaxKind::Try:
-            for (int32_t arm = s.b; arm >= 0; arm = tree_[arm].next)
-                if (tree_[arm].kind == SyntaxKind::ExceptArm)
-                    for (int32_t code = tree_[arm].a; code >= 0; code = tree_[code].next)
+            for (int32_t arm = s.b; arm >= 0; arm = FTree[arm].next)
+                if (FTree[arm].kind == SyntaxKind::ExceptArm)
+                    for (int32_t code = FTree[arm].a; code >= 0; code = FTree[code].next)
                         zeroInExpressions(code);
             zeroInStatements(s.a);
-            for (int32_t arm = s.b; arm >= 0; arm = tree_[arm].next)
-                zeroInStatements(tree_[arm].b);
+            for (int32_t arm = s.b; arm >= 0; arm = FTree[arm].next)
+                zeroInStatements(FTree[arm].b);
             break;
         default:
             break;
@@ -294,32 +294,32 @@ void MooUnparser::zeroInExpressions(int32_t root)
 {
     if (root < 0)
         return;
-    std::vector<int32_t>& work = nodes_;
-    std::vector<int32_t>& children = nodeChildren_;
+    std::vector<int32_t>& work = FNodes;
+    std::vector<int32_t>& children = FNodeChildren;
     work.assign(1, root);
     const auto list = [&](int32_t first) {
-        for (int32_t i = first; i >= 0; i = tree_[i].next)
+        for (int32_t i = first; i >= 0; i = FTree[i].next)
             children.push_back(i);
     };
-    while (!work.empty() && !zero_) {
+    while (!work.empty() && !FZero) {
         const int32_t node = work.back();
         work.pop_back();
-        const SyntaxNode& e = tree_[node];
+        const SyntaxNode& e = FTree[node];
         Number n;
         if ((e.kind == SyntaxKind::Literal || e.kind == SyntaxKind::Negate) &&
             folded(node, n)) {
             if (n.isFloat && n.real == 0.0)
-                zero_ = n.real;
+                FZero = n.real;
             continue;
         }
         children.clear();
         switch (e.kind) {
         case SyntaxKind::Assign:
-            if (tree_[e.a].kind == SyntaxKind::List) {
+            if (FTree[e.a].kind == SyntaxKind::List) {
                 children.push_back(e.b);
-                for (int32_t t = tree_[e.a].a; t >= 0; t = tree_[t].next)
-                    if (tree_[t].kind == SyntaxKind::Optional && tree_[t].a >= 0)
-                        children.push_back(tree_[t].a);
+                for (int32_t t = FTree[e.a].a; t >= 0; t = FTree[t].next)
+                    if (FTree[t].kind == SyntaxKind::Optional && FTree[t].a >= 0)
+                        children.push_back(FTree[t].a);
             } else {
                 children.push_back(e.a);
                 children.push_back(e.b);
@@ -355,18 +355,18 @@ void MooUnparser::zeroInExpressions(int32_t root)
 
 void MooUnparser::emit(std::string text, uint32_t indent, const SyntaxNode& at, bool closes)
 {
-    lines_.push_back(ListedLine{std::move(text), indent, at.line, at.column, closes});
+    FLines.push_back(ListedLine{std::move(text), indent, at.line, at.column, closes});
 }
 
 void MooUnparser::emitEnd(const char* word, uint32_t indent, const SyntaxNode& block)
 {
-    lines_.push_back(ListedLine{word, indent, block.endLine, block.endColumn, true});
+    FLines.push_back(ListedLine{word, indent, block.endLine, block.endColumn, true});
 }
 
 void MooUnparser::statements(int32_t first, uint32_t indent)
 {
-    for (int32_t i = first; i >= 0; i = tree_[i].next)
-        statement(tree_[i], indent);
+    for (int32_t i = first; i >= 0; i = FTree[i].next)
+        statement(FTree[i], indent);
 }
 
 void MooUnparser::statement(const SyntaxNode& s, uint32_t indent)
@@ -431,8 +431,8 @@ void MooUnparser::statement(const SyntaxNode& s, uint32_t indent)
 
 void MooUnparser::ifStatement(const SyntaxNode& s, uint32_t indent)
 {
-    for (int32_t i = s.a; i >= 0; i = tree_[i].next) {
-        const SyntaxNode& arm = tree_[i];
+    for (int32_t i = s.a; i >= 0; i = FTree[i].next) {
+        const SyntaxNode& arm = FTree[i];
         if (arm.kind == SyntaxKind::ElseArm) {
             // The compiled code cannot tell an empty 'else' from none: the
             // server lists none.
@@ -454,8 +454,8 @@ void MooUnparser::tryStatement(const SyntaxNode& s, uint32_t indent)
 {
     emit("try", indent, s);
     statements(s.a, indent + kStep);
-    for (int32_t i = s.b; i >= 0; i = tree_[i].next) {
-        const SyntaxNode& arm = tree_[i];
+    for (int32_t i = s.b; i >= 0; i = FTree[i].next) {
+        const SyntaxNode& arm = FTree[i];
         if (arm.kind == SyntaxKind::FinallyArm) {
             emit("finally", indent, arm, true);
         } else {
@@ -485,11 +485,11 @@ void MooUnparser::tryStatement(const SyntaxNode& s, uint32_t indent)
 bool MooUnparser::folded(int32_t node, Number& out) const
 {
     bool negated = false;
-    while (tree_[node].kind == SyntaxKind::Negate) {
+    while (FTree[node].kind == SyntaxKind::Negate) {
         negated = !negated;
-        node = tree_[node].a;
+        node = FTree[node].a;
     }
-    const SyntaxNode& e = tree_[node];
+    const SyntaxNode& e = FTree[node];
     if (e.kind != SyntaxKind::Literal || (e.op != Tok::Int && e.op != Tok::Float))
         return false;
     out = e.op == Tok::Int ? Number{false, literals::integerValue(e.text), 0}
@@ -505,7 +505,7 @@ bool MooUnparser::folded(int32_t node, Number& out) const
 
 int MooUnparser::precedence(int32_t node) const
 {
-    const SyntaxNode& e = tree_[node];
+    const SyntaxNode& e = FTree[node];
     switch (e.kind) {
     case SyntaxKind::Assign: return kAssign;
     case SyntaxKind::Conditional: return kConditional;
@@ -527,37 +527,37 @@ int MooUnparser::precedence(int32_t node) const
 class MooUnparser::Pieces {
 public:
     Pieces(const MooUnparser& unparser, std::string& out, std::vector<Step>& steps)
-        : unparser_(unparser), out_(out), steps_(steps)
+        : FUnparser(unparser), FOut(out), FSteps(steps)
     {
     }
 
     void text(std::string_view s)
     {
-        if (steps_.empty())
-            out_ += s;
+        if (FSteps.empty())
+            FOut += s;
         else
-            steps_.push_back(Step{Step::Text, -1, s});
+            FSteps.push_back(Step{Step::Text, -1, s});
     }
     void node(int32_t n)
     {
-        if (!steps_.empty() || !unparser_.leaf(n, out_))
-            steps_.push_back(Step{Step::Node, n, {}});
+        if (!FSteps.empty() || !FUnparser.leaf(n, FOut))
+            FSteps.push_back(Step{Step::Node, n, {}});
     }
     void selectorName(int32_t n, char mark)
     {
-        steps_.push_back(Step{mark == '.' ? Step::PropertyName : Step::VerbName, n, {}});
+        FSteps.push_back(Step{mark == '.' ? Step::PropertyName : Step::VerbName, n, {}});
     }
 
 private:
-    const MooUnparser& unparser_;
-    std::string& out_;
-    std::vector<Step>& steps_;
+    const MooUnparser& FUnparser;
+    std::string& FOut;
+    std::vector<Step>& FSteps;
 };
 
 // Writes NODE at once when it is a name or a literal.
 bool MooUnparser::leaf(int32_t node, std::string& out) const
 {
-    const SyntaxNode& e = tree_[node];
+    const SyntaxNode& e = FTree[node];
     switch (e.kind) {
     case SyntaxKind::Literal: literal(e, out); return true;
     case SyntaxKind::Variable: out += spelled(e.text); return true;
@@ -570,7 +570,7 @@ void MooUnparser::bracketed(Pieces& p, int parent, int32_t child, bool orEqual) 
 {
     const int c = precedence(child);
     const bool parens =
-        (fullyParenthesized_ && c < kPostfix) || parent > c || (orEqual && parent == c);
+        (FFullyParenthesized && c < kPostfix) || parent > c || (orEqual && parent == c);
     if (parens)
         p.text("(");
     p.node(child);
@@ -580,9 +580,9 @@ void MooUnparser::bracketed(Pieces& p, int parent, int32_t child, bool orEqual) 
 
 void MooUnparser::listed(Pieces& p, int32_t first) const
 {
-    for (int32_t i = first; i >= 0; i = tree_[i].next) {
+    for (int32_t i = first; i >= 0; i = FTree[i].next) {
         p.node(i);
-        if (tree_[i].next >= 0)
+        if (FTree[i].next >= 0)
             p.text(", ");
     }
 }
@@ -604,7 +604,7 @@ std::string MooUnparser::nameOf(const SyntaxNode& e) const
 {
     if (e.b < 0)
         return std::string(e.text);
-    const SyntaxNode& n = tree_[e.b];
+    const SyntaxNode& n = FTree[e.b];
     if (n.kind != SyntaxKind::Literal || n.op != Tok::Str)
         return {};
     std::string value = literals::stringValue(n.text);
@@ -616,7 +616,7 @@ bool MooUnparser::systemName(int32_t object) const
 {
     if (object < 0)
         return true;
-    const SyntaxNode& o = tree_[object];
+    const SyntaxNode& o = FTree[object];
     return o.kind == SyntaxKind::Literal && o.op == Tok::Obj && literals::objectNumber(o.text) == 0;
 }
 
@@ -624,7 +624,7 @@ bool MooUnparser::systemName(int32_t object) const
 // the rest as a step of its own.
 void MooUnparser::selector(Pieces& p, int32_t node, char mark, std::string& out) const
 {
-    const SyntaxNode& e = tree_[node];
+    const SyntaxNode& e = FTree[node];
     const std::string name = nameOf(e);
     if (!name.empty() && systemName(e.a)) {
         out += '$';
@@ -637,7 +637,7 @@ void MooUnparser::selector(Pieces& p, int32_t node, char mark, std::string& out)
 
 void MooUnparser::selectorName(Pieces& p, int32_t node, char mark, std::string& out) const
 {
-    const SyntaxNode& e = tree_[node];
+    const SyntaxNode& e = FTree[node];
     Number n;
     if (mark == '.' && folded(e.a, n) && !n.isFloat)
         out += ' '; // "1.x" would read as a float
@@ -656,7 +656,7 @@ void MooUnparser::expand(Pieces& p, int32_t node, std::string& out) const
 {
     if (leaf(node, out))
         return;
-    const SyntaxNode& e = tree_[node];
+    const SyntaxNode& e = FTree[node];
     switch (e.kind) {
     case SyntaxKind::Property:
         selector(p, node, '.', out);
@@ -759,7 +759,7 @@ void MooUnparser::expand(Pieces& p, int32_t node, std::string& out) const
 // WORK holds the steps still to come, the last one next.
 void MooUnparser::print(std::vector<Step>& work, std::string& out) const
 {
-    std::vector<Step>& pending = pending_;
+    std::vector<Step>& pending = FPending;
     while (!work.empty()) {
         const Step step = work.back();
         work.pop_back();
@@ -777,17 +777,17 @@ void MooUnparser::print(std::vector<Step>& work, std::string& out) const
 
 void MooUnparser::expression(int32_t node, std::string& out) const
 {
-    work_.assign(1, Step{Step::Node, node, {}});
-    print(work_, out);
+    FWork.assign(1, Step{Step::Node, node, {}});
+    print(FWork, out);
 }
 
 void MooUnparser::arguments(int32_t first, std::string& out) const
 {
-    work_.clear();
-    Pieces p(*this, out, work_);
+    FWork.clear();
+    Pieces p(*this, out, FWork);
     listed(p, first);
-    std::reverse(work_.begin(), work_.end());
-    print(work_, out);
+    std::reverse(FWork.begin(), FWork.end());
+    print(FWork, out);
 }
 
 } // namespace mooparser

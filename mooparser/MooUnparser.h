@@ -83,19 +83,19 @@ private:
     std::string nameOf(const SyntaxNode& e) const;
     void literal(const SyntaxNode& e, std::string& out) const;
 
-    const MooSyntaxTree& tree_;
-    bool fullyParenthesized_;
-    std::unordered_map<std::string, std::string_view> names_; // lower case -> first spelling
-    std::vector<ListedLine> lines_;
-    std::optional<double> zero_; // the shared value of 0.0 and -0.0, once one is met
+    const MooSyntaxTree& FTree;
+    bool FFullyParenthesized;
+    std::unordered_map<std::string, std::string_view> FNames; // lower case -> first spelling
+    std::vector<ListedLine> FLines;
+    std::optional<double> FZero; // the shared value of 0.0 and -0.0, once one is met
     // Work lists, kept from one expression to the next.
     struct Visit {
         int32_t node;
         bool nameOnly; // the name a '?name = default' target has after its default
     };
-    std::vector<Visit> visits_, visitChildren_;
-    std::vector<int32_t> nodes_, nodeChildren_;
-    mutable std::vector<Step> work_, pending_;
+    std::vector<Visit> FVisits, FVisitChildren;
+    std::vector<int32_t> FNodes, FNodeChildren;
+    mutable std::vector<Step> FWork, FPending;
 };
 
 } // namespace mooparser

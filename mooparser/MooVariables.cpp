@@ -32,19 +32,19 @@ class Collector {
 public:
     Collector(const MooSyntaxTree& tree, std::span<const std::string_view> code,
               uint32_t firstLine, MooVariables& out)
-        : tree_(tree), code_(code), firstLine_(firstLine), out_(out)
+        : FTree(tree), FCode(code), FFirstLine(firstLine), FOut(out)
     {
     }
 
     void run()
     {
         markWrites();
-        const auto count = static_cast<int32_t>(tree_.nodes.size());
+        const auto count = static_cast<int32_t>(FTree.nodes.size());
         for (int32_t i = 0; i < count; ++i) {
-            const SyntaxNode& n = tree_[i];
+            const SyntaxNode& n = FTree[i];
             switch (n.kind) {
             case SyntaxKind::Variable: case SyntaxKind::Optional:
-                add(n.text, n.line, n.column, written_[std::size_t(i)]);
+                add(n.text, n.line, n.column, FWritten[std::size_t(i)]);
                 break;
             case SyntaxKind::ForList: case SyntaxKind::ForRange: case SyntaxKind::While:
             case SyntaxKind::Fork: case SyntaxKind::ExceptArm:
@@ -57,7 +57,7 @@ public:
                 break;
             }
         }
-        std::sort(out_.occurrences.begin(), out_.occurrences.end(),
+        std::sort(FOut.occurrences.begin(), FOut.occurrences.end(),
                   [](const VariableOccurrence& a, const VariableOccurrence& b) {
                       return a.line != b.line ? a.line < b.line : a.column < b.column;
                   });
@@ -68,24 +68,24 @@ private:
     // list variable under an indexed target.
     void markWrites()
     {
-        written_.assign(tree_.nodes.size(), false);
-        for (const SyntaxNode& n : tree_.nodes) {
+        FWritten.assign(FTree.nodes.size(), false);
+        for (const SyntaxNode& n : FTree.nodes) {
             if (n.kind != SyntaxKind::Assign)
                 continue;
             int32_t target = n.a;
-            while (target >= 0 && (tree_[target].kind == SyntaxKind::Index ||
-                                   tree_[target].kind == SyntaxKind::Range))
-                target = tree_[target].a;
+            while (target >= 0 && (FTree[target].kind == SyntaxKind::Index ||
+                                   FTree[target].kind == SyntaxKind::Range))
+                target = FTree[target].a;
             if (target < 0)
                 continue;
-            if (tree_[target].kind == SyntaxKind::List) {
-                for (int32_t t = tree_[target].a; t >= 0; t = tree_[t].next) {
-                    const int32_t named = tree_[t].kind == SyntaxKind::Splice ? tree_[t].a : t;
+            if (FTree[target].kind == SyntaxKind::List) {
+                for (int32_t t = FTree[target].a; t >= 0; t = FTree[t].next) {
+                    const int32_t named = FTree[t].kind == SyntaxKind::Splice ? FTree[t].a : t;
                     if (named >= 0)
-                        written_[std::size_t(named)] = true;
+                        FWritten[std::size_t(named)] = true;
                 }
-            } else if (tree_[target].kind == SyntaxKind::Variable) {
-                written_[std::size_t(target)] = true;
+            } else if (FTree[target].kind == SyntaxKind::Variable) {
+                FWritten[std::size_t(target)] = true;
             }
         }
     }
@@ -96,8 +96,8 @@ private:
     {
         if (n.text.empty())
             return;
-        for (std::size_t l = n.line; l < code_.size(); ++l) {
-            const std::string_view line = code_[l];
+        for (std::size_t l = n.line; l < FCode.size(); ++l) {
+            const std::string_view line = FCode[l];
             if (n.text.data() >= line.data() && n.text.data() + n.text.size() <= line.data() + line.size()) {
                 add(n.text, uint32_t(l), uint32_t(n.text.data() - line.data()), write);
                 return;
@@ -108,7 +108,7 @@ private:
     void add(std::string_view name, uint32_t line, uint32_t column, bool write)
     {
         const int32_t id = intern(name);
-        out_.occurrences.push_back(VariableOccurrence{line + firstLine_, column,
+        FOut.occurrences.push_back(VariableOccurrence{line + FFirstLine, column,
                                                       uint32_t(name.size()), id, write});
     }
 
@@ -116,19 +116,19 @@ public:
     int32_t intern(std::string_view name)
     {
         std::string key = lowered(name);
-        const auto known = std::find(out_.names.begin(), out_.names.end(), key);
-        if (known != out_.names.end())
-            return int32_t(known - out_.names.begin());
-        out_.names.push_back(std::move(key));
-        return int32_t(out_.names.size() - 1);
+        const auto known = std::find(FOut.names.begin(), FOut.names.end(), key);
+        if (known != FOut.names.end())
+            return int32_t(known - FOut.names.begin());
+        FOut.names.push_back(std::move(key));
+        return int32_t(FOut.names.size() - 1);
     }
 
 private:
-    const MooSyntaxTree& tree_;
-    std::span<const std::string_view> code_;
-    uint32_t firstLine_;
-    MooVariables& out_;
-    std::vector<bool> written_;
+    const MooSyntaxTree& FTree;
+    std::span<const std::string_view> FCode;
+    uint32_t FFirstLine;
+    MooVariables& FOut;
+    std::vector<bool> FWritten;
 };
 
 } // namespace
