@@ -10,18 +10,18 @@ class QPainter;
 // in code rather than loaded from files, so they share one outline weight,
 // palette and top-left light, and come in 16x16 plus 32x32 for high-DPI screens.
 enum ButtonImageIndex : int {
-    imgOpenen = 0,         // yellow folder with a green arrow
-    imgOpslaan = 1,        // floppy disk
-    imgOpslaanAls = 2,     // floppy disk with a red sheet
-    imgZoeken = 3,         // magnifying glass over a sheet
-    imgAfdrukken = 4,      // printer
-    imgControleerSyntax = 5, // blue target with a red centre
-    imgNieuw = 6,          // sheet with a pencil
-    imgAfsluiten = 7,      // red cross
-    imgKnippen = 8,        // scissors
-    imgKopieeren = 9,      // two sheets
-    imgPlakken = 10,       // clipboard with a sheet
-    ButtonImageCount = 11
+  imgOpenen = 0,            // yellow folder with a green arrow
+  imgOpslaan = 1,           // floppy disk
+  imgOpslaanAls = 2,        // floppy disk with a red sheet
+  imgZoeken = 3,            // magnifying glass over a sheet
+  imgAfdrukken = 4,         // printer
+  imgControleerSyntax = 5,  // blue target with a red centre
+  imgNieuw = 6,             // sheet with a pencil
+  imgAfsluiten = 7,         // red cross
+  imgKnippen = 8,           // scissors
+  imgKopieeren = 9,         // two sheets
+  imgPlakken = 10,          // clipboard with a sheet
+  ButtonImageCount = 11
 };
 
 // The picture at `index` of imgLstButtons; a null icon when index is out of range.

@@ -54,8 +54,7 @@ QByteArray ReadDocumentFile(const QString& path, TFileStamp* stamp = nullptr);
 // lose the file's owner (and on Windows its access list, creation time and hidden or
 // system attribute), and it cannot rewrite a file in place in a folder the user may not
 // create files in.
-void WriteDocumentFile(const QString& path, const QByteArray& bytes,
-                       TFileStamp* stamp = nullptr);
+void WriteDocumentFile(const QString& path, const QByteArray& bytes, TFileStamp* stamp = nullptr);
 
 // Test seam: replaces the write(2) calls of WriteDocumentFile (for failure injection).
 using TWriteFunction = std::function<long(int fd, const char* data, long size)>;

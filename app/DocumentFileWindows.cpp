@@ -23,9 +23,7 @@ TWriteFunction& WriteFunction() {
   return fn;
 }
 
-std::wstring Native(const QString& path) {
-  return QDir::toNativeSeparators(path).toStdWString();
-}
+std::wstring Native(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
 
 // The system's own text for an error, in the system's language.
 QString SystemReason(DWORD error) {
@@ -42,16 +40,12 @@ QString SystemReason(DWORD error) {
 QString Reason(DWORD error) {
   switch (error) {
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return QStringLiteral("The file is in use by another program");
+    case ERROR_LOCK_VIOLATION: return QStringLiteral("The file is in use by another program");
     case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return QStringLiteral("No such file or directory");
+    case ERROR_PATH_NOT_FOUND: return QStringLiteral("No such file or directory");
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return QStringLiteral("No space left on device");
-    default:
-      return SystemReason(error);
+    case ERROR_HANDLE_DISK_FULL: return QStringLiteral("No space left on device");
+    default: return SystemReason(error);
   }
 }
 

@@ -26,8 +26,7 @@ TFormatOutcome FormatMooCode(TSynEdit& editor) {
   QByteArray current = editor.text("\n");
   std::vector<std::string_view> views;
   views.reserve(size_t(editor.lineCount()));
-  for (qsizetype from = 0;
-       from <= current.size() && views.size() < size_t(editor.lineCount());) {
+  for (qsizetype from = 0; from <= current.size() && views.size() < size_t(editor.lineCount());) {
     const qsizetype lf = current.indexOf('\n', from);
     const qsizetype end = lf < 0 ? current.size() : lf;
     views.emplace_back(current.constData() + from, size_t(end - from));
@@ -46,8 +45,7 @@ TFormatOutcome FormatMooCode(TSynEdit& editor) {
   // The editor's text ends each line with its break, the last one too.
   std::string_view now(current.constData(), size_t(current.size()));
   if (!now.empty() && now.back() == '\n') now.remove_suffix(1);
-  if (formatted == now)
-    return {false, QStringLiteral("De code was al opgemaakt")};
+  if (formatted == now) return {false, QStringLiteral("De code was al opgemaakt")};
   current = QByteArray();
 
   // The statement the caret is on: the last one that begins on or before its line.
@@ -62,8 +60,7 @@ TFormatOutcome FormatMooCode(TSynEdit& editor) {
   editor.selectAll();
   // The result's own bytes go in (a std::string ends in a NUL, as the editor's insertion
   // wants): no copy of the whole text is made for the hand-over.
-  editor.replaceSelection(
-      QByteArray::fromRawData(formatted.data(), qsizetype(formatted.size())));
+  editor.replaceSelection(QByteArray::fromRawData(formatted.data(), qsizetype(formatted.size())));
   editor.endUndoBlock();
   const int line = target + 1;
   editor.setCaretXY({line, IndentedColumn(editor.line(line - 1))});

@@ -34,8 +34,7 @@ TGotoLineDialog::TGotoLineDialog(QWidget* parent, int lineCount, int currentLine
 
   if (TServerLines(wrapper, false).localEdit()) {
     FServer = new QCheckBox(
-        QStringLiteral("Regelnummer zoals de server telt (regel 1 is de regel na @program)"),
-        this);
+        QStringLiteral("Regelnummer zoals de server telt (regel 1 is de regel na @program)"), this);
     FServer->setChecked(true);
     FDoubled = new QCheckBox(
         QStringLiteral("De client stuurt na elke regel een lege regel mee (de server telt dubbel)"),

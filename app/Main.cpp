@@ -260,12 +260,11 @@ void TfrmMain::createFileDialogs() {
 void TfrmMain::createMenus() {
   mnuMainMenu = menuBar();
   mnuBestand = mnuMainMenu->addMenu(QStringLiteral("Bestand"));
-  mnuBestand->addActions({mnuNieuw, mnuOpenen, N3, mnuOpslaan, mnuOpslaanAls, N4, mnuAfdrukken,
-                          N5, mnuAfsluiten});
+  mnuBestand->addActions(
+      {mnuNieuw, mnuOpenen, N3, mnuOpslaan, mnuOpslaanAls, N4, mnuAfdrukken, N5, mnuAfsluiten});
   mnuBewerken = mnuMainMenu->addMenu(QStringLiteral("Bewerken"));
-  mnuBewerken->addActions(
-      {mnuMainKnippen, mnuMainKopieeren, mnuMainPlakken, N6, mnuZoeken, mnuGaNaarRegel, N7,
-       mnuHighlight, mnuCodeOpmaken});
+  mnuBewerken->addActions({mnuMainKnippen, mnuMainKopieeren, mnuMainPlakken, N6, mnuZoeken,
+                           mnuGaNaarRegel, N7, mnuHighlight, mnuCodeOpmaken});
 
   AddMenuBarKey(this);
 
@@ -327,11 +326,12 @@ void TfrmMain::FormCreate(const QStringList& args) {
       TRecoveryStore(),
       [this]() -> std::optional<TRecoverySnapshot> {
         if (!FModified) return std::nullopt;
-        auto copy =
-            std::make_shared<const TSynEdit::TTextCopy>(editEditor->textCopy(FRecovery->takeRoom()));
-        return TRecoverySnapshot{FFileName, {}, [copy, lineBreak = LineBreakBytes(FLineBreakStyle)] {
-                                   return copy->text(lineBreak);
-                                 }};
+        auto copy = std::make_shared<const TSynEdit::TTextCopy>(
+            editEditor->textCopy(FRecovery->takeRoom()));
+        return TRecoverySnapshot{
+            FFileName, {}, [copy, lineBreak = LineBreakBytes(FLineBreakStyle)] {
+              return copy->text(lineBreak);
+            }};
       },
       this);
   // A large text is copied into room made ready beforehand, off the window's thread.
@@ -416,10 +416,9 @@ void TfrmMain::setColouring(bool on) {
 
 void TfrmMain::ApplyHighlighterForFile() {
   // The extension starts at the last '.', unless a folder separator comes after it.
-  const qsizetype cut = std::max({FFileName.lastIndexOf(QLatin1Char('.')),
-                                  FFileName.lastIndexOf(QLatin1Char('/')),
-                                  FFileName.lastIndexOf(QLatin1Char('\\')),
-                                  FFileName.lastIndexOf(QLatin1Char(':'))});
+  const qsizetype cut =
+      std::max({FFileName.lastIndexOf(QLatin1Char('.')), FFileName.lastIndexOf(QLatin1Char('/')),
+                FFileName.lastIndexOf(QLatin1Char('\\')), FFileName.lastIndexOf(QLatin1Char(':'))});
   const bool moo = cut >= 0 && FFileName.at(cut) == QLatin1Char('.') &&
                    FFileName.mid(cut) == QLatin1String(".moo");
   setColouring(moo);
@@ -443,8 +442,7 @@ void TfrmMain::UpdateAccessibleTitle() {
 
 void TfrmMain::UpdateCaretStatus() {
   const TBufferCoord caret = editEditor->caretXY();
-  stbEditorPanel->setText(
-      QStringLiteral("Regel/Karakter: %1/%2").arg(caret.Line).arg(caret.Char));
+  stbEditorPanel->setText(QStringLiteral("Regel/Karakter: %1/%2").arg(caret.Line).arg(caret.Char));
 }
 
 bool TfrmMain::askSaveChanges() {

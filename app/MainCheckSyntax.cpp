@@ -31,15 +31,15 @@ void TfrmMain::createCheckSyntax() {
   // open.
   connect(FParser, &TValidatorClient::finished, this, [this] {
     QMetaObject::invokeMethod(
-        this, [this] {
+        this,
+        [this] {
           if (FCheckSlow && !FCheckSyntax->running()) CheckSyntaxAnswered();
         },
         Qt::QueuedConnection);
   });
   FCheckSyntax = new TCheckSyntax(this, FParser);
   FCheckSyntax->setWarningTest(IsWarningMessage);
-  connect(FParser, &TValidatorClient::libraryStateChanged, this,
-          &TfrmMain::UpdateCheckSyntaxState);
+  connect(FParser, &TValidatorClient::libraryStateChanged, this, &TfrmMain::UpdateCheckSyntaxState);
   FCheckSlowTimer = new QTimer(this);
   FCheckSlowTimer->setSingleShot(true);
   FCheckSlowTimer->setInterval(CheckSlowMs);
@@ -53,20 +53,20 @@ void TfrmMain::UpdateCheckSyntaxState() {
   const QString library = QFileInfo(TValidatorClient::DefaultLibraryPath()).fileName();
   QString why;
   switch (FParser->libraryState()) {
-  case TState::Missing:
-    why = QStringLiteral("Geen controlebibliotheek: %1 niet gevonden naast het programma")
-              .arg(library);
-    break;
-  case TState::NotLoaded:
-    why = FParser->loadError().isEmpty()
-              ? QStringLiteral("De controlebibliotheek %1 laadt niet").arg(library)
-              : QStringLiteral("De controlebibliotheek %1 laadt niet: %2")
-                    .arg(library, FParser->loadError());
-    break;
-  case TState::Loading:
-  case TState::Loaded:
-    if (FCheckSlow) why = CheckRunning;
-    break;
+    case TState::Missing:
+      why = QStringLiteral("Geen controlebibliotheek: %1 niet gevonden naast het programma")
+                .arg(library);
+      break;
+    case TState::NotLoaded:
+      why = FParser->loadError().isEmpty()
+                ? QStringLiteral("De controlebibliotheek %1 laadt niet").arg(library)
+                : QStringLiteral("De controlebibliotheek %1 laadt niet: %2")
+                      .arg(library, FParser->loadError());
+      break;
+    case TState::Loading:
+    case TState::Loaded:
+      if (FCheckSlow) why = CheckRunning;
+      break;
   }
   cmdCheckSyntax->setEnabled(why.isEmpty());
   cmdCheckSyntax->setToolTip(why.isEmpty() ? ButtonText : why);

@@ -45,11 +45,8 @@ protected:
         FTaking = !DraggedFiles(e->mimeData()).isEmpty() && accept(e);
         return FTaking;
       }
-      case QEvent::DragMove:
-        return FTaking && accept(static_cast<QDragMoveEvent*>(event));
-      case QEvent::DragLeave:
-        FTaking = false;
-        return false;
+      case QEvent::DragMove: return FTaking && accept(static_cast<QDragMoveEvent*>(event));
+      case QEvent::DragLeave: FTaking = false; return false;
       case QEvent::Drop: {
         if (!FTaking) return false;
         FTaking = false;
@@ -61,8 +58,7 @@ protected:
         QTimer::singleShot(0, FWindow, [window = FWindow, files] { window->OpenFiles(files); });
         return true;
       }
-      default:
-        return false;
+      default: return false;
     }
   }
 

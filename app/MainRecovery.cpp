@@ -35,8 +35,7 @@ void TfrmMain::OfferRecoveryCopies() {
   // A client's local-edit file, as on disk: a lost text of the same verb can go into it.
   const QByteArray header = ProgramHeaderOf(editEditor->line(0));
   if (!FModified && !FFileName.isEmpty() && !header.isEmpty()) {
-    if (const auto same = OfferIntoDocument(this, startup, header))
-      TakeRecoveryCopy(*same);
+    if (const auto same = OfferIntoDocument(this, startup, header)) TakeRecoveryCopy(*same);
   }
   if (const auto orphan = OfferOrphans(this, startup)) {
     auto* window = new TfrmMain({});

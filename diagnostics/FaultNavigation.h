@@ -6,13 +6,12 @@
 #include <optional>
 
 // A place in the document, line and column from 1.
-struct TFaultPlace
-{
-    int Line = 1;
-    int Column = 1;
+struct TFaultPlace {
+  int Line = 1;
+  int Column = 1;
 
-    friend bool operator==(const TFaultPlace&, const TFaultPlace&) = default;
-    friend auto operator<=>(const TFaultPlace&, const TFaultPlace&) = default;
+  friend bool operator==(const TFaultPlace&, const TFaultPlace&) = default;
+  friend auto operator<=>(const TFaultPlace&, const TFaultPlace&) = default;
 };
 
 // Where "next fault" (forward) or "previous fault" goes from the caret: the first fault

@@ -163,11 +163,10 @@ TSynEdit::TTextCopy TSynEdit::textCopy(QByteArray room) const {
 }
 
 QByteArray TSynEdit::TTextCopy::text(const QByteArray& lineBreak) const {
-  return JoinLines(Buffer.constData(), long(Buffer.size()), LineCount, lineBreak,
-                   [this](int from) {
-                     const auto it = std::lower_bound(EditedLines.begin(), EditedLines.end(), from);
-                     return it == EditedLines.end() ? -1 : *it;
-                   });
+  return JoinLines(Buffer.constData(), long(Buffer.size()), LineCount, lineBreak, [this](int from) {
+    const auto it = std::lower_bound(EditedLines.begin(), EditedLines.end(), from);
+    return it == EditedLines.end() ? -1 : *it;
+  });
 }
 
 void TSynEdit::setText(QByteArray lfText, int lineCount) {

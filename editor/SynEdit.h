@@ -112,7 +112,7 @@ public:
   TSynEditView* view() const;
 
 signals:
-  void changed();  // the user's edits only: typing, deleting, cut, paste, drop, undo, redo
+  void changed();       // the user's edits only: typing, deleting, cut, paste, drop, undo, redo
   void textReplaced();  // setText() and its kin put a whole new text in place
   // Typed, pasted or dropped characters beyond the document's 256 byte values were left
   // out (the rest went in).

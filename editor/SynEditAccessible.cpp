@@ -13,7 +13,8 @@ using Sci = QsciScintillaBase;
 
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   auto* view = qobject_cast<TSynEditView*>(object);
-  if (!view || className != QLatin1String(TSynEditView::staticMetaObject.className())) return nullptr;
+  if (!view || className != QLatin1String(TSynEditView::staticMetaObject.className()))
+    return nullptr;
   return new TSynEditAccessible(view);
 }
 
@@ -215,7 +216,8 @@ QString TSynEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundar
   long s = 0, e = 0;
   if (offset < -1 || offset > length()) return {};
   const long pos = clamp(offset);
-  if (!span(pos, boundaryType, &s, &e) || e >= length() || !span(e, boundaryType, &s, &e)) return {};
+  if (!span(pos, boundaryType, &s, &e) || e >= length() || !span(e, boundaryType, &s, &e))
+    return {};
   *startOffset = int(s);
   *endOffset = int(e);
   return range(s, e);
@@ -232,16 +234,16 @@ QRect TSynEditAccessible::characterRect(int offset) const {
   if (pos < v->lineEndPos(line)) {
     width = int(Query(v, Sci::SCI_POINTXFROMPOSITION, 0, pos + 1)) - x;
   } else {
-    width = int(const_cast<TSynEditView*>(v)->SendScintilla(
-        Sci::SCI_TEXTWIDTH, uintptr_t(Sci::STYLE_DEFAULT), " "));
+    width = int(const_cast<TSynEditView*>(v)->SendScintilla(Sci::SCI_TEXTWIDTH,
+                                                            uintptr_t(Sci::STYLE_DEFAULT), " "));
   }
   return QRect(v->viewport()->mapToGlobal(QPoint(x, y)), QSize(std::max(1, width), height));
 }
 
 int TSynEditAccessible::offsetAtPoint(const QPoint& point) const {
   const QPoint p = view()->viewport()->mapFromGlobal(point);
-  return int(Query(view(), Sci::SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(p.x()),
-                   p.y()));
+  return int(
+      Query(view(), Sci::SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(p.x()), p.y()));
 }
 
 void TSynEditAccessible::scrollToSubstring(int startIndex, int endIndex) {
@@ -289,8 +291,9 @@ TSynEditAccessibleEvents::TSynEditAccessibleEvents(TSynEditView* view)
   connect(view,
           qOverload<int, int, const char*, int, int, int, int, int, int, int>(
               &QsciScintillaBase::SCN_MODIFIED),
-          this, [this](int position, int type, const char* text, int length, int, int, int, int,
-                       int, int) { onModified(position, type, text, length); });
+          this,
+          [this](int position, int type, const char* text, int length, int, int, int, int, int,
+                 int) { onModified(position, type, text, length); });
   connect(view, &QsciScintillaBase::SCN_UPDATEUI, this, &TSynEditAccessibleEvents::onUpdateUi);
   connect(view, &TSynEditView::userChanged, this, &TSynEditAccessibleEvents::flush);
   FActive = QAccessible::isActive();
@@ -335,7 +338,8 @@ void TSynEditAccessibleEvents::flush() {
   TEdit edit = std::move(*FPending);
   FPending.reset();
   if (!FActive) return;
-  if (edit.InsertedLength > 0) edit.Inserted = Bytes(FView, edit.Pos, edit.Pos + edit.InsertedLength);
+  if (edit.InsertedLength > 0)
+    edit.Inserted = Bytes(FView, edit.Pos, edit.Pos + edit.InsertedLength);
   if (!edit.Removed.isEmpty()) {
     QAccessibleTextRemoveEvent event(FView, int(edit.Pos), edit.Removed);
     Sink(&event);

@@ -73,14 +73,14 @@ TSynEditView::TSynEditView(QWidget* parent) : QsciScintilla(parent) {
   FFontsPending = true;
   updateGutterWidth();
 
-  connect(this, qOverload<int, int, const char*, int, int, int, int, int, int, int>(
-                    &QsciScintillaBase::SCN_MODIFIED),
+  connect(this,
+          qOverload<int, int, const char*, int, int, int, int, int, int, int>(
+              &QsciScintillaBase::SCN_MODIFIED),
           this, &TSynEditView::onModified);
   // A backstop for edits made by paths that settle nothing themselves: Scintilla reports
   // an update of its display after every change.
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TSynEditView::settleEdit);
-  connect(verticalScrollBar(), &QScrollBar::sliderMoved, this,
-          &TSynEditView::onScrollSliderMoved);
+  connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &TSynEditView::onScrollSliderMoved);
   connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
     FScrollHint.clear();
     QToolTip::hideText();

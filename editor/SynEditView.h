@@ -137,9 +137,8 @@ private:
   void markEdited(int fromLine0, int toLine0);
   void clearEdited();
   long query(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
-  void onModified(int position, int modificationType, const char* text, int length,
-                  int linesAdded, int line, int foldNow, int foldPrev, int token,
-                  int annotationLinesAdded);
+  void onModified(int position, int modificationType, const char* text, int length, int linesAdded,
+                  int line, int foldNow, int foldPrev, int token, int annotationLinesAdded);
   void onScrollSliderMoved(int value);
   void updateGutterWidth();
   void defineBookmarkSigns();

@@ -92,7 +92,8 @@ void TSynEditView::keyPressEvent(QKeyEvent* e) {
   }
   if (refuseTyped(e)) return;
   const QString typed = e->text();
-  if (!typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); }))
+  if (!typed.isEmpty() &&
+      std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); }))
     realizeVirtualSpaceForTyping();
   QsciScintilla::keyPressEvent(e);
 }

@@ -27,10 +27,13 @@ namespace {
 // faces with Courier New's widths (a line then takes the room it takes on Windows), then
 // the system's own fixed face and other common ones.
 QStringList FixedPitchStandIns() {
-  QStringList families = {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"),
+  QStringList families = {QStringLiteral("Liberation Mono"),
+                          QStringLiteral("Cousine"),
                           QFontDatabase::systemFont(QFontDatabase::FixedFont).family(),
-                          QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Nimbus Mono PS"),
-                          QStringLiteral("Noto Sans Mono"), QStringLiteral("Consolas"),
+                          QStringLiteral("DejaVu Sans Mono"),
+                          QStringLiteral("Nimbus Mono PS"),
+                          QStringLiteral("Noto Sans Mono"),
+                          QStringLiteral("Consolas"),
                           QStringLiteral("Lucida Console")};
   // Then any installed fixed-pitch face that draws Latin text at every size.
   for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
@@ -46,8 +49,7 @@ QStringList FixedPitchStandIns() {
 // Such a font gets the first fixed-pitch face installed.
 QString ShownFace(const QFont& font) {
   const QFontInfo shown(font);
-  if (shown.fixedPitch() || font.styleHint() != QFont::TypeWriter)
-    return shown.family();
+  if (shown.fixedPitch() || font.styleHint() != QFont::TypeWriter) return shown.family();
   for (const QString& family : FixedPitchStandIns()) {
     QFont standIn = font;
     standIn.setFamily(family);
@@ -129,8 +131,8 @@ QByteArray TSynEditView::styleFace(int style) const {
   char name[256] = {};
   SendScintilla(SCI_STYLEGETFONT, static_cast<unsigned long>(style), static_cast<void*>(name));
   QByteArray face(name);
-  for (const unsigned int message : {SCI_STYLEGETSIZEFRACTIONAL, SCI_STYLEGETWEIGHT,
-                                     SCI_STYLEGETITALIC, SCI_STYLEGETCASE})
+  for (const unsigned int message :
+       {SCI_STYLEGETSIZEFRACTIONAL, SCI_STYLEGETWEIGHT, SCI_STYLEGETITALIC, SCI_STYLEGETCASE})
     face += '/' + QByteArray::number(query(message, static_cast<unsigned long>(style)));
   return face;
 }
@@ -159,8 +161,8 @@ void TSynEditView::presetScrollWidth() {
     const QByteArray face = styleFace(style);
     if (faces.contains(face)) continue;
     faces.append(face);
-    runWidth = std::max(runWidth, long(SendScintilla(SCI_TEXTWIDTH, uintptr_t(style),
-                                                     run.constData())));
+    runWidth =
+        std::max(runWidth, long(SendScintilla(SCI_TEXTWIDTH, uintptr_t(style), run.constData())));
   }
   // Rounded up, and a pixel to spare: too wide by a pixel shows nothing, too narrow
   // brings the second paint back.
@@ -215,7 +217,8 @@ void TSynEditView::defineBookmarkSigns() {
 void TSynEditView::drawBookmarkSigns() {
   if (FBookmarkSignsDrawn) return;
   FBookmarkSignsDrawn = true;
-  for (int n = 0; n < BookmarkMarkerCount; ++n) markerDefine(BookmarkSign(n), FirstBookmarkMarker + n);
+  for (int n = 0; n < BookmarkMarkerCount; ++n)
+    markerDefine(BookmarkSign(n), FirstBookmarkMarker + n);
 }
 
 void TSynEditView::updateBookmarkMargin() {

@@ -26,8 +26,8 @@ void TSynEditView::applyEventMask() {
   SendScintilla(SCI_SETMODEVENTMASK, (query(SCI_GETMODEVENTMASK) & ~After) | Own);
 }
 
-void TSynEditView::onModified(int position, int modificationType, const char*, int length, int,
-                              int, int, int, int token, int) {
+void TSynEditView::onModified(int position, int modificationType, const char*, int length, int, int,
+                              int, int, int token, int) {
   if (modificationType & SC_MOD_CONTAINER) {
     if (token == TrimUndoToken) FStepWasTrim = true;
     return;

@@ -86,11 +86,11 @@ void TSynEditView::extendSelectionInMode(TSynEditorCommand movement) {
   // a block of columns or a run of whole lines.
   const bool rectangular = query(SCI_GETSELECTIONMODE) == SC_SEL_RECTANGLE;
   const long anchor = rectangular ? query(SCI_GETRECTANGULARSELECTIONANCHOR) : anchorPos();
-  const long anchorVirt = rectangular ? query(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE)
-                                      : anchorVirtualSpace();
+  const long anchorVirt =
+      rectangular ? query(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE) : anchorVirtualSpace();
   const long caret = rectangular ? query(SCI_GETRECTANGULARSELECTIONCARET) : caretPos();
-  const long caretVirt = rectangular ? query(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE)
-                                     : caretVirtualSpace();
+  const long caretVirt =
+      rectangular ? query(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE) : caretVirtualSpace();
   SendScintilla(SCI_SETEMPTYSELECTION, caret);
   SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, query(SCI_GETMAINSELECTION), caretVirt);
   SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, query(SCI_GETMAINSELECTION), caretVirt);

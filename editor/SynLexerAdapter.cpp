@@ -165,7 +165,8 @@ void TSynLexerAdapter::styleLines(long line, long lastLine, bool carryState) {
     char* out = styles.data() + at;
     char current = style;
     for (long i = 0; i < count; ++i) {
-      if (i > 0 && token[i] != ' ' && token[i - 1] == ' ') current = current == style ? twin : style;
+      if (i > 0 && token[i] != ' ' && token[i - 1] == ' ')
+        current = current == style ? twin : style;
       out[i] = current;
     }
   };

@@ -33,8 +33,7 @@ QByteArray ProgramHeaderOf(const QByteArray& text) {
 
 QString HeaderVerb(const QByteArray& header) {
   const QList<QByteArray> words = header.simplified().split(' ');
-  return words.size() >= 2 && IsProgramHeader(words[0]) ? QString::fromLatin1(words[1])
-                                                        : QString();
+  return words.size() >= 2 && IsProgramHeader(words[0]) ? QString::fromLatin1(words[1]) : QString();
 }
 
 bool SameHeader(const QByteArray& a, const QByteArray& b) {

@@ -18,9 +18,7 @@ public:
     if (!FFolds) FStates = lineStates(source, source.lineCount());
   }
   const FoldModel* folds() const { return FFolds; }
-  TextState at(int line) const {
-    return FFolds ? FFolds->entryState(line) : FStates[size_t(line)];
-  }
+  TextState at(int line) const { return FFolds ? FFolds->entryState(line) : FStates[size_t(line)]; }
 
 private:
   const FoldModel* FFolds;
@@ -34,7 +32,10 @@ class WordWalker {
 public:
   WordWalker(const LineSource& source, const CommentStates& comments, BlockWordPlace from,
              bool forward)
-      : FSource(source), FComments(comments), FFolds(comments.folds()), FForward(forward),
+      : FSource(source),
+        FComments(comments),
+        FFolds(comments.folds()),
+        FForward(forward),
         FLine(from.line) {
     load(FLine);
     // Position just beyond the starting word in the walking direction.

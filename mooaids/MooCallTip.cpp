@@ -51,7 +51,9 @@ CallContext callContextAt(std::string_view line, int caret, TextState entry) {
     dotPending = t.kind == TokenKind::Other && c == '.';
     if (t.kind != TokenKind::Other) continue;
     switch (c) {
-      case '(': case '[': case '{': {
+      case '(':
+      case '[':
+      case '{': {
         Frame f{c, t.start};
         if (callParen) {
           f.function = mooparser::findBuiltin(line.substr(size_t(word.start), size_t(word.length)));
@@ -60,15 +62,16 @@ CallContext callContextAt(std::string_view line, int caret, TextState entry) {
         frames.push_back(f);
         break;
       }
-      case ')': case ']': case '}':
+      case ')':
+      case ']':
+      case '}':
         // A closer that matches nothing open is a typing slip; it closes nothing.
         if (!frames.empty() && closerOf(frames.back().bracket) == c) frames.pop_back();
         break;
       case ',':
         if (!frames.empty()) ++frames.back().argument;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   // A caret inside a comment, or after the end of the text, is in no call.

@@ -14,9 +14,9 @@ namespace mooaids {
 
 struct CallContext {
   const mooparser::BuiltinFunction* function = nullptr;  // null: not in a built-in call
-  int nameStart = 0;   // byte index of the function's name in the line
-  int paren = 0;       // byte index of the call's "("
-  int argument = 0;    // 0-based index of the argument the caret is in
+  int nameStart = 0;  // byte index of the function's name in the line
+  int paren = 0;      // byte index of the call's "("
+  int argument = 0;   // 0-based index of the argument the caret is in
 };
 
 // The innermost built-in call around byte `caret` of `line` (text before the caret only;

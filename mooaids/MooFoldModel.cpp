@@ -101,7 +101,8 @@ bool FoldModel::scanMore(std::string_view text, int lines) {
   // follows from the one before it.
   for (int n = 0; !FComplete && n < lines; ++n) {
     const size_t pos = std::min(FScanPos, text.size());
-    const auto* lf = static_cast<const char*>(std::memchr(text.data() + pos, '\n', text.size() - pos));
+    const auto* lf =
+        static_cast<const char*>(std::memchr(text.data() + pos, '\n', text.size() - pos));
     const size_t end = lf ? size_t(lf - text.data()) : text.size();
     const LineBlocks blocks = summarise(text.substr(pos, end - pos), FScanState);
     FLines.push_back(blocks);
@@ -127,8 +128,7 @@ int FoldModel::propagate(int line, int stable) {
   return lastChanged;
 }
 
-FoldModel::Changed FoldModel::update(const LineSource& source, int first, int removed,
-                                     int added) {
+FoldModel::Changed FoldModel::update(const LineSource& source, int first, int removed, int added) {
   first = std::clamp(first, 0, lineCount());
   removed = std::clamp(removed, 0, lineCount() - first);
   bool summaryChanged = removed != added;

@@ -60,13 +60,20 @@ std::vector<TextState> lineStates(const LineSource& source, int count) {
 
 BlockWord blockFamily(BlockWord word) {
   switch (word) {
-    case BlockWord::If: case BlockWord::ElseIf: case BlockWord::Else: case BlockWord::EndIf:
-      return BlockWord::If;
-    case BlockWord::For: case BlockWord::EndFor: return BlockWord::For;
-    case BlockWord::While: case BlockWord::EndWhile: return BlockWord::While;
-    case BlockWord::Fork: case BlockWord::EndFork: return BlockWord::Fork;
-    case BlockWord::Try: case BlockWord::Except: case BlockWord::Finally: case BlockWord::EndTry:
-      return BlockWord::Try;
+    case BlockWord::If:
+    case BlockWord::ElseIf:
+    case BlockWord::Else:
+    case BlockWord::EndIf: return BlockWord::If;
+    case BlockWord::For:
+    case BlockWord::EndFor: return BlockWord::For;
+    case BlockWord::While:
+    case BlockWord::EndWhile: return BlockWord::While;
+    case BlockWord::Fork:
+    case BlockWord::EndFork: return BlockWord::Fork;
+    case BlockWord::Try:
+    case BlockWord::Except:
+    case BlockWord::Finally:
+    case BlockWord::EndTry: return BlockWord::Try;
     case BlockWord::None: break;
   }
   return BlockWord::None;
@@ -74,13 +81,16 @@ BlockWord blockFamily(BlockWord word) {
 
 BlockRole blockRole(BlockWord word) {
   switch (word) {
-    case BlockWord::ElseIf: case BlockWord::Else: case BlockWord::Except: case BlockWord::Finally:
-      return BlockRole::Middle;
-    case BlockWord::EndIf: case BlockWord::EndFor: case BlockWord::EndWhile:
-    case BlockWord::EndFork: case BlockWord::EndTry:
-      return BlockRole::Close;
-    default:
-      return BlockRole::Open;
+    case BlockWord::ElseIf:
+    case BlockWord::Else:
+    case BlockWord::Except:
+    case BlockWord::Finally: return BlockRole::Middle;
+    case BlockWord::EndIf:
+    case BlockWord::EndFor:
+    case BlockWord::EndWhile:
+    case BlockWord::EndFork:
+    case BlockWord::EndTry: return BlockRole::Close;
+    default: return BlockRole::Open;
   }
 }
 
@@ -118,8 +128,8 @@ bool LineTokenizer::next(Token& token) {
     const int start = FPos;
     int body = FPos;
     if (FState == TextState::Code) {
-      const bool ended = static_cast<unsigned char>(FLine[size_t(FPos)]) ==
-                         mooparser::lexical::kEndOfText;
+      const bool ended =
+          static_cast<unsigned char>(FLine[size_t(FPos)]) == mooparser::lexical::kEndOfText;
       FState = ended ? TextState::Ended : TextState::Comment;
       body = FPos + 2;
     }

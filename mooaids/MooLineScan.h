@@ -66,11 +66,20 @@ private:
 // The words that open, continue and close MOO blocks.
 enum class BlockWord : std::uint8_t {
   None,
-  If, ElseIf, Else, EndIf,
-  For, EndFor,
-  While, EndWhile,
-  Fork, EndFork,
-  Try, Except, Finally, EndTry,
+  If,
+  ElseIf,
+  Else,
+  EndIf,
+  For,
+  EndFor,
+  While,
+  EndWhile,
+  Fork,
+  EndFork,
+  Try,
+  Except,
+  Finally,
+  EndTry,
 };
 
 enum class BlockRole : std::uint8_t { Open, Middle, Close };
@@ -176,8 +185,10 @@ inline constexpr PackedBlockWord kBlockWords[7][4] = {
     {{packWord("for"), BlockWord::For}, {packWord("try"), BlockWord::Try}},
     {{packWord("else"), BlockWord::Else}, {packWord("fork"), BlockWord::Fork}},
     {{packWord("endif"), BlockWord::EndIf}, {packWord("while"), BlockWord::While}},
-    {{packWord("elseif"), BlockWord::ElseIf}, {packWord("endfor"), BlockWord::EndFor},
-     {packWord("endtry"), BlockWord::EndTry}, {packWord("except"), BlockWord::Except}},
+    {{packWord("elseif"), BlockWord::ElseIf},
+     {packWord("endfor"), BlockWord::EndFor},
+     {packWord("endtry"), BlockWord::EndTry},
+     {packWord("except"), BlockWord::Except}},
     {{packWord("endfork"), BlockWord::EndFork}, {packWord("finally"), BlockWord::Finally}},
     {{packWord("endwhile"), BlockWord::EndWhile}},
 };
@@ -229,16 +240,13 @@ void scanBlockWords(std::string_view line, Hit&& hit) {
         ++p;
         while (p < n && identifier[s[p]]) ++p;
         break;
-      case CharClass::Quote:
-        p = detail::skipString(line, p + 1);
-        break;
+      case CharClass::Quote: p = detail::skipString(line, p + 1); break;
       case CharClass::Backslash:
         ++p;
         if (p < n && s[p] != '\0' && s[p] != '\n' && s[p] != '\r') ++p;
         break;
       case CharClass::Skip:
-      case CharClass::End:
-        return;
+      case CharClass::End: return;
     }
   }
 }

@@ -292,8 +292,7 @@ void TMooEditAids::applyPendingEdit() {
   if (changed.empty()) return;
   // A folded line that no longer heads a block shows what it hid.
   for (long h = FView->SendScintilla(Sci::SCI_CONTRACTEDFOLDNEXT, changed.first);
-       h >= 0 && h <= changed.last;
-       h = FView->SendScintilla(Sci::SCI_CONTRACTEDFOLDNEXT, h + 1)) {
+       h >= 0 && h <= changed.last; h = FView->SendScintilla(Sci::SCI_CONTRACTEDFOLDNEXT, h + 1)) {
     if (!FFolds->isHeader(int(h))) showHiddenAfter(int(h));
   }
   // Lines on screen get their levels now; the others when they come into view.
@@ -326,8 +325,8 @@ void TMooEditAids::unfold(int header) {
   int line = header + 1;
   while (line <= end) {
     const int from = line;
-    while (line <= end && !(FFolds->isHeader(line) &&
-                            !FView->SendScintilla(Sci::SCI_GETFOLDEXPANDED, line)))
+    while (line <= end &&
+           !(FFolds->isHeader(line) && !FView->SendScintilla(Sci::SCI_GETFOLDEXPANDED, line)))
       ++line;
     const int to = std::min(line, end);
     FView->SendScintilla(Sci::SCI_SHOWLINES, from, long(to));
@@ -353,8 +352,10 @@ void TMooEditAids::showLine(int line) {
   // Hidden where the model sees no fold (the text changed under a fold): show the run.
   int from = line;
   while (from > 0 && !FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, from - 1)) --from;
-  if (from > 0) showHiddenAfter(from - 1);
-  else FView->SendScintilla(Sci::SCI_SHOWLINES, 0L, long(line));
+  if (from > 0)
+    showHiddenAfter(from - 1);
+  else
+    FView->SendScintilla(Sci::SCI_SHOWLINES, 0L, long(line));
 }
 
 void TMooEditAids::showAllLines() {
@@ -373,7 +374,8 @@ void TMooEditAids::onNeedShown(int position, int length) {
   const int last = FView->lineOfPos(position + length);
   const long visibleFirst = FView->SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, first);
   const long visibleLast = FView->SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, last);
-  if (visibleLast - visibleFirst == last - first && FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, first))
+  if (visibleLast - visibleFirst == last - first &&
+      FView->SendScintilla(Sci::SCI_GETLINEVISIBLE, first))
     return;
   for (int l = first; l <= last; ++l) showLine(l);
 }
@@ -392,7 +394,8 @@ void TMooEditAids::showLinesAtSelection() {
 void TMooEditAids::clearMarks() {
   for (int indicator : {FMatchIndicator, FUnmatchedIndicator}) {
     FView->SendScintilla(Sci::SCI_SETINDICATORCURRENT, indicator);
-    for (const Mark& m : FMarks) FView->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, m.position, m.length);
+    for (const Mark& m : FMarks)
+      FView->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, m.position, m.length);
   }
   FMarks.clear();
 }
@@ -423,7 +426,8 @@ void TMooEditAids::markBlock() {
   if (same) return;
   clearMarks();
   FView->SendScintilla(Sci::SCI_SETINDICATORCURRENT, indicator);
-  for (const Mark& m : marks) FView->SendScintilla(Sci::SCI_INDICATORFILLRANGE, m.position, m.length);
+  for (const Mark& m : marks)
+    FView->SendScintilla(Sci::SCI_INDICATORFILLRANGE, m.position, m.length);
   FMarks = std::move(marks);
 }
 
@@ -479,8 +483,8 @@ void TMooEditAids::followCallTip() {
   const long caret = FView->caretPos();
   const int line = FView->lineOfPos(caret);
   const long lineStart = FView->lineStart(line);
-  const mooaids::CallContext context = mooaids::callContextAt(
-      ViewLines(FView).line(line), int(caret - lineStart), entryState(line));
+  const mooaids::CallContext context =
+      mooaids::callContextAt(ViewLines(FView).line(line), int(caret - lineStart), entryState(line));
   const auto call = context.function
                         ? std::find(FTipCalls.begin(), FTipCalls.end(), lineStart + context.paren)
                         : FTipCalls.end();
@@ -518,9 +522,11 @@ void TMooEditAids::complete() {
   const long lineStart = FView->lineStart(line);
   const std::string_view text = ViewLines(FView).line(line);
   const int column = FView->caretVirtualSpace() > 0 ? int(text.size()) : int(caret - lineStart);
-  const int start = FView->caretVirtualSpace() > 0 ? column : mooaids::wordStartBefore(text, column);
+  const int start =
+      FView->caretVirtualSpace() > 0 ? column : mooaids::wordStartBefore(text, column);
   int end = column;
-  while (end < int(text.size()) && mooaids::detail::kChars.identifier[static_cast<unsigned char>(text[size_t(end)])])
+  while (end < int(text.size()) &&
+         mooaids::detail::kChars.identifier[static_cast<unsigned char>(text[size_t(end)])])
     ++end;
   const std::string prefix(text.substr(size_t(start), size_t(column - start)));
   const std::vector<std::string> candidates = mooaids::completionCandidates(

@@ -27,7 +27,7 @@ class TSynEditView;
 namespace mooaids {
 class FoldModel;
 struct CallContext;
-}
+}  // namespace mooaids
 namespace mooparser::lexical {
 enum class TextState : std::uint8_t;
 }

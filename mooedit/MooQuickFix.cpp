@@ -46,8 +46,8 @@ bool TMooQuickFix::fixAtCaret() {
   FEditor->setSelectionEnd({caret.Line, from + int(fix.Length)});
   FEditor->replaceSelection(fix.Name.toLatin1());
   FEditor->endUndoBlock();
-  emit notice(QStringLiteral("'%1' vervangen door '%2'")
-                  .arg(QString::fromLatin1(written), fix.Name));
+  emit notice(
+      QStringLiteral("'%1' vervangen door '%2'").arg(QString::fromLatin1(written), fix.Name));
   return true;
 }
 

@@ -53,12 +53,13 @@ void TSynDiagnostics::checkEnded(TValidatorResult::TStatus status) {
   // Told once for a run of failed checks (a library that fails on this text fails again
   // after every pause), and taken back once a check answers.
   if (failed && FFailureShown.isEmpty() && FStatus) {
-    FFailureShown =
-        status == TStatus::Crashed
-            ? QStringLiteral("De controlebibliotheek is vastgelopen; de fouten in de code "
-                             "worden niet gemarkeerd. Je tekst is niet veranderd.")
-            : QStringLiteral("De controlebibliotheek gaf geen antwoord en is gestopt; de "
-                             "fouten in de code worden niet gemarkeerd.");
+    FFailureShown = status == TStatus::Crashed
+                        ? QStringLiteral(
+                              "De controlebibliotheek is vastgelopen; de fouten in de code "
+                              "worden niet gemarkeerd. Je tekst is niet veranderd.")
+                        : QStringLiteral(
+                              "De controlebibliotheek gaf geen antwoord en is gestopt; de "
+                              "fouten in de code worden niet gemarkeerd.");
     FStatus->announce(FFailureShown);
   } else if (status == TStatus::Ok && !FFailureShown.isEmpty()) {
     if (FStatus) FStatus->withdraw(FFailureShown);

@@ -176,8 +176,10 @@ void TSynFaultMarks::markFolds() {
     const int line0 = shownLine(lines[g]);
     auto same = std::find_if(folded.begin(), folded.end(),
                              [line0](const auto& f) { return f.first == line0; });
-    if (same == folded.end()) folded.append({line0, FGroups[g].Error});
-    else same->second = same->second || FGroups[g].Error;
+    if (same == folded.end())
+      folded.append({line0, FGroups[g].Error});
+    else
+      same->second = same->second || FGroups[g].Error;
   }
   // The folded sign stands over the line's own: the worst of both.
   for (auto& [line0, error] : folded) {
@@ -330,7 +332,8 @@ void TSynFaultMarks::showFault(int line0, int column) {
   long end = start;
   for (int indicator : {FErrorIndicator, FWarningIndicator}) {
     if (FView->SendScintilla(Sci::SCI_INDICATORVALUEAT, long(indicator), start) > 0)
-      end = std::max(end, long(FView->SendScintilla(Sci::SCI_INDICATOREND, long(indicator), start)));
+      end =
+          std::max(end, long(FView->SendScintilla(Sci::SCI_INDICATOREND, long(indicator), start)));
   }
   // The caret alone would be kept in view, and the token after it could end beyond the
   // window's edge. The start comes first, should the token be wider than the window.
@@ -371,8 +374,7 @@ bool TSynFaultMarks::showToolTip(const QHelpEvent* help) {
       // The faults of the line, and those that a fold on it hides, on their own lines.
       for (int g = 0; g < FGroups.size(); ++g) {
         if (lines[g] < 0 || shownLine(lines[g]) != line0) continue;
-        for (int i = FGroups[g].FirstFault; i < FGroups[g].FirstFault + FGroups[g].FaultCount;
-             ++i)
+        for (int i = FGroups[g].FirstFault; i < FGroups[g].FirstFault + FGroups[g].FaultCount; ++i)
           messages.append(shown(i, lines[g] + 1));
       }
       text = messages.join(QLatin1Char('\n'));

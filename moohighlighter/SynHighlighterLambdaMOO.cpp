@@ -23,9 +23,7 @@ inline unsigned char ByteAt(const char* line, std::int32_t position) {
   return static_cast<unsigned char>(line[position]);
 }
 
-inline bool EndsLine(unsigned char c) {
-  return c == 0 || c == '\n' || c == '\r';
-}
+inline bool EndsLine(unsigned char c) { return c == 0 || c == '\n' || c == '\r'; }
 
 // Bytes that end the plain run inside a string: the line ends, a quote, a backslash.
 constexpr std::array<bool, 256> MakeStringStops() {
@@ -203,9 +201,7 @@ void TSynLambdaMOOSyn::SetLineState(std::uintptr_t value) {
   FLineState = static_cast<TMooLineState>(value & 0xFF);
 }
 
-void TSynLambdaMOOSyn::ResetLineState() {
-  FLineState = TMooLineState::Normal;
-}
+void TSynLambdaMOOSyn::ResetLineState() { FLineState = TMooLineState::Normal; }
 
 TSynHighlighterAttributes* TSynLambdaMOOSyn::DefaultAttribute(int index) const {
   switch (index) {
@@ -217,17 +213,13 @@ TSynHighlighterAttributes* TSynLambdaMOOSyn::DefaultAttribute(int index) const {
   }
 }
 
-std::string TSynLambdaMOOSyn::LanguageName() const {
-  return "LambdaMOO";
-}
+std::string TSynLambdaMOOSyn::LanguageName() const { return "LambdaMOO"; }
 
 std::string TSynLambdaMOOSyn::SampleText() const {
   return "Sample source for: \r\nSyntax Parser/Highlighter";
 }
 
-bool TSynLambdaMOOSyn::FilterIsStored() const {
-  return DefaultFilter != DefaultFilterText;
-}
+bool TSynLambdaMOOSyn::FilterIsStored() const { return DefaultFilter != DefaultFilterText; }
 
 TMooTokenKind TSynLambdaMOOSyn::KeywordKind(std::int32_t position) {
   FWordStart = position;
@@ -247,8 +239,7 @@ TMooTokenKind TSynLambdaMOOSyn::KeywordKind(std::int32_t position) {
   for (std::uint16_t i = 0; i < slot.Count; ++i) {
     const TMooKeyword& kw = FSlotWords[slot.First + i];
     if (static_cast<std::int32_t>(kw.Word.size()) == FWordLength &&
-        SameIdentifier(start, reinterpret_cast<const unsigned char*>(kw.Word.data()),
-                       FWordLength))
+        SameIdentifier(start, reinterpret_cast<const unsigned char*>(kw.Word.data()), FWordLength))
       return kw.Kind;
   }
   return TMooTokenKind::Identifier;
@@ -260,9 +251,7 @@ std::span<const TMooKeyword> TSynLambdaMOOSyn::KeywordSlot(int slot) const {
   return std::span<const TMooKeyword>(FSlotWords.data() + s.First, s.Count);
 }
 
-void TSynLambdaMOOSyn::ScanLineEnd() {
-  FTokenKind = TMooTokenKind::Null;
-}
+void TSynLambdaMOOSyn::ScanLineEnd() { FTokenKind = TMooTokenKind::Null; }
 
 // The loops below run on a local position and store it once: the byte reads could
 // otherwise alias FPosition and force a store on every step.

@@ -133,8 +133,12 @@ public:
   TSynHighlighterAttributes* MooTypesAttri() const { return FMooTypesAttri; }
   TSynHighlighterAttributes* ObjectIDAttri() const { return FObjectIDAttri; }
   void SetBuiltinAttri(const TSynHighlighterAttributes& value) { FBuiltinAttri->Assign(value); }
-  void SetBuiltinPropAttri(const TSynHighlighterAttributes& value) { FBuiltinPropAttri->Assign(value); }
-  void SetIdentifierAttri(const TSynHighlighterAttributes& value) { FIdentifierAttri->Assign(value); }
+  void SetBuiltinPropAttri(const TSynHighlighterAttributes& value) {
+    FBuiltinPropAttri->Assign(value);
+  }
+  void SetIdentifierAttri(const TSynHighlighterAttributes& value) {
+    FIdentifierAttri->Assign(value);
+  }
   void SetKeyAttri(const TSynHighlighterAttributes& value) { FKeyAttri->Assign(value); }
   void SetSpaceAttri(const TSynHighlighterAttributes& value) { FSpaceAttri->Assign(value); }
   void SetStringAttri(const TSynHighlighterAttributes& value) { FStringAttri->Assign(value); }

@@ -5,27 +5,24 @@ namespace mooparser {
 
 namespace {
 thread_local bool onLargeStack = false;
-} // namespace
+}  // namespace
 
-void detail::RunLargeStackJob(LargeStackJob& job)
-{
-    onLargeStack = true;
-    try {
-        (*job.work)();
-    } catch (...) {
-        job.error = std::current_exception();
-    }
+void detail::RunLargeStackJob(LargeStackJob& job) {
+  onLargeStack = true;
+  try {
+    (*job.work)();
+  } catch (...) {
+    job.error = std::current_exception();
+  }
 }
 
-void RunOnLargeStack(const std::function<void()>& work)
-{
-    detail::LargeStackJob job{&work, nullptr};
-    if (onLargeStack || !detail::RunOnThreadWithLargeStack(job)) {
-        work();
-        return;
-    }
-    if (job.error)
-        std::rethrow_exception(job.error);
+void RunOnLargeStack(const std::function<void()>& work) {
+  detail::LargeStackJob job{&work, nullptr};
+  if (onLargeStack || !detail::RunOnThreadWithLargeStack(job)) {
+    work();
+    return;
+  }
+  if (job.error) std::rethrow_exception(job.error);
 }
 
-} // namespace mooparser
+}  // namespace mooparser

@@ -23,11 +23,11 @@ namespace detail {
 // What the thread does, and how each system starts one with a large stack and waits
 // for it: false when none could be started.
 struct LargeStackJob {
-    const std::function<void()>* work;
-    std::exception_ptr error;
+  const std::function<void()>* work;
+  std::exception_ptr error;
 };
 void RunLargeStackJob(LargeStackJob& job);
 bool RunOnThreadWithLargeStack(LargeStackJob& job);
-} // namespace detail
+}  // namespace detail
 
-} // namespace mooparser
+}  // namespace mooparser

@@ -7,24 +7,21 @@ namespace mooparser::detail {
 
 namespace {
 
-DWORD WINAPI runJob(LPVOID job)
-{
-    RunLargeStackJob(*static_cast<LargeStackJob*>(job));
-    return 0;
+DWORD WINAPI runJob(LPVOID job) {
+  RunLargeStackJob(*static_cast<LargeStackJob*>(job));
+  return 0;
 }
 
-} // namespace
+}  // namespace
 
-bool RunOnThreadWithLargeStack(LargeStackJob& job)
-{
-    // Reserved, not committed: the pages come as the recursion reaches them.
-    HANDLE thread = CreateThread(nullptr, kLargeStackBytes, runJob, &job,
-                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (thread == nullptr)
-        return false;
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    return true;
+bool RunOnThreadWithLargeStack(LargeStackJob& job) {
+  // Reserved, not committed: the pages come as the recursion reaches them.
+  HANDLE thread = CreateThread(nullptr, kLargeStackBytes, runJob, &job,
+                               STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (thread == nullptr) return false;
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  return true;
 }
 
-} // namespace mooparser::detail
+}  // namespace mooparser::detail

@@ -26,6 +26,6 @@ void analyzeProgram(const MooSyntaxTree& tree, int32_t firstLine, MooDiagnostics
 namespace analysis {
 // The server's names that every verb starts with a value for.
 std::span<const std::string_view> predefinedVariables();
-} // namespace analysis
+}  // namespace analysis
 
-} // namespace mooparser
+}  // namespace mooparser

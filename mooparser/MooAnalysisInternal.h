@@ -14,8 +14,8 @@ namespace analysis {
 
 // A finding about the call CALL (a Call node), or none: an empty text.
 struct CallFinding {
-    std::string text;
-    int32_t node = -1; // where it is marked
+  std::string text;
+  int32_t node = -1;  // where it is marked
 };
 
 // The call's arguments against the server's count and types (MooAnalysisCalls.cpp).
@@ -25,5 +25,5 @@ CallFinding checkCall(const MooSyntaxTree& tree, int32_t call);
 // word or character.
 uint32_t markLength(const SyntaxNode& node);
 
-} // namespace analysis
-} // namespace mooparser
+}  // namespace analysis
+}  // namespace mooparser

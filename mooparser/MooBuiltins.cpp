@@ -12,9 +12,8 @@ namespace {
 
 // The arguments of this MOO's own functions are not in the LambdaMOO manual: they take
 // any number, and the tip says so.
-constexpr BuiltinFunction own(std::string_view name, std::string_view description)
-{
-    return {name, "...", 0, -1, "", description};
+constexpr BuiltinFunction own(std::string_view name, std::string_view description) {
+  return {name, "...", 0, -1, "", description};
 }
 
 // Sorted by name, lower case. Names, argument lists and counts follow the LambdaMOO 1.8.3
@@ -31,7 +30,8 @@ constexpr std::array<BuiltinFunction, 141> kBuiltins = {{
     own("ansi_escape", "Functie van deze MOO: zet ANSI-codes om in hun escape-vorm."),
     {"asin", "x", 1, 1, "f", "Arcsinus van een float, in radialen."},
     {"atan", "y [, x]", 1, 2, "ff", "Arctangens van y, of van y/x met het kwadrant erbij."},
-    {"binary_hash", "bin-string", 1, 1, "s", "MD5-hash van een binaire string, als hexadecimale tekst."},
+    {"binary_hash", "bin-string", 1, 1, "s",
+     "MD5-hash van een binaire string, als hexadecimale tekst."},
     {"boot_player", "player", 1, 1, "o", "Verbreekt de verbinding van een speler."},
     {"buffered_output_length", "[connection]", 0, 1, "o",
      "Aantal bytes dat nog naar een verbinding moet, of de maximale buffer."},
@@ -49,7 +49,8 @@ constexpr std::array<BuiltinFunction, 141> kBuiltins = {{
     {"connected_seconds", "player", 1, 1, "o", "Aantal seconden dat een speler verbonden is."},
     {"connection_name", "player", 1, 1, "o", "Netwerknaam van de verbinding van een speler."},
     {"connection_option", "conn, name", 2, 2, "os", "Waarde van een optie van een verbinding."},
-    {"connection_options", "conn", 1, 1, "o", "Lijst van {naam, waarde} van alle opties van een verbinding."},
+    {"connection_options", "conn", 1, 1, "o",
+     "Lijst van {naam, waarde} van alle opties van een verbinding."},
     {"cos", "x", 1, 1, "f", "Cosinus van een hoek in radialen."},
     {"cosh", "x", 1, 1, "f", "Cosinus hyperbolicus."},
     {"create", "parent [, owner]", 1, 2, "oo", "Maakt een nieuw object met de gegeven ouder."},
@@ -58,14 +59,17 @@ constexpr std::array<BuiltinFunction, 141> kBuiltins = {{
     {"db_disk_size", "", 0, 0, "", "Grootte in bytes van de laatst weggeschreven database."},
     {"decode_binary", "bin-string [, fully]", 1, 2, "sa",
      "Zet een binaire string om in een lijst van tekst en getallen."},
-    {"delete_property", "object, prop-name", 2, 2, "os", "Verwijdert een eigenschap van een object."},
+    {"delete_property", "object, prop-name", 2, 2, "os",
+     "Verwijdert een eigenschap van een object."},
     {"delete_verb", "object, verb-desc", 2, 2, "oa", "Verwijdert een verb van een object."},
-    {"disassemble", "object, verb-desc", 2, 2, "oa", "De gecompileerde code van een verb als tekstregels."},
+    {"disassemble", "object, verb-desc", 2, 2, "oa",
+     "De gecompileerde code van een verb als tekstregels."},
     {"dump_database", "", 0, 0, "", "Laat de server de database zo snel mogelijk wegschrijven."},
     {"encode_binary", "[arg, ...]", 0, -1, "", "Zet tekst en getallen om in een binaire string."},
     {"equal", "value1, value2", 2, 2, "aa", "Of twee waarden gelijk zijn, hoofdletters meegeteld."},
     own("escape_ansi", "Functie van deze MOO: maakt ANSI-codes in tekst onschadelijk."),
-    {"eval", "string", 1, 1, "s", "Compileert en draait MOO-code; geeft {gelukt, waarde of fouten}."},
+    {"eval", "string", 1, 1, "s",
+     "Compileert en draait MOO-code; geeft {gelukt, waarde of fouten}."},
     {"exp", "x", 1, 1, "f", "e tot de macht x."},
     {"floatstr", "x, precision [, scientific]", 2, 3, "fia",
      "Een float als tekst met het gegeven aantal decimalen."},
@@ -89,7 +93,8 @@ constexpr std::array<BuiltinFunction, 141> kBuiltins = {{
     {"is_player", "object", 1, 1, "o", "Of een object een speler is."},
     own("isa", "Functie van deze MOO: of een object van een ander afstamt."),
     {"kill_task", "task-id", 1, 1, "i", "Stopt een wachtende of gepauzeerde taak."},
-    {"length", "list-or-string", 1, 1, "c", "Aantal elementen van een lijst of tekens van een string."},
+    {"length", "list-or-string", 1, 1, "c",
+     "Aantal elementen van een lijst of tekens van een string."},
     {"listappend", "list, value [, index]", 2, 3, "lai",
      "Nieuwe lijst met value achteraan, of na positie index."},
     {"listdelete", "list, index", 2, 2, "li", "Nieuwe lijst zonder het element op positie index."},
@@ -121,8 +126,7 @@ constexpr std::array<BuiltinFunction, 141> kBuiltins = {{
      "{voorvoegsel, achtervoegsel} rond de uitvoer van PREFIX en SUFFIX."},
     {"parent", "object", 1, 1, "o", "De ouder van een object."},
     own("parse_ansi", "Functie van deze MOO: zet ANSI-aanduidingen in tekst om in codes."),
-    {"pass", "[arg, ...]", 0, -1, "",
-     "Roept dezelfde verb bij de ouder van het object aan."},
+    {"pass", "[arg, ...]", 0, -1, "", "Roept dezelfde verb bij de ouder van het object aan."},
     {"players", "", 0, 0, "", "Lijst van alle spelerobjecten."},
     {"properties", "object", 1, 1, "o", "Namen van de eigenschappen die een object zelf heeft."},
     {"property_info", "object, prop-name", 2, 2, "os", "{eigenaar, rechten} van een eigenschap."},
@@ -141,7 +145,8 @@ constexpr std::array<BuiltinFunction, 141> kBuiltins = {{
     {"rmatch", "subject, pattern [, case-matters]", 2, 3, "ssa",
      "Zoekt het laatste stuk van subject dat bij het patroon past."},
     {"seconds_left", "", 0, 0, "", "Seconden die de huidige taak nog mag draaien."},
-    {"server_log", "message [, is-error]", 1, 2, "sa", "Schrijft een regel in het log van de server."},
+    {"server_log", "message [, is-error]", 1, 2, "sa",
+     "Schrijft een regel in het log van de server."},
     {"server_version", "", 0, 0, "", "Versie van de server als tekst."},
     {"set_connection_option", "conn, option, value", 3, 3, "osa",
      "Zet een optie van een verbinding."},
@@ -156,7 +161,8 @@ constexpr std::array<BuiltinFunction, 141> kBuiltins = {{
      "Compileert de regels als code van een verb; geeft de fouten terug."},
     {"set_verb_info", "object, verb-desc, info", 3, 3, "oal",
      "Zet {eigenaar, rechten, namen} van een verb."},
-    {"setadd", "list, value", 2, 2, "la", "Nieuwe lijst met value achteraan als die er nog niet in zit."},
+    {"setadd", "list, value", 2, 2, "la",
+     "Nieuwe lijst met value achteraan als die er nog niet in zit."},
     {"setremove", "list, value", 2, 2, "la", "Nieuwe lijst zonder de eerste value."},
     {"shutdown", "[message]", 0, 1, "s", "Stopt de server."},
     {"sin", "x", 1, 1, "f", "Sinus van een hoek in radialen."},
@@ -199,133 +205,125 @@ constexpr std::array<BuiltinFunction, 141> kBuiltins = {{
     {"verbs", "object", 1, 1, "o", "Namen van de verbs die een object zelf heeft."},
 }};
 
-constexpr bool isSorted()
-{
-    for (std::size_t i = 1; i < kBuiltins.size(); ++i)
-        if (!(kBuiltins[i - 1].name < kBuiltins[i].name))
-            return false;
-    return true;
+constexpr bool isSorted() {
+  for (std::size_t i = 1; i < kBuiltins.size(); ++i)
+    if (!(kBuiltins[i - 1].name < kBuiltins[i].name)) return false;
+  return true;
 }
 static_assert(isSorted(), "kBuiltins must stay sorted for the binary search");
 
 // Counts an argument list as the server would: arguments outside brackets are required,
 // every named one may be given, and "..." lifts the limit.
-constexpr bool countsMatch(const BuiltinFunction& f)
-{
-    const std::string_view text = f.arguments;
-    int required = 0, named = 0, depth = 0;
-    bool repeats = false, inName = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '[') { ++depth; inName = false; }
-        else if (c == ']') { --depth; inName = false; }
-        else if (c == ',' || c == ' ') inName = false;
-        else if (c == '.') { repeats = true; inName = false; }
-        else if (!inName) {
-            inName = true;
-            ++named;
-            if (depth == 0) ++required;
-        }
-        if (depth < 0) return false;
+constexpr bool countsMatch(const BuiltinFunction& f) {
+  const std::string_view text = f.arguments;
+  int required = 0, named = 0, depth = 0;
+  bool repeats = false, inName = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '[') {
+      ++depth;
+      inName = false;
+    } else if (c == ']') {
+      --depth;
+      inName = false;
+    } else if (c == ',' || c == ' ')
+      inName = false;
+    else if (c == '.') {
+      repeats = true;
+      inName = false;
+    } else if (!inName) {
+      inName = true;
+      ++named;
+      if (depth == 0) ++required;
     }
-    return depth == 0 && f.minArgs == required && f.maxArgs == (repeats ? -1 : named);
+    if (depth < 0) return false;
+  }
+  return depth == 0 && f.minArgs == required && f.maxArgs == (repeats ? -1 : named);
 }
 
-constexpr bool allCountsMatch()
-{
-    for (const BuiltinFunction& f : kBuiltins)
-        if (!countsMatch(f))
-            return false;
-    return true;
+constexpr bool allCountsMatch() {
+  for (const BuiltinFunction& f : kBuiltins)
+    if (!countsMatch(f)) return false;
+  return true;
 }
 static_assert(allCountsMatch(), "minArgs/maxArgs must agree with the argument list");
 
-constexpr bool allTypesMatch()
-{
-    for (const BuiltinFunction& f : kBuiltins) {
-        const std::size_t checked = static_cast<std::size_t>(f.maxArgs == -1 ? f.minArgs : f.maxArgs);
-        if (!f.types.empty() && f.types.size() != checked)
-            return false;
-        for (char c : f.types)
-            if (std::string_view("anifoslec").find(c) == std::string_view::npos)
-                return false;
-    }
-    return true;
+constexpr bool allTypesMatch() {
+  for (const BuiltinFunction& f : kBuiltins) {
+    const std::size_t checked = static_cast<std::size_t>(f.maxArgs == -1 ? f.minArgs : f.maxArgs);
+    if (!f.types.empty() && f.types.size() != checked) return false;
+    for (char c : f.types)
+      if (std::string_view("anifoslec").find(c) == std::string_view::npos) return false;
+  }
+  return true;
 }
 static_assert(allTypesMatch(), "one type letter for each argument the server checks");
 
 bool nameLess(const BuiltinFunction& f, std::string_view name) { return f.name < name; }
 
-} // namespace
+}  // namespace
 
 std::span<const BuiltinFunction> builtinFunctions() { return kBuiltins; }
 
-const BuiltinFunction* findBuiltin(std::string_view name)
-{
-    constexpr std::size_t kLongest = 24;
-    if (name.empty() || name.size() > kLongest)
-        return nullptr;
-    char lower[kLongest];
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        lower[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    }
-    const std::string_view key(lower, name.size());
-    const auto it = std::lower_bound(kBuiltins.begin(), kBuiltins.end(), key, nameLess);
-    return it != kBuiltins.end() && it->name == key ? &*it : nullptr;
+const BuiltinFunction* findBuiltin(std::string_view name) {
+  constexpr std::size_t kLongest = 24;
+  if (name.empty() || name.size() > kLongest) return nullptr;
+  char lower[kLongest];
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    lower[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  }
+  const std::string_view key(lower, name.size());
+  const auto it = std::lower_bound(kBuiltins.begin(), kBuiltins.end(), key, nameLess);
+  return it != kBuiltins.end() && it->name == key ? &*it : nullptr;
 }
 
 bool isBuiltinFunction(std::string_view name) { return findBuiltin(name) != nullptr; }
 
-} // namespace mooparser
+}  // namespace mooparser
 
 namespace mooparser {
 
-int editDistance(std::string_view a, std::string_view b, int limit)
-{
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    const int n = static_cast<int>(a.size());
-    const int m = static_cast<int>(b.size());
-    if (n - m > limit || m - n > limit)
-        return limit + 1;
-    // Three rows of the Damerau-Levenshtein table.
-    std::vector<int> before(m + 1), previous(m + 1), current(m + 1);
-    for (int j = 0; j <= m; ++j)
-        previous[j] = j;
-    for (int i = 1; i <= n; ++i) {
-        current[0] = i;
-        int rowBest = current[0];
-        for (int j = 1; j <= m; ++j) {
-            const bool same = lower(a[i - 1]) == lower(b[j - 1]);
-            int d = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
-            if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) &&
-                lower(a[i - 2]) == lower(b[j - 1]))
-                d = std::min(d, before[j - 2] + 1);
-            current[j] = d;
-            rowBest = std::min(rowBest, d);
-        }
-        if (rowBest > limit)
-            return limit + 1;
-        std::swap(before, previous);
-        std::swap(previous, current);
+int editDistance(std::string_view a, std::string_view b, int limit) {
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+  const int n = static_cast<int>(a.size());
+  const int m = static_cast<int>(b.size());
+  if (n - m > limit || m - n > limit) return limit + 1;
+  // Three rows of the Damerau-Levenshtein table.
+  std::vector<int> before(m + 1), previous(m + 1), current(m + 1);
+  for (int j = 0; j <= m; ++j) previous[j] = j;
+  for (int i = 1; i <= n; ++i) {
+    current[0] = i;
+    int rowBest = current[0];
+    for (int j = 1; j <= m; ++j) {
+      const bool same = lower(a[i - 1]) == lower(b[j - 1]);
+      int d = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) &&
+          lower(a[i - 2]) == lower(b[j - 1]))
+        d = std::min(d, before[j - 2] + 1);
+      current[j] = d;
+      rowBest = std::min(rowBest, d);
     }
-    return previous[m];
+    if (rowBest > limit) return limit + 1;
+    std::swap(before, previous);
+    std::swap(previous, current);
+  }
+  return previous[m];
 }
 
-std::string_view nearestBuiltin(std::string_view name)
-{
-    const int limit = name.size() < 5 ? 1 : 2;
-    std::string_view best;
-    int bestDistance = limit + 1;
-    for (const BuiltinFunction& f : kBuiltins) {
-        const std::string_view candidate = f.name;
-        const int d = editDistance(name, candidate, limit);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = candidate;
-        }
+std::string_view nearestBuiltin(std::string_view name) {
+  const int limit = name.size() < 5 ? 1 : 2;
+  std::string_view best;
+  int bestDistance = limit + 1;
+  for (const BuiltinFunction& f : kBuiltins) {
+    const std::string_view candidate = f.name;
+    const int d = editDistance(name, candidate, limit);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = candidate;
     }
-    return best;
+  }
+  return best;
 }
 
-} // namespace mooparser
+}  // namespace mooparser

@@ -19,16 +19,16 @@ namespace mooparser {
 // any number of times. minArgs and maxArgs are the counts the server accepts (maxArgs -1:
 // no limit); a compile-time check keeps them in step with `arguments`.
 struct BuiltinFunction {
-    std::string_view name;         // lower case
-    std::string_view arguments;    // e.g. "subject, pattern [, case-matters]"
-    int minArgs;
-    int maxArgs;                   // -1: any number
-    // The type the server demands of each argument it checks, one letter each (a: any,
-    // n: integer or float, i: integer, f: float, o: object, s: string, l: list, e: error,
-    // c: list or string); a wrong one raises E_TYPE. The server checks as many as maxArgs,
-    // or minArgs when the count is open; empty where the function checks nothing.
-    std::string_view types;
-    std::string_view description;  // one line, Dutch, UTF-8
+  std::string_view name;       // lower case
+  std::string_view arguments;  // e.g. "subject, pattern [, case-matters]"
+  int minArgs;
+  int maxArgs;  // -1: any number
+  // The type the server demands of each argument it checks, one letter each (a: any,
+  // n: integer or float, i: integer, f: float, o: object, s: string, l: list, e: error,
+  // c: list or string); a wrong one raises E_TYPE. The server checks as many as maxArgs,
+  // or minArgs when the count is open; empty where the function checks nothing.
+  std::string_view types;
+  std::string_view description;  // one line, Dutch, UTF-8
 };
 
 // Every built-in function, sorted by name: the 128 functions of the LambdaMOO 1.8.3
@@ -51,4 +51,4 @@ int editDistance(std::string_view a, std::string_view b, int limit);
 // enough to be a likely misspelling; empty otherwise.
 std::string_view nearestBuiltin(std::string_view name);
 
-} // namespace mooparser
+}  // namespace mooparser

@@ -29,62 +29,55 @@ constexpr std::string_view kUsage =
 
 // The message without its "Regel N: " and "waarschuwing: " (the line and the kind are
 // printed in their own places).
-std::string_view bareText(const mooparser::MooMessage& m)
-{
-    std::string_view text = m.text;
-    const std::size_t colon = text.find(": ");
-    if (text.starts_with("Regel ") && colon != std::string_view::npos)
-        text.remove_prefix(colon + 2);
-    if (m.warning && text.starts_with("waarschuwing: "))
-        text.remove_prefix(std::string_view("waarschuwing: ").size());
-    return text;
+std::string_view bareText(const mooparser::MooMessage& m) {
+  std::string_view text = m.text;
+  const std::size_t colon = text.find(": ");
+  if (text.starts_with("Regel ") && colon != std::string_view::npos) text.remove_prefix(colon + 2);
+  if (m.warning && text.starts_with("waarschuwing: "))
+    text.remove_prefix(std::string_view("waarschuwing: ").size());
+  return text;
 }
 
-int checkOne(const std::string& path)
-{
-    const std::string shown = path == "-" ? "<standaardinvoer>" : path;
-    const std::optional<std::string> text = mooparser::cli::readWhole(path);
-    if (!text) {
-        std::cerr << "moo-check: kan '" << shown << "' niet lezen\n";
-        return 2;
-    }
-    const std::vector<mooparser::MooMessage> found = mooparser::ValidateMooPlaced(
-        mooparser::MooFormatter::linesOf(*text), mooparser::MooCheck::RunTime);
-    for (const mooparser::MooMessage& m : found)
-        std::cout << shown << ':' << m.line << ':' << std::max<uint32_t>(m.column, 1) << ": "
-                  << (m.warning ? "waarschuwing" : "fout") << ": " << bareText(m) << '\n';
-    return found.empty() ? 0 : 1;
+int checkOne(const std::string& path) {
+  const std::string shown = path == "-" ? "<standaardinvoer>" : path;
+  const std::optional<std::string> text = mooparser::cli::readWhole(path);
+  if (!text) {
+    std::cerr << "moo-check: kan '" << shown << "' niet lezen\n";
+    return 2;
+  }
+  const std::vector<mooparser::MooMessage> found = mooparser::ValidateMooPlaced(
+      mooparser::MooFormatter::linesOf(*text), mooparser::MooCheck::RunTime);
+  for (const mooparser::MooMessage& m : found)
+    std::cout << shown << ':' << m.line << ':' << std::max<uint32_t>(m.column, 1) << ": "
+              << (m.warning ? "waarschuwing" : "fout") << ": " << bareText(m) << '\n';
+  return found.empty() ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    std::vector<std::string> files;
-    bool onlyFiles = false;
-    for (const std::string& given : mooparser::cli::arguments(argc, argv)) {
-        const std::string_view arg = given;
-        if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
-            files.emplace_back(arg);
-        } else if (arg == "--") {
-            onlyFiles = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        } else if (arg == "--version") {
-            std::cout << "moo-check (Tolmar Editor) " << mooparser::cli::version() << '\n';
-            return 0;
-        } else {
-            std::cerr << "moo-check: onbekende optie '" << arg << "'\n" << kUsage;
-            return 2;
-        }
+int main(int argc, char** argv) {
+  std::vector<std::string> files;
+  bool onlyFiles = false;
+  for (const std::string& given : mooparser::cli::arguments(argc, argv)) {
+    const std::string_view arg = given;
+    if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
+      files.emplace_back(arg);
+    } else if (arg == "--") {
+      onlyFiles = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "moo-check (Tolmar Editor) " << mooparser::cli::version() << '\n';
+      return 0;
+    } else {
+      std::cerr << "moo-check: onbekende optie '" << arg << "'\n" << kUsage;
+      return 2;
     }
-    if (files.empty())
-        files.emplace_back("-");
-    int status = 0;
-    for (const std::string& file : files)
-        status = std::max(status, checkOne(file));
-    if (std::fflush(stdout) != 0 || !std::cout)
-        return 2;
-    return status;
+  }
+  if (files.empty()) files.emplace_back("-");
+  int status = 0;
+  for (const std::string& file : files) status = std::max(status, checkOne(file));
+  if (std::fflush(stdout) != 0 || !std::cout) return 2;
+  return status;
 }

@@ -33,4 +33,4 @@ std::string_view version();
 // input and output carry bytes from then on.
 std::vector<std::string> arguments(int argc, char** argv);
 
-} // namespace mooparser::cli
+}  // namespace mooparser::cli

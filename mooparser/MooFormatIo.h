@@ -24,4 +24,4 @@ bool ReadFile(const std::string& path, std::string& bytes);
 // A line of text in UTF-8 on standard error, shown in full on a Windows console too.
 void WriteError(const std::string& text);
 
-} // namespace mooformat
+}  // namespace mooformat

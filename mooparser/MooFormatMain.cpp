@@ -32,79 +32,71 @@ constexpr std::string_view kUsage =
 enum class Mode { Print, InPlace, Check };
 
 // One file: 0, 1 or 2 as the whole run counts them.
-int formatOne(const std::string& path, Mode mode)
-{
-    const std::string shown = path == "-" ? "<standaardinvoer>" : path;
-    const std::optional<std::string> text = mooparser::cli::readWhole(path);
-    if (!text) {
-        std::cerr << "moo-format: kan '" << shown << "' niet lezen\n";
-        return 2;
-    }
-    const mooparser::MooFormatted result =
-        mooparser::MooFormatter::format(mooparser::MooFormatter::linesOf(*text));
-    if (!result.ok) {
-        std::cerr << shown << ": " << result.fault << '\n';
-        return 1;
-    }
-    const std::string formatted =
-        mooparser::cli::withLineBreaks(result.text, mooparser::cli::lineBreakOf(*text));
-    switch (mode) {
-    case Mode::Print:
-        std::fwrite(result.text.data(), 1, result.text.size(), stdout);
-        return 0;
+int formatOne(const std::string& path, Mode mode) {
+  const std::string shown = path == "-" ? "<standaardinvoer>" : path;
+  const std::optional<std::string> text = mooparser::cli::readWhole(path);
+  if (!text) {
+    std::cerr << "moo-format: kan '" << shown << "' niet lezen\n";
+    return 2;
+  }
+  const mooparser::MooFormatted result =
+      mooparser::MooFormatter::format(mooparser::MooFormatter::linesOf(*text));
+  if (!result.ok) {
+    std::cerr << shown << ": " << result.fault << '\n';
+    return 1;
+  }
+  const std::string formatted =
+      mooparser::cli::withLineBreaks(result.text, mooparser::cli::lineBreakOf(*text));
+  switch (mode) {
+    case Mode::Print: std::fwrite(result.text.data(), 1, result.text.size(), stdout); return 0;
     case Mode::Check:
-        if (formatted == *text)
-            return 0;
-        std::cout << shown << '\n';
-        return 1;
+      if (formatted == *text) return 0;
+      std::cout << shown << '\n';
+      return 1;
     case Mode::InPlace:
-        if (formatted == *text)
-            return 0;
-        if (!mooparser::cli::replaceFile(path, formatted)) {
-            std::cerr << "moo-format: kan '" << shown << "' niet schrijven\n";
-            return 2;
-        }
-        return 0;
-    }
-    return 0;
+      if (formatted == *text) return 0;
+      if (!mooparser::cli::replaceFile(path, formatted)) {
+        std::cerr << "moo-format: kan '" << shown << "' niet schrijven\n";
+        return 2;
+      }
+      return 0;
+  }
+  return 0;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    Mode mode = Mode::Print;
-    std::vector<std::string> files;
-    bool onlyFiles = false;
-    for (const std::string& given : mooparser::cli::arguments(argc, argv)) {
-        const std::string_view arg = given;
-        if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
-            files.emplace_back(arg);
-        } else if (arg == "--") {
-            onlyFiles = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        } else if (arg == "--version") {
-            std::cout << "moo-format (Tolmar Editor) " << mooparser::cli::version() << '\n';
-            return 0;
-        } else if ((arg == "-i" || arg == "--check") && mode == Mode::Print) {
-            mode = arg == "-i" ? Mode::InPlace : Mode::Check;
-        } else {
-            std::cerr << "moo-format: onbekende of dubbele optie '" << arg << "'\n" << kUsage;
-            return 2;
-        }
+int main(int argc, char** argv) {
+  Mode mode = Mode::Print;
+  std::vector<std::string> files;
+  bool onlyFiles = false;
+  for (const std::string& given : mooparser::cli::arguments(argc, argv)) {
+    const std::string_view arg = given;
+    if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
+      files.emplace_back(arg);
+    } else if (arg == "--") {
+      onlyFiles = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "moo-format (Tolmar Editor) " << mooparser::cli::version() << '\n';
+      return 0;
+    } else if ((arg == "-i" || arg == "--check") && mode == Mode::Print) {
+      mode = arg == "-i" ? Mode::InPlace : Mode::Check;
+    } else {
+      std::cerr << "moo-format: onbekende of dubbele optie '" << arg << "'\n" << kUsage;
+      return 2;
     }
-    if (files.empty())
-        files.emplace_back("-");
-    if (mode == Mode::InPlace && std::find(files.begin(), files.end(), std::string("-")) != files.end()) {
-        std::cerr << "moo-format: -i schrijft in bestanden, niet in de standaardinvoer\n";
-        return 2;
-    }
-    int status = 0;
-    for (const std::string& file : files)
-        status = std::max(status, formatOne(file, mode));
-    if (std::fflush(stdout) != 0)
-        return 2;
-    return status;
+  }
+  if (files.empty()) files.emplace_back("-");
+  if (mode == Mode::InPlace &&
+      std::find(files.begin(), files.end(), std::string("-")) != files.end()) {
+    std::cerr << "moo-format: -i schrijft in bestanden, niet in de standaardinvoer\n";
+    return 2;
+  }
+  int status = 0;
+  for (const std::string& file : files) status = std::max(status, formatOne(file, mode));
+  if (std::fflush(stdout) != 0) return 2;
+  return status;
 }

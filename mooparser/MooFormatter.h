@@ -10,19 +10,19 @@ namespace mooparser {
 
 // A verb laid out as the server will list it, or why it cannot be.
 struct MooFormatted {
-    bool ok = false;
-    // The whole text, every line ending in '\n'; empty when not ok.
-    std::string text;
-    // When not ok: the first fault, "Regel N: ...", and its line (from 1).
-    std::string fault;
-    int32_t faultLine = 0;
-    // Where each statement, clause word and comment went: pairs of its line in
-    // the given text and its line in the result (both from 0), in result order.
-    struct Place {
-        int32_t from;
-        int32_t to;
-    };
-    std::vector<Place> places;
+  bool ok = false;
+  // The whole text, every line ending in '\n'; empty when not ok.
+  std::string text;
+  // When not ok: the first fault, "Regel N: ...", and its line (from 1).
+  std::string fault;
+  int32_t faultLine = 0;
+  // Where each statement, clause word and comment went: pairs of its line in
+  // the given text and its line in the result (both from 0), in result order.
+  struct Place {
+    int32_t from;
+    int32_t to;
+  };
+  std::vector<Place> places;
 };
 
 // Formats LambdaMOO verb code byte for byte as a LambdaMOO 1.8.3 server lists
@@ -38,20 +38,20 @@ struct MooFormatted {
 // 1.7976931348623157e308, lists as a value that reads back out of range.
 class MooFormatter {
 public:
-    // A file's text cut into lines as the editor reads it: a line ends at CR, LF or
-    // NUL, and one CR, then one LF, then one NUL together end one line ("\r\n" is
-    // one break, "\n\n" two); after the last break there is a last line only when
-    // something follows it. The lines point into TEXT.
-    static std::vector<std::string_view> linesOf(std::string_view text);
+  // A file's text cut into lines as the editor reads it: a line ends at CR, LF or
+  // NUL, and one CR, then one LF, then one NUL together end one line ("\r\n" is
+  // one break, "\n\n" two); after the last break there is a last line only when
+  // something follows it. The lines point into TEXT.
+  static std::vector<std::string_view> linesOf(std::string_view text);
 
-    // FULLY_PARENTHESIZED gives the server's listing with parentheses around
-    // every operand of an operator, which reads back as the same program.
-    static MooFormatted format(const std::vector<std::string_view>& lines,
-                               bool fullyParenthesized = false);
+  // FULLY_PARENTHESIZED gives the server's listing with parentheses around
+  // every operand of an operator, which reads back as the same program.
+  static MooFormatted format(const std::vector<std::string_view>& lines,
+                             bool fullyParenthesized = false);
 
 private:
-    static MooFormatted formatted(const std::vector<std::string_view>& lines,
-                                  bool fullyParenthesized);
+  static MooFormatted formatted(const std::vector<std::string_view>& lines,
+                                bool fullyParenthesized);
 };
 
-} // namespace mooparser
+}  // namespace mooparser

@@ -32,4 +32,4 @@ std::string errorText(std::string_view token);
 // and '_', not starting with a digit, not a reserved word.
 bool isPlainName(std::string_view value);
 
-} // namespace mooparser::literals
+}  // namespace mooparser::literals

@@ -12,124 +12,99 @@
 namespace mooparser {
 
 MooParser::MooParser(MooLexer& lexer, MooDiagnostics& diagnostics, MooSyntaxTree* tree)
-    : FLexer(lexer), FDiagnostics(diagnostics), FTree(tree)
-{
-}
+    : FLexer(lexer), FDiagnostics(diagnostics), FTree(tree) {}
 
-void MooParser::parseProgram()
-{
-    const int32_t program = addNode(SyntaxKind::Program, Token{});
-    try {
-        FToken = FLexer.next();
-        if (enough())
-            return;
-        parseBody(Block::Program, Token{});
-        if (program >= 0)
-            nodeAt(program).a = FBodyFirst;
-    } catch (const StopParsing&) {
-    }
+void MooParser::parseProgram() {
+  const int32_t program = addNode(SyntaxKind::Program, Token{});
+  try {
+    FToken = FLexer.next();
+    if (enough()) return;
+    parseBody(Block::Program, Token{});
+    if (program >= 0) nodeAt(program).a = FBodyFirst;
+  } catch (const StopParsing&) {
+  }
 }
 
 int32_t MooParser::newNode(SyntaxKind kind, const Token& at, int32_t a, int32_t b, int32_t c,
-                           const Token* text)
-{
-    SyntaxNode n;
-    n.kind = kind;
-    n.a = a;
-    n.b = b;
-    n.c = c;
-    if (text != nullptr)
-        n.text = FLexer.text(*text);
-    n.line = at.lineIndex;
-    n.column = at.column;
-    return FTree->add(n);
+                           const Token* text) {
+  SyntaxNode n;
+  n.kind = kind;
+  n.a = a;
+  n.b = b;
+  n.c = c;
+  if (text != nullptr) n.text = FLexer.text(*text);
+  n.line = at.lineIndex;
+  n.column = at.column;
+  return FTree->add(n);
 }
 
-int32_t MooParser::newOperatorNode(SyntaxKind kind, Tok op, int32_t a, int32_t b)
-{
-    const int32_t node = newNode(kind, Token{}, a, b, -1, nullptr);
-    nodeAt(node).op = op;
-    return node;
+int32_t MooParser::newOperatorNode(SyntaxKind kind, Tok op, int32_t a, int32_t b) {
+  const int32_t node = newNode(kind, Token{}, a, b, -1, nullptr);
+  nodeAt(node).op = op;
+  return node;
 }
 
 // Links NODE behind LAST in a list that starts at FIRST.
-void MooParser::link(int32_t& first, int32_t& last, int32_t node)
-{
-    if (last >= 0)
-        nodeAt(last).next = node;
-    else
-        first = node;
-    last = node;
+void MooParser::link(int32_t& first, int32_t& last, int32_t node) {
+  if (last >= 0)
+    nodeAt(last).next = node;
+  else
+    first = node;
+  last = node;
 }
 
-void MooParser::setEnd(int32_t node, const Token& word)
-{
-    if (node < 0)
-        return;
-    nodeAt(node).endLine = word.lineIndex;
-    nodeAt(node).endColumn = word.column;
+void MooParser::setEnd(int32_t node, const Token& word) {
+  if (node < 0) return;
+  nodeAt(node).endLine = word.lineIndex;
+  nodeAt(node).endColumn = word.column;
 }
 
 // Enough messages: a fault is among them and later ones cannot make the first ten. Warnings
 // alone never stop the reading, so that a fault after many of them is still found (and
 // the formatter gets the whole program).
-bool MooParser::enough() const
-{
-    return FDiagnostics.full() && FDiagnostics.hasError();
-}
+bool MooParser::enough() const { return FDiagnostics.full() && FDiagnostics.hasError(); }
 
-Token MooParser::advance()
-{
-    Token t = FToken;
-    FPreviousLine = t.line;
-    if (t.kind != Tok::Eof && ++FHeight > kMaxStackSymbols)
-        tooDeep(t.line);
-    FPreviousFault = t.lexFault;
-    FPreviousKind = t.kind;
-    if (FHavePushedBack) {
-        FToken = FPushedBack;
-        FHavePushedBack = false;
-    } else if (t.kind != Tok::Eof) {
-        FToken = FLexer.next();
-    }
-    if (enough())
-        throw StopParsing{};
-    return t;
+Token MooParser::advance() {
+  Token t = FToken;
+  FPreviousLine = t.line;
+  if (t.kind != Tok::Eof && ++FHeight > kMaxStackSymbols) tooDeep(t.line);
+  FPreviousFault = t.lexFault;
+  FPreviousKind = t.kind;
+  if (FHavePushedBack) {
+    FToken = FPushedBack;
+    FHavePushedBack = false;
+  } else if (t.kind != Tok::Eof) {
+    FToken = FLexer.next();
+  }
+  if (enough()) throw StopParsing{};
+  return t;
 }
 
 // Makes REPLACEMENT the current token; the current one follows it.
-void MooParser::pushBack(const Token& replacement)
-{
-    if (FHavePushedBack)
-        return; // one token of look-back is all the recovery uses
-    FPushedBack = FToken;
-    FHavePushedBack = true;
-    FToken = replacement;
+void MooParser::pushBack(const Token& replacement) {
+  if (FHavePushedBack) return;  // one token of look-back is all the recovery uses
+  FPushedBack = FToken;
+  FHavePushedBack = true;
+  FToken = replacement;
 }
 
-bool MooParser::accept(Tok kind)
-{
-    if (!at(kind))
-        return false;
-    advance();
-    return true;
+bool MooParser::accept(Tok kind) {
+  if (!at(kind)) return false;
+  advance();
+  return true;
 }
 
-void MooParser::expect(Tok kind)
-{
-    if (!accept(kind))
-        failExpected(kind);
+void MooParser::expect(Tok kind) {
+  if (!accept(kind)) failExpected(kind);
 }
 
-void MooParser::expectSemicolon()
-{
-    if (accept(Tok::Semicolon))
-        return;
-    std::string text = "';' verwacht, maar " + found(peek());
-    if (peek().lineStart && peek().kind != Tok::Eof)
-        text += " (ontbreekt er een ';' aan het einde van regel " +
-                std::to_string(FPreviousLine) + "?)";
-    syntaxError(std::move(text));
+void MooParser::expectSemicolon() {
+  if (accept(Tok::Semicolon)) return;
+  std::string text = "';' verwacht, maar " + found(peek());
+  if (peek().lineStart && peek().kind != Tok::Eof)
+    text +=
+        " (ontbreekt er een ';' aan het einde van regel " + std::to_string(FPreviousLine) + "?)";
+  syntaxError(std::move(text));
 }
 
-} // namespace mooparser
+}  // namespace mooparser

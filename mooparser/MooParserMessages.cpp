@@ -17,11 +17,10 @@ namespace {
 
 constexpr std::size_t kMaxQuotedLength = 40;
 
-} // namespace
+}  // namespace
 
-const char* spelling(Tok t)
-{
-    switch (t) {
+const char* spelling(Tok t) {
+  switch (t) {
     case Tok::If: return "if";
     case Tok::Else: return "else";
     case Tok::ElseIf: return "elseif";
@@ -76,137 +75,116 @@ const char* spelling(Tok t)
     case Tok::Backquote: return "`";
     case Tok::Quote: return "'";
     default: return "?";
-    }
+  }
 }
 
-std::string MooParser::quoted(const Token& token) const
-{
-    std::string_view text;
-    switch (token.kind) {
-    case Tok::Int: case Tok::Float: case Tok::Str: case Tok::Obj: case Tok::ErrorLit:
-    case Tok::Ident: case Tok::Invalid:
-        text = FLexer.text(token);
-        break;
-    default:
-        text = spelling(token.kind);
-        break;
-    }
-    std::string out(1, '\'');
-    out.append(text.substr(0, kMaxQuotedLength));
-    if (text.size() > kMaxQuotedLength)
-        out.append("...");
-    out.push_back('\'');
-    return out;
-}
-
-std::string MooParser::found(const Token& token) const
-{
-    switch (token.kind) {
-    case Tok::Eof:
-        return "einde van de code bereikt";
+std::string MooParser::quoted(const Token& token) const {
+  std::string_view text;
+  switch (token.kind) {
+    case Tok::Int:
+    case Tok::Float:
     case Tok::Str:
-        return "tekenreeks " + quoted(token) + " gevonden";
-    case Tok::Invalid:
-        return "ongeldig teken " + quoted(token) + " gevonden";
+    case Tok::Obj:
+    case Tok::ErrorLit:
+    case Tok::Ident:
+    case Tok::Invalid: text = FLexer.text(token); break;
+    default: text = spelling(token.kind); break;
+  }
+  std::string out(1, '\'');
+  out.append(text.substr(0, kMaxQuotedLength));
+  if (text.size() > kMaxQuotedLength) out.append("...");
+  out.push_back('\'');
+  return out;
+}
+
+std::string MooParser::found(const Token& token) const {
+  switch (token.kind) {
+    case Tok::Eof: return "einde van de code bereikt";
+    case Tok::Str: return "tekenreeks " + quoted(token) + " gevonden";
+    case Tok::Invalid: return "ongeldig teken " + quoted(token) + " gevonden";
     default:
-        if (isReservedWord(token.kind))
-            return "sleutelwoord " + quoted(token) + " gevonden";
-        return quoted(token) + " gevonden";
-    }
+      if (isReservedWord(token.kind)) return "sleutelwoord " + quoted(token) + " gevonden";
+      return quoted(token) + " gevonden";
+  }
 }
 
-void MooParser::report(int32_t line, std::string text, const Token* at)
-{
-    if (at != nullptr && at->kind != Tok::Eof && at->line == line && at->length > 0)
-        FDiagnostics.add(line, std::move(text), at->column + 1, at->length);
-    else
-        FDiagnostics.add(line, std::move(text));
-    if (enough())
-        throw StopParsing{};
+void MooParser::report(int32_t line, std::string text, const Token* at) {
+  if (at != nullptr && at->kind != Tok::Eof && at->line == line && at->length > 0)
+    FDiagnostics.add(line, std::move(text), at->column + 1, at->length);
+  else
+    FDiagnostics.add(line, std::move(text));
+  if (enough()) throw StopParsing{};
 }
 
-void MooParser::reportSyntax(const Token& at, std::string text)
-{
-    // One message per token; none while an earlier error still echoes, nor
-    // right after a token the lexer already complained about.
-    if (FHaveReported && FLastReportedIndex == at.index)
-        return;
-    FHaveReported = true;
-    FLastReportedIndex = at.index;
-    const bool echo = FQuiet || at.lexFault || (FPreviousFault && at.index > 0);
-    FQuiet = true;
-    if (echo)
-        return;
-    if (at.kind == Tok::Invalid) {
-        std::string_view t = FLexer.text(at);
-        text = "ongeldig teken " + quoted(at) +
-               (t == "&" ? " (bedoelt u '&&'?)"
-                         : static_cast<unsigned char>(t[0]) >= 0x80
-                             ? " buiten een tekenreeks (de server laat de code vanaf dit "
-                               "teken zonder melding weg)"
-                                                                     : "");
-    }
-    report(at.line, std::move(text), &at);
+void MooParser::reportSyntax(const Token& at, std::string text) {
+  // One message per token; none while an earlier error still echoes, nor
+  // right after a token the lexer already complained about.
+  if (FHaveReported && FLastReportedIndex == at.index) return;
+  FHaveReported = true;
+  FLastReportedIndex = at.index;
+  const bool echo = FQuiet || at.lexFault || (FPreviousFault && at.index > 0);
+  FQuiet = true;
+  if (echo) return;
+  if (at.kind == Tok::Invalid) {
+    std::string_view t = FLexer.text(at);
+    text = "ongeldig teken " + quoted(at) +
+           (t == "&" ? " (bedoelt u '&&'?)"
+            : static_cast<unsigned char>(t[0]) >= 0x80
+                ? " buiten een tekenreeks (de server laat de code vanaf dit "
+                  "teken zonder melding weg)"
+                : "");
+  }
+  report(at.line, std::move(text), &at);
 }
 
-void MooParser::syntaxError(std::string text)
-{
-    reportSyntax(peek(), std::move(text));
-    throw SyntaxError{};
+void MooParser::syntaxError(std::string text) {
+  reportSyntax(peek(), std::move(text));
+  throw SyntaxError{};
 }
 
-void MooParser::nameExpected(const char* after)
-{
-    if (isReservedWord(peek().kind) || at(Tok::ErrorLit))
-        syntaxError(std::string("naam verwacht na '") + after + "', maar " + found(peek()) +
-                    " (een sleutelwoord kan alleen als (\"naam\") worden gebruikt)");
-    failExpected(std::string("naam of '(' verwacht na '") + after + "'");
+void MooParser::nameExpected(const char* after) {
+  if (isReservedWord(peek().kind) || at(Tok::ErrorLit))
+    syntaxError(std::string("naam verwacht na '") + after + "', maar " + found(peek()) +
+                " (een sleutelwoord kan alleen als (\"naam\") worden gebruikt)");
+  failExpected(std::string("naam of '(' verwacht na '") + after + "'");
 }
 
-void MooParser::reportUnknownFunction(const Token& name)
-{
-    const std::string_view text = FLexer.text(name);
-    std::string message = "onbekende ingebouwde functie " + quoted(name);
-    const Tok keyword = likelyKeyword(text, true);
-    const std::string_view builtin = nearestBuiltin(text);
-    if (keyword != Tok::Eof) {
-        message += std::string(" (bedoelt u '") + spelling(keyword) + "'?)";
-        FTypoCall = TypoCall{name.index, peek().index - 1};
-        FTypoKeyword = keyword;
-    }
-    else if (!builtin.empty())
-        message += " (bedoelde je '" + std::string(builtin) + "'?)";
-    report(FPreviousLine, std::move(message), &name);
+void MooParser::reportUnknownFunction(const Token& name) {
+  const std::string_view text = FLexer.text(name);
+  std::string message = "onbekende ingebouwde functie " + quoted(name);
+  const Tok keyword = likelyKeyword(text, true);
+  const std::string_view builtin = nearestBuiltin(text);
+  if (keyword != Tok::Eof) {
+    message += std::string(" (bedoelt u '") + spelling(keyword) + "'?)";
+    FTypoCall = TypoCall{name.index, peek().index - 1};
+    FTypoKeyword = keyword;
+  } else if (!builtin.empty())
+    message += " (bedoelde je '" + std::string(builtin) + "'?)";
+  report(FPreviousLine, std::move(message), &name);
 }
 
 // The server gives up on the whole program here, and so do we; after a syntax
 // error it has stopped long before, so there is nothing to say.
-void MooParser::tooDeep(int32_t line)
-{
-    if (!FHaveReported)
-        report(line, "te diep genest voor de server: zijn parser houdt hoogstens " +
-                         std::to_string(kMaxStackSymbols) +
-                         " open haakjes, operatoren en blokdelen tegelijk bij");
-    throw StopParsing{};
+void MooParser::tooDeep(int32_t line) {
+  if (!FHaveReported)
+    report(line, "te diep genest voor de server: zijn parser houdt hoogstens " +
+                     std::to_string(kMaxStackSymbols) +
+                     " open haakjes, operatoren en blokdelen tegelijk bij");
+  throw StopParsing{};
 }
 
 // Error paths live out of line, so that the recursive parse functions keep
 // small stack frames.
-void MooParser::failExpected(std::string_view expected)
-{
-    syntaxError(std::string(expected) + ", maar " + found(peek()));
+void MooParser::failExpected(std::string_view expected) {
+  syntaxError(std::string(expected) + ", maar " + found(peek()));
 }
 
-void MooParser::failExpected(Tok kind)
-{
-    failExpected(quoted(Token{kind}) + " verwacht");
+void MooParser::failExpected(Tok kind) { failExpected(quoted(Token{kind}) + " verwacht"); }
+
+void MooParser::reportCloserExpected(Block kind, int32_t openerLine, const Token& word) {
+  reportSyntax(word, "'" + std::string(spelling(closerOf(kind))) + "' verwacht voor de '" +
+                         openerOf(kind) + "' van regel " + std::to_string(openerLine) + ", maar " +
+                         found(word));
 }
 
-void MooParser::reportCloserExpected(Block kind, int32_t openerLine, const Token& word)
-{
-    reportSyntax(word, "'" + std::string(spelling(closerOf(kind))) + "' verwacht voor de '" +
-                           openerOf(kind) + "' van regel " + std::to_string(openerLine) +
-                           ", maar " + found(word));
-}
-
-} // namespace mooparser
+}  // namespace mooparser

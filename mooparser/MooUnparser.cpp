@@ -14,34 +14,40 @@ constexpr uint32_t kStep = 2;
 
 // Binding strength as the server's unparser ranks it; loosest first.
 enum Precedence : int {
-    kAssign = 1,
-    kConditional = 2,
-    kLogical = 3,
-    kComparison = 4,
-    kAdditive = 5,
-    kMultiplicative = 6,
-    kPower = 7,
-    kUnary = 8,
-    kPostfix = 9,
-    kPrimary = 10,
+  kAssign = 1,
+  kConditional = 2,
+  kLogical = 3,
+  kComparison = 4,
+  kAdditive = 5,
+  kMultiplicative = 6,
+  kPower = 7,
+  kUnary = 8,
+  kPostfix = 9,
+  kPrimary = 10,
 };
 
-int binaryPrecedence(Tok op)
-{
-    switch (op) {
-    case Tok::OrOr: case Tok::AndAnd: return kLogical;
-    case Tok::EqEq: case Tok::NotEq: case Tok::Less: case Tok::LessEq: case Tok::Greater:
-    case Tok::GreaterEq: case Tok::In:
-        return kComparison;
-    case Tok::Plus: case Tok::Minus: return kAdditive;
-    case Tok::Star: case Tok::Slash: case Tok::Percent: return kMultiplicative;
+int binaryPrecedence(Tok op) {
+  switch (op) {
+    case Tok::OrOr:
+    case Tok::AndAnd: return kLogical;
+    case Tok::EqEq:
+    case Tok::NotEq:
+    case Tok::Less:
+    case Tok::LessEq:
+    case Tok::Greater:
+    case Tok::GreaterEq:
+    case Tok::In: return kComparison;
+    case Tok::Plus:
+    case Tok::Minus: return kAdditive;
+    case Tok::Star:
+    case Tok::Slash:
+    case Tok::Percent: return kMultiplicative;
     default: return kPower;
-    }
+  }
 }
 
-const char* binaryText(Tok op)
-{
-    switch (op) {
+const char* binaryText(Tok op) {
+  switch (op) {
     case Tok::OrOr: return " || ";
     case Tok::AndAnd: return " && ";
     case Tok::EqEq: return " == ";
@@ -57,42 +63,36 @@ const char* binaryText(Tok op)
     case Tok::Slash: return " / ";
     case Tok::Percent: return " % ";
     default: return " ^ ";
-    }
+  }
 }
 
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
 }
 
 // The variables every verb has, in the spelling the server gives them.
 constexpr std::string_view kBuiltinVariables[] = {
-    "NUM",  "OBJ",  "STR",    "LIST",    "ERR",     "player", "this",    "caller", "verb",
+    "NUM",  "OBJ",    "STR",  "LIST",    "ERR",     "player", "this",    "caller", "verb",
     "args", "argstr", "dobj", "dobjstr", "prepstr", "iobj",   "iobjstr", "INT",    "FLOAT",
 };
 
-} // namespace
+}  // namespace
 
 MooUnparser::MooUnparser(const MooSyntaxTree& tree, bool fullyParenthesized)
-    : FTree(tree), FFullyParenthesized(fullyParenthesized)
-{
-    for (std::string_view name : kBuiltinVariables)
-        FNames.emplace(lower(name), name);
+    : FTree(tree), FFullyParenthesized(fullyParenthesized) {
+  for (std::string_view name : kBuiltinVariables) FNames.emplace(lower(name), name);
 }
 
-std::vector<ListedLine> MooUnparser::listing()
-{
-    FLines.clear();
-    if (FTree.nodes.empty())
-        return {};
-    nameStatements(FTree[0].a);
-    findSharedZero(FTree[0].a);
-    statements(FTree[0].a, 0);
-    return std::move(FLines);
+std::vector<ListedLine> MooUnparser::listing() {
+  FLines.clear();
+  if (FTree.nodes.empty()) return {};
+  nameStatements(FTree[0].a);
+  findSharedZero(FTree[0].a);
+  statements(FTree[0].a, 0);
+  return std::move(FLines);
 }
 
 // ---- Names -------------------------------------------------------------------
@@ -100,127 +100,107 @@ std::vector<ListedLine> MooUnparser::listing()
 // it met first. Loop, fork and except variables are met only after their
 // block's body, and a '?name = default' target after its default.
 
-void MooUnparser::name(std::string_view text)
-{
-    if (!text.empty())
-        FNames.try_emplace(lower(text), text);
+void MooUnparser::name(std::string_view text) {
+  if (!text.empty()) FNames.try_emplace(lower(text), text);
 }
 
-std::string_view MooUnparser::spelled(std::string_view text) const
-{
-    const auto it = FNames.find(lower(text));
-    return it != FNames.end() ? it->second : text;
+std::string_view MooUnparser::spelled(std::string_view text) const {
+  const auto it = FNames.find(lower(text));
+  return it != FNames.end() ? it->second : text;
 }
 
-void MooUnparser::nameStatements(int32_t first)
-{
-    for (int32_t i = first; i >= 0; i = FTree[i].next) {
-        const SyntaxNode& s = FTree[i];
-        switch (s.kind) {
-        case SyntaxKind::ExprStmt:
-        case SyntaxKind::Return:
-            if (s.a >= 0)
-                nameExpression(s.a);
-            break;
-        case SyntaxKind::Break:
-        case SyntaxKind::Continue:
-            name(s.text);
-            break;
-        case SyntaxKind::If:
-            for (int32_t arm = s.a; arm >= 0; arm = FTree[arm].next) {
-                if (FTree[arm].a >= 0)
-                    nameExpression(FTree[arm].a);
-                nameStatements(FTree[arm].b);
-            }
-            break;
-        case SyntaxKind::ForList:
-        case SyntaxKind::ForRange:
-            nameExpression(s.a);
-            if (s.b >= 0)
-                nameExpression(s.b);
-            nameStatements(s.c);
-            name(s.text);
-            break;
-        case SyntaxKind::While:
-        case SyntaxKind::Fork:
-            nameExpression(s.a);
-            nameStatements(s.b);
-            name(s.text);
-            break;
-        case SyntaxKind::Try:
-            nameStatements(s.a);
-            for (int32_t arm = s.b; arm >= 0; arm = FTree[arm].next) {
-                nameExpressions(FTree[arm].a);
-                nameStatements(FTree[arm].b);
-                name(FTree[arm].text);
-            }
-            break;
-        default:
-            break;
+void MooUnparser::nameStatements(int32_t first) {
+  for (int32_t i = first; i >= 0; i = FTree[i].next) {
+    const SyntaxNode& s = FTree[i];
+    switch (s.kind) {
+      case SyntaxKind::ExprStmt:
+      case SyntaxKind::Return:
+        if (s.a >= 0) nameExpression(s.a);
+        break;
+      case SyntaxKind::Break:
+      case SyntaxKind::Continue: name(s.text); break;
+      case SyntaxKind::If:
+        for (int32_t arm = s.a; arm >= 0; arm = FTree[arm].next) {
+          if (FTree[arm].a >= 0) nameExpression(FTree[arm].a);
+          nameStatements(FTree[arm].b);
         }
+        break;
+      case SyntaxKind::ForList:
+      case SyntaxKind::ForRange:
+        nameExpression(s.a);
+        if (s.b >= 0) nameExpression(s.b);
+        nameStatements(s.c);
+        name(s.text);
+        break;
+      case SyntaxKind::While:
+      case SyntaxKind::Fork:
+        nameExpression(s.a);
+        nameStatements(s.b);
+        name(s.text);
+        break;
+      case SyntaxKind::Try:
+        nameStatements(s.a);
+        for (int32_t arm = s.b; arm >= 0; arm = FTree[arm].next) {
+          nameExpressions(FTree[arm].a);
+          nameStatements(FTree[arm].b);
+          name(FTree[arm].text);
+        }
+        break;
+      default: break;
     }
+  }
 }
 
-void MooUnparser::nameExpressions(int32_t first)
-{
-    for (int32_t i = first; i >= 0; i = FTree[i].next)
-        nameExpression(i);
+void MooUnparser::nameExpressions(int32_t first) {
+  for (int32_t i = first; i >= 0; i = FTree[i].next) nameExpression(i);
 }
 
 // Names in the order the compiler meets them, from a work list: an expression can
 // nest as deep as its text is long. A step is a node to visit or, for a
 // '?name = default' target, the name met after its default.
-void MooUnparser::nameExpression(int32_t root)
-{
-    std::vector<Visit>& work = FVisits;
-    std::vector<Visit>& children = FVisitChildren;
-    work.assign(1, Visit{root, false});
-    const auto list = [&](int32_t first) {
-        for (int32_t i = first; i >= 0; i = FTree[i].next)
-            children.push_back({i, false});
-    };
-    while (!work.empty()) {
-        const Visit v = work.back();
-        work.pop_back();
-        const SyntaxNode& e = FTree[v.node];
-        if (v.nameOnly) {
-            name(e.text);
-            continue;
-        }
-        children.clear();
-        switch (e.kind) {
-        case SyntaxKind::Variable:
-            name(e.text);
-            break;
-        case SyntaxKind::Optional:
-            if (e.a >= 0)
-                children.push_back({e.a, false});
-            children.push_back({v.node, true});
-            break;
-        case SyntaxKind::Call:
-        case SyntaxKind::List:
-            list(e.a); // arguments and items run on through next
-            break;
-        case SyntaxKind::Catch:
-            children.push_back({e.a, false});
-            list(e.b);
-            if (e.c >= 0)
-                children.push_back({e.c, false});
-            break;
-        case SyntaxKind::VerbCall:
-            for (int32_t child : {e.a, e.b})
-                if (child >= 0)
-                    children.push_back({child, false});
-            list(e.c);
-            break;
-        default:
-            for (int32_t child : {e.a, e.b, e.c})
-                if (child >= 0)
-                    children.push_back({child, false});
-            break;
-        }
-        work.insert(work.end(), children.rbegin(), children.rend());
+void MooUnparser::nameExpression(int32_t root) {
+  std::vector<Visit>& work = FVisits;
+  std::vector<Visit>& children = FVisitChildren;
+  work.assign(1, Visit{root, false});
+  const auto list = [&](int32_t first) {
+    for (int32_t i = first; i >= 0; i = FTree[i].next) children.push_back({i, false});
+  };
+  while (!work.empty()) {
+    const Visit v = work.back();
+    work.pop_back();
+    const SyntaxNode& e = FTree[v.node];
+    if (v.nameOnly) {
+      name(e.text);
+      continue;
     }
+    children.clear();
+    switch (e.kind) {
+      case SyntaxKind::Variable: name(e.text); break;
+      case SyntaxKind::Optional:
+        if (e.a >= 0) children.push_back({e.a, false});
+        children.push_back({v.node, true});
+        break;
+      case SyntaxKind::Call:
+      case SyntaxKind::List:
+        list(e.a);  // arguments and items run on through next
+        break;
+      case SyntaxKind::Catch:
+        children.push_back({e.a, false});
+        list(e.b);
+        if (e.c >= 0) children.push_back({e.c, false});
+        break;
+      case SyntaxKind::VerbCall:
+        for (int32_t child : {e.a, e.b})
+          if (child >= 0) children.push_back({child, false});
+        list(e.c);
+        break;
+      default:
+        for (int32_t child : {e.a, e.b, e.c})
+          if (child >= 0) children.push_back({child, false});
+        break;
+    }
+    work.insert(work.end(), children.rbegin(), children.rend());
+  }
 }
 
 // ---- Literals shared -------------------------------------------------------------
@@ -230,249 +210,211 @@ void MooUnparser::nameExpression(int32_t root)
 // defaults), a try (every except arm's codes before the body) and a catch
 // expression (the codes before the expression).
 
-double MooUnparser::shared(double value) const
-{
-    return value == 0.0 && FZero ? *FZero : value;
+double MooUnparser::shared(double value) const { return value == 0.0 && FZero ? *FZero : value; }
+
+void MooUnparser::findSharedZero(int32_t firstStatement) {
+  FZero.reset();
+  const bool anyZero = std::any_of(FTree.nodes.begin(), FTree.nodes.end(), [](const SyntaxNode& e) {
+    return e.kind == SyntaxKind::Literal && e.op == Tok::Float &&
+           literals::floatValue(e.text) == 0.0;
+  });
+  if (anyZero) zeroInStatements(firstStatement);
 }
 
-void MooUnparser::findSharedZero(int32_t firstStatement)
-{
-    FZero.reset();
-    const bool anyZero = std::any_of(FTree.nodes.begin(), FTree.nodes.end(), [](const SyntaxNode& e) {
-        return e.kind == SyntaxKind::Literal && e.op == Tok::Float &&
-               literals::floatValue(e.text) == 0.0;
-    });
-    if (anyZero)
-        zeroInStatements(firstStatement);
-}
-
-void MooUnparser::zeroInStatements(int32_t first)
-{
-    for (int32_t i = first; i >= 0 && !FZero; i = FTree[i].next) {
-        const SyntaxNode& s = FTree[i];
-        switch (s.kind) {
-        case SyntaxKind::ExprStmt:
-        case SyntaxKind::Return:
-            zeroInExpressions(s.a);
-            break;
-        case SyntaxKind::If:
-            for (int32_t arm = s.a; arm >= 0; arm = FTree[arm].next) {
-                if (FTree[arm].a >= 0)
-                    zeroInExpressions(FTree[arm].a);
-                zeroInStatements(FTree[arm].b);
-            }
-            break;
-        case SyntaxKind::ForList:
-        case SyntaxKind::ForRange:
-            zeroInExpressions(s.a);
-            if (s.b >= 0)
-                zeroInExpressions(s.b);
-            zeroInStatements(s.c);
-            break;
-        case SyntaxKind::While:
-        case SyntaxKind::Fork:
-            zeroInExpressions(s.a);
-            zeroInStatements(s.b);
-            break;
-        case SyntaxKind::Try:
-            for (int32_t arm = s.b; arm >= 0; arm = FTree[arm].next)
-                if (FTree[arm].kind == SyntaxKind::ExceptArm)
-                    for (int32_t code = FTree[arm].a; code >= 0; code = FTree[code].next)
-                        zeroInExpressions(code);
-            zeroInStatements(s.a);
-            for (int32_t arm = s.b; arm >= 0; arm = FTree[arm].next)
-                zeroInStatements(FTree[arm].b);
-            break;
-        default:
-            break;
+void MooUnparser::zeroInStatements(int32_t first) {
+  for (int32_t i = first; i >= 0 && !FZero; i = FTree[i].next) {
+    const SyntaxNode& s = FTree[i];
+    switch (s.kind) {
+      case SyntaxKind::ExprStmt:
+      case SyntaxKind::Return: zeroInExpressions(s.a); break;
+      case SyntaxKind::If:
+        for (int32_t arm = s.a; arm >= 0; arm = FTree[arm].next) {
+          if (FTree[arm].a >= 0) zeroInExpressions(FTree[arm].a);
+          zeroInStatements(FTree[arm].b);
         }
+        break;
+      case SyntaxKind::ForList:
+      case SyntaxKind::ForRange:
+        zeroInExpressions(s.a);
+        if (s.b >= 0) zeroInExpressions(s.b);
+        zeroInStatements(s.c);
+        break;
+      case SyntaxKind::While:
+      case SyntaxKind::Fork:
+        zeroInExpressions(s.a);
+        zeroInStatements(s.b);
+        break;
+      case SyntaxKind::Try:
+        for (int32_t arm = s.b; arm >= 0; arm = FTree[arm].next)
+          if (FTree[arm].kind == SyntaxKind::ExceptArm)
+            for (int32_t code = FTree[arm].a; code >= 0; code = FTree[code].next)
+              zeroInExpressions(code);
+        zeroInStatements(s.a);
+        for (int32_t arm = s.b; arm >= 0; arm = FTree[arm].next) zeroInStatements(FTree[arm].b);
+        break;
+      default: break;
     }
+  }
 }
 
 // Looks through one expression (not its siblings) in the compiler's order.
-void MooUnparser::zeroInExpressions(int32_t root)
-{
-    if (root < 0)
-        return;
-    std::vector<int32_t>& work = FNodes;
-    std::vector<int32_t>& children = FNodeChildren;
-    work.assign(1, root);
-    const auto list = [&](int32_t first) {
-        for (int32_t i = first; i >= 0; i = FTree[i].next)
-            children.push_back(i);
-    };
-    while (!work.empty() && !FZero) {
-        const int32_t node = work.back();
-        work.pop_back();
-        const SyntaxNode& e = FTree[node];
-        Number n;
-        if ((e.kind == SyntaxKind::Literal || e.kind == SyntaxKind::Negate) &&
-            folded(node, n)) {
-            if (n.isFloat && n.real == 0.0)
-                FZero = n.real;
-            continue;
-        }
-        children.clear();
-        switch (e.kind) {
-        case SyntaxKind::Assign:
-            if (FTree[e.a].kind == SyntaxKind::List) {
-                children.push_back(e.b);
-                for (int32_t t = FTree[e.a].a; t >= 0; t = FTree[t].next)
-                    if (FTree[t].kind == SyntaxKind::Optional && FTree[t].a >= 0)
-                        children.push_back(FTree[t].a);
-            } else {
-                children.push_back(e.a);
-                children.push_back(e.b);
-            }
-            break;
-        case SyntaxKind::Call:
-        case SyntaxKind::List:
-            list(e.a);
-            break;
-        case SyntaxKind::VerbCall:
-            for (int32_t child : {e.a, e.b})
-                if (child >= 0)
-                    children.push_back(child);
-            list(e.c);
-            break;
-        case SyntaxKind::Catch:
-            list(e.b);
-            children.push_back(e.a);
-            if (e.c >= 0)
-                children.push_back(e.c);
-            break;
-        default:
-            for (int32_t child : {e.a, e.b, e.c})
-                if (child >= 0)
-                    children.push_back(child);
-            break;
-        }
-        work.insert(work.end(), children.rbegin(), children.rend());
+void MooUnparser::zeroInExpressions(int32_t root) {
+  if (root < 0) return;
+  std::vector<int32_t>& work = FNodes;
+  std::vector<int32_t>& children = FNodeChildren;
+  work.assign(1, root);
+  const auto list = [&](int32_t first) {
+    for (int32_t i = first; i >= 0; i = FTree[i].next) children.push_back(i);
+  };
+  while (!work.empty() && !FZero) {
+    const int32_t node = work.back();
+    work.pop_back();
+    const SyntaxNode& e = FTree[node];
+    Number n;
+    if ((e.kind == SyntaxKind::Literal || e.kind == SyntaxKind::Negate) && folded(node, n)) {
+      if (n.isFloat && n.real == 0.0) FZero = n.real;
+      continue;
     }
+    children.clear();
+    switch (e.kind) {
+      case SyntaxKind::Assign:
+        if (FTree[e.a].kind == SyntaxKind::List) {
+          children.push_back(e.b);
+          for (int32_t t = FTree[e.a].a; t >= 0; t = FTree[t].next)
+            if (FTree[t].kind == SyntaxKind::Optional && FTree[t].a >= 0)
+              children.push_back(FTree[t].a);
+        } else {
+          children.push_back(e.a);
+          children.push_back(e.b);
+        }
+        break;
+      case SyntaxKind::Call:
+      case SyntaxKind::List: list(e.a); break;
+      case SyntaxKind::VerbCall:
+        for (int32_t child : {e.a, e.b})
+          if (child >= 0) children.push_back(child);
+        list(e.c);
+        break;
+      case SyntaxKind::Catch:
+        list(e.b);
+        children.push_back(e.a);
+        if (e.c >= 0) children.push_back(e.c);
+        break;
+      default:
+        for (int32_t child : {e.a, e.b, e.c})
+          if (child >= 0) children.push_back(child);
+        break;
+    }
+    work.insert(work.end(), children.rbegin(), children.rend());
+  }
 }
 
 // ---- Statements ----------------------------------------------------------------
 
-void MooUnparser::emit(std::string text, uint32_t indent, const SyntaxNode& at, bool closes)
-{
-    FLines.push_back(ListedLine{std::move(text), indent, at.line, at.column, closes});
+void MooUnparser::emit(std::string text, uint32_t indent, const SyntaxNode& at, bool closes) {
+  FLines.push_back(ListedLine{std::move(text), indent, at.line, at.column, closes});
 }
 
-void MooUnparser::emitEnd(const char* word, uint32_t indent, const SyntaxNode& block)
-{
-    FLines.push_back(ListedLine{word, indent, block.endLine, block.endColumn, true});
+void MooUnparser::emitEnd(const char* word, uint32_t indent, const SyntaxNode& block) {
+  FLines.push_back(ListedLine{word, indent, block.endLine, block.endColumn, true});
 }
 
-void MooUnparser::statements(int32_t first, uint32_t indent)
-{
-    for (int32_t i = first; i >= 0; i = FTree[i].next)
-        statement(FTree[i], indent);
+void MooUnparser::statements(int32_t first, uint32_t indent) {
+  for (int32_t i = first; i >= 0; i = FTree[i].next) statement(FTree[i], indent);
 }
 
-void MooUnparser::statement(const SyntaxNode& s, uint32_t indent)
-{
-    std::string text;
-    switch (s.kind) {
+void MooUnparser::statement(const SyntaxNode& s, uint32_t indent) {
+  std::string text;
+  switch (s.kind) {
     case SyntaxKind::ExprStmt:
-        expression(s.a, text);
-        emit(text + ";", indent, s);
-        return;
+      expression(s.a, text);
+      emit(text + ";", indent, s);
+      return;
     case SyntaxKind::Return:
-        text = "return";
-        if (s.a >= 0) {
-            text += ' ';
-            expression(s.a, text);
-        }
-        emit(text + ";", indent, s);
-        return;
+      text = "return";
+      if (s.a >= 0) {
+        text += ' ';
+        expression(s.a, text);
+      }
+      emit(text + ";", indent, s);
+      return;
     case SyntaxKind::Break:
     case SyntaxKind::Continue:
-        text = s.kind == SyntaxKind::Break ? "break" : "continue";
-        if (!s.text.empty())
-            text.append(" ").append(spelled(s.text));
-        emit(text + ";", indent, s);
-        return;
-    case SyntaxKind::If:
-        ifStatement(s, indent);
-        return;
+      text = s.kind == SyntaxKind::Break ? "break" : "continue";
+      if (!s.text.empty()) text.append(" ").append(spelled(s.text));
+      emit(text + ";", indent, s);
+      return;
+    case SyntaxKind::If: ifStatement(s, indent); return;
     case SyntaxKind::ForList:
     case SyntaxKind::ForRange:
-        text.append("for ").append(spelled(s.text)).append(" in ");
-        text += s.kind == SyntaxKind::ForList ? '(' : '[';
-        expression(s.a, text);
-        if (s.kind == SyntaxKind::ForRange) {
-            text += "..";
-            expression(s.b, text);
-        }
-        text += s.kind == SyntaxKind::ForList ? ')' : ']';
-        emit(std::move(text), indent, s);
-        statements(s.c, indent + kStep);
-        emitEnd("endfor", indent, s);
-        return;
+      text.append("for ").append(spelled(s.text)).append(" in ");
+      text += s.kind == SyntaxKind::ForList ? '(' : '[';
+      expression(s.a, text);
+      if (s.kind == SyntaxKind::ForRange) {
+        text += "..";
+        expression(s.b, text);
+      }
+      text += s.kind == SyntaxKind::ForList ? ')' : ']';
+      emit(std::move(text), indent, s);
+      statements(s.c, indent + kStep);
+      emitEnd("endfor", indent, s);
+      return;
     case SyntaxKind::While:
     case SyntaxKind::Fork:
-        text = s.kind == SyntaxKind::While ? "while " : "fork ";
-        if (!s.text.empty())
-            text.append(spelled(s.text)).append(" ");
-        text += '(';
-        expression(s.a, text);
-        text += ')';
-        emit(std::move(text), indent, s);
-        statements(s.b, indent + kStep);
-        emitEnd(s.kind == SyntaxKind::While ? "endwhile" : "endfork", indent, s);
-        return;
-    case SyntaxKind::Try:
-        tryStatement(s, indent);
-        return;
-    default:
-        return;
-    }
+      text = s.kind == SyntaxKind::While ? "while " : "fork ";
+      if (!s.text.empty()) text.append(spelled(s.text)).append(" ");
+      text += '(';
+      expression(s.a, text);
+      text += ')';
+      emit(std::move(text), indent, s);
+      statements(s.b, indent + kStep);
+      emitEnd(s.kind == SyntaxKind::While ? "endwhile" : "endfork", indent, s);
+      return;
+    case SyntaxKind::Try: tryStatement(s, indent); return;
+    default: return;
+  }
 }
 
-void MooUnparser::ifStatement(const SyntaxNode& s, uint32_t indent)
-{
-    for (int32_t i = s.a; i >= 0; i = FTree[i].next) {
-        const SyntaxNode& arm = FTree[i];
-        if (arm.kind == SyntaxKind::ElseArm) {
-            // The compiled code cannot tell an empty 'else' from none: the
-            // server lists none.
-            if (arm.b < 0)
-                continue;
-            emit("else", indent, arm, true);
-        } else {
-            std::string text = arm.kind == SyntaxKind::IfArm ? "if (" : "elseif (";
-            expression(arm.a, text);
-            text += ')';
-            emit(std::move(text), indent, arm, arm.kind != SyntaxKind::IfArm);
-        }
-        statements(arm.b, indent + kStep);
+void MooUnparser::ifStatement(const SyntaxNode& s, uint32_t indent) {
+  for (int32_t i = s.a; i >= 0; i = FTree[i].next) {
+    const SyntaxNode& arm = FTree[i];
+    if (arm.kind == SyntaxKind::ElseArm) {
+      // The compiled code cannot tell an empty 'else' from none: the
+      // server lists none.
+      if (arm.b < 0) continue;
+      emit("else", indent, arm, true);
+    } else {
+      std::string text = arm.kind == SyntaxKind::IfArm ? "if (" : "elseif (";
+      expression(arm.a, text);
+      text += ')';
+      emit(std::move(text), indent, arm, arm.kind != SyntaxKind::IfArm);
     }
-    emitEnd("endif", indent, s);
+    statements(arm.b, indent + kStep);
+  }
+  emitEnd("endif", indent, s);
 }
 
-void MooUnparser::tryStatement(const SyntaxNode& s, uint32_t indent)
-{
-    emit("try", indent, s);
-    statements(s.a, indent + kStep);
-    for (int32_t i = s.b; i >= 0; i = FTree[i].next) {
-        const SyntaxNode& arm = FTree[i];
-        if (arm.kind == SyntaxKind::FinallyArm) {
-            emit("finally", indent, arm, true);
-        } else {
-            std::string text = "except ";
-            if (!arm.text.empty())
-                text.append(spelled(arm.text)).append(" ");
-            text += '(';
-            if (arm.a >= 0)
-                arguments(arm.a, text);
-            else
-                text += "ANY";
-            text += ')';
-            emit(std::move(text), indent, arm, true);
-        }
-        statements(arm.b, indent + kStep);
+void MooUnparser::tryStatement(const SyntaxNode& s, uint32_t indent) {
+  emit("try", indent, s);
+  statements(s.a, indent + kStep);
+  for (int32_t i = s.b; i >= 0; i = FTree[i].next) {
+    const SyntaxNode& arm = FTree[i];
+    if (arm.kind == SyntaxKind::FinallyArm) {
+      emit("finally", indent, arm, true);
+    } else {
+      std::string text = "except ";
+      if (!arm.text.empty()) text.append(spelled(arm.text)).append(" ");
+      text += '(';
+      if (arm.a >= 0)
+        arguments(arm.a, text);
+      else
+        text += "ANY";
+      text += ')';
+      emit(std::move(text), indent, arm, true);
     }
-    emitEnd("endtry", indent, s);
+    statements(arm.b, indent + kStep);
+  }
+  emitEnd("endtry", indent, s);
 }
 
 // ---- Expressions -----------------------------------------------------------------
@@ -482,312 +424,280 @@ void MooUnparser::tryStatement(const SyntaxNode& s, uint32_t indent)
 
 // A literal number, or minus signs before one: the server's compiler folds the
 // minus into the number ("-(-5)" is 5).
-bool MooUnparser::folded(int32_t node, Number& out) const
-{
-    bool negated = false;
-    while (FTree[node].kind == SyntaxKind::Negate) {
-        negated = !negated;
-        node = FTree[node].a;
-    }
-    const SyntaxNode& e = FTree[node];
-    if (e.kind != SyntaxKind::Literal || (e.op != Tok::Int && e.op != Tok::Float))
-        return false;
-    out = e.op == Tok::Int ? Number{false, literals::integerValue(e.text), 0}
-                           : Number{true, 0, literals::floatValue(e.text)};
-    if (negated && out.isFloat)
-        out.real = -out.real;
-    else if (negated)
-        out.integer = static_cast<int32_t>(0u - static_cast<uint32_t>(out.integer));
-    if (out.isFloat)
-        out.real = shared(out.real);
-    return true;
+bool MooUnparser::folded(int32_t node, Number& out) const {
+  bool negated = false;
+  while (FTree[node].kind == SyntaxKind::Negate) {
+    negated = !negated;
+    node = FTree[node].a;
+  }
+  const SyntaxNode& e = FTree[node];
+  if (e.kind != SyntaxKind::Literal || (e.op != Tok::Int && e.op != Tok::Float)) return false;
+  out = e.op == Tok::Int ? Number{false, literals::integerValue(e.text), 0}
+                         : Number{true, 0, literals::floatValue(e.text)};
+  if (negated && out.isFloat)
+    out.real = -out.real;
+  else if (negated)
+    out.integer = static_cast<int32_t>(0u - static_cast<uint32_t>(out.integer));
+  if (out.isFloat) out.real = shared(out.real);
+  return true;
 }
 
-int MooUnparser::precedence(int32_t node) const
-{
-    const SyntaxNode& e = FTree[node];
-    switch (e.kind) {
+int MooUnparser::precedence(int32_t node) const {
+  const SyntaxNode& e = FTree[node];
+  switch (e.kind) {
     case SyntaxKind::Assign: return kAssign;
     case SyntaxKind::Conditional: return kConditional;
     case SyntaxKind::Binary: return binaryPrecedence(e.op);
     case SyntaxKind::Negate: {
-        Number n;
-        return folded(node, n) ? kPrimary : kUnary;
+      Number n;
+      return folded(node, n) ? kPrimary : kUnary;
     }
     case SyntaxKind::Not: return kUnary;
-    case SyntaxKind::Property: case SyntaxKind::VerbCall: case SyntaxKind::Index:
-    case SyntaxKind::Range:
-        return kPostfix;
+    case SyntaxKind::Property:
+    case SyntaxKind::VerbCall:
+    case SyntaxKind::Index:
+    case SyntaxKind::Range: return kPostfix;
     default: return kPrimary;
-    }
+  }
 }
 
 // What an expression's node writes, in order: text it writes at once while nothing
 // is pending, the rest as steps for the work list.
 class MooUnparser::Pieces {
 public:
-    Pieces(const MooUnparser& unparser, std::string& out, std::vector<Step>& steps)
-        : FUnparser(unparser), FOut(out), FSteps(steps)
-    {
-    }
+  Pieces(const MooUnparser& unparser, std::string& out, std::vector<Step>& steps)
+      : FUnparser(unparser), FOut(out), FSteps(steps) {}
 
-    void text(std::string_view s)
-    {
-        if (FSteps.empty())
-            FOut += s;
-        else
-            FSteps.push_back(Step{Step::Text, -1, s});
-    }
-    void node(int32_t n)
-    {
-        if (!FSteps.empty() || !FUnparser.leaf(n, FOut))
-            FSteps.push_back(Step{Step::Node, n, {}});
-    }
-    void selectorName(int32_t n, char mark)
-    {
-        FSteps.push_back(Step{mark == '.' ? Step::PropertyName : Step::VerbName, n, {}});
-    }
+  void text(std::string_view s) {
+    if (FSteps.empty())
+      FOut += s;
+    else
+      FSteps.push_back(Step{Step::Text, -1, s});
+  }
+  void node(int32_t n) {
+    if (!FSteps.empty() || !FUnparser.leaf(n, FOut)) FSteps.push_back(Step{Step::Node, n, {}});
+  }
+  void selectorName(int32_t n, char mark) {
+    FSteps.push_back(Step{mark == '.' ? Step::PropertyName : Step::VerbName, n, {}});
+  }
 
 private:
-    const MooUnparser& FUnparser;
-    std::string& FOut;
-    std::vector<Step>& FSteps;
+  const MooUnparser& FUnparser;
+  std::string& FOut;
+  std::vector<Step>& FSteps;
 };
 
 // Writes NODE at once when it is a name or a literal.
-bool MooUnparser::leaf(int32_t node, std::string& out) const
-{
-    const SyntaxNode& e = FTree[node];
-    switch (e.kind) {
+bool MooUnparser::leaf(int32_t node, std::string& out) const {
+  const SyntaxNode& e = FTree[node];
+  switch (e.kind) {
     case SyntaxKind::Literal: literal(e, out); return true;
     case SyntaxKind::Variable: out += spelled(e.text); return true;
     case SyntaxKind::Length: out += '$'; return true;
     default: return false;
-    }
+  }
 }
 
-void MooUnparser::bracketed(Pieces& p, int parent, int32_t child, bool orEqual) const
-{
-    const int c = precedence(child);
-    const bool parens =
-        (FFullyParenthesized && c < kPostfix) || parent > c || (orEqual && parent == c);
-    if (parens)
-        p.text("(");
-    p.node(child);
-    if (parens)
-        p.text(")");
+void MooUnparser::bracketed(Pieces& p, int parent, int32_t child, bool orEqual) const {
+  const int c = precedence(child);
+  const bool parens =
+      (FFullyParenthesized && c < kPostfix) || parent > c || (orEqual && parent == c);
+  if (parens) p.text("(");
+  p.node(child);
+  if (parens) p.text(")");
 }
 
-void MooUnparser::listed(Pieces& p, int32_t first) const
-{
-    for (int32_t i = first; i >= 0; i = FTree[i].next) {
-        p.node(i);
-        if (FTree[i].next >= 0)
-            p.text(", ");
-    }
+void MooUnparser::listed(Pieces& p, int32_t first) const {
+  for (int32_t i = first; i >= 0; i = FTree[i].next) {
+    p.node(i);
+    if (FTree[i].next >= 0) p.text(", ");
+  }
 }
 
-void MooUnparser::literal(const SyntaxNode& e, std::string& out) const
-{
-    switch (e.op) {
+void MooUnparser::literal(const SyntaxNode& e, std::string& out) const {
+  switch (e.op) {
     case Tok::Int: out += literals::integerText(literals::integerValue(e.text)); return;
     case Tok::Float: out += literals::floatText(shared(literals::floatValue(e.text))); return;
     case Tok::Str: out += literals::stringText(literals::stringValue(e.text)); return;
     case Tok::Obj: out += literals::objectText(e.text); return;
     default: out += literals::errorText(e.text); return;
-    }
+  }
 }
 
 // The name after '.' or ':' when it prints bare: a name token, or a string
 // literal that reads as one. Empty when it needs "(expression)".
-std::string MooUnparser::nameOf(const SyntaxNode& e) const
-{
-    if (e.b < 0)
-        return std::string(e.text);
-    const SyntaxNode& n = FTree[e.b];
-    if (n.kind != SyntaxKind::Literal || n.op != Tok::Str)
-        return {};
-    std::string value = literals::stringValue(n.text);
-    return literals::isPlainName(value) ? value : std::string();
+std::string MooUnparser::nameOf(const SyntaxNode& e) const {
+  if (e.b < 0) return std::string(e.text);
+  const SyntaxNode& n = FTree[e.b];
+  if (n.kind != SyntaxKind::Literal || n.op != Tok::Str) return {};
+  std::string value = literals::stringValue(n.text);
+  return literals::isPlainName(value) ? value : std::string();
 }
 
 // Whether OBJECT.name is written $name: no object ($name itself) or #0.
-bool MooUnparser::systemName(int32_t object) const
-{
-    if (object < 0)
-        return true;
-    const SyntaxNode& o = FTree[object];
-    return o.kind == SyntaxKind::Literal && o.op == Tok::Obj && literals::objectNumber(o.text) == 0;
+bool MooUnparser::systemName(int32_t object) const {
+  if (object < 0) return true;
+  const SyntaxNode& o = FTree[object];
+  return o.kind == SyntaxKind::Literal && o.op == Tok::Obj && literals::objectNumber(o.text) == 0;
 }
 
 // OBJECT.name or OBJECT:name as far as the name: "$name", or the object and then
 // the rest as a step of its own.
-void MooUnparser::selector(Pieces& p, int32_t node, char mark, std::string& out) const
-{
-    const SyntaxNode& e = FTree[node];
-    const std::string name = nameOf(e);
-    if (!name.empty() && systemName(e.a)) {
-        out += '$';
-        out += name;
-        return;
-    }
-    bracketed(p, kPostfix, e.a, false);
-    p.selectorName(node, mark);
+void MooUnparser::selector(Pieces& p, int32_t node, char mark, std::string& out) const {
+  const SyntaxNode& e = FTree[node];
+  const std::string name = nameOf(e);
+  if (!name.empty() && systemName(e.a)) {
+    out += '$';
+    out += name;
+    return;
+  }
+  bracketed(p, kPostfix, e.a, false);
+  p.selectorName(node, mark);
 }
 
-void MooUnparser::selectorName(Pieces& p, int32_t node, char mark, std::string& out) const
-{
-    const SyntaxNode& e = FTree[node];
-    Number n;
-    if (mark == '.' && folded(e.a, n) && !n.isFloat)
-        out += ' '; // "1.x" would read as a float
-    out += mark;
-    const std::string name = nameOf(e);
-    if (!name.empty()) {
-        out += name;
-        return;
-    }
-    out += '(';
-    p.node(e.b);
-    p.text(")");
+void MooUnparser::selectorName(Pieces& p, int32_t node, char mark, std::string& out) const {
+  const SyntaxNode& e = FTree[node];
+  Number n;
+  if (mark == '.' && folded(e.a, n) && !n.isFloat) out += ' ';  // "1.x" would read as a float
+  out += mark;
+  const std::string name = nameOf(e);
+  if (!name.empty()) {
+    out += name;
+    return;
+  }
+  out += '(';
+  p.node(e.b);
+  p.text(")");
 }
 
-void MooUnparser::expand(Pieces& p, int32_t node, std::string& out) const
-{
-    if (leaf(node, out))
-        return;
-    const SyntaxNode& e = FTree[node];
-    switch (e.kind) {
-    case SyntaxKind::Property:
-        selector(p, node, '.', out);
-        return;
+void MooUnparser::expand(Pieces& p, int32_t node, std::string& out) const {
+  if (leaf(node, out)) return;
+  const SyntaxNode& e = FTree[node];
+  switch (e.kind) {
+    case SyntaxKind::Property: selector(p, node, '.', out); return;
     case SyntaxKind::VerbCall:
-        selector(p, node, ':', out);
-        p.text("(");
-        listed(p, e.c);
-        p.text(")");
-        return;
+      selector(p, node, ':', out);
+      p.text("(");
+      listed(p, e.c);
+      p.text(")");
+      return;
     case SyntaxKind::Index:
     case SyntaxKind::Range:
-        bracketed(p, kPostfix, e.a, false);
-        p.text("[");
-        p.node(e.b);
-        if (e.kind == SyntaxKind::Range) {
-            p.text("..");
-            p.node(e.c);
-        }
-        p.text("]");
-        return;
+      bracketed(p, kPostfix, e.a, false);
+      p.text("[");
+      p.node(e.b);
+      if (e.kind == SyntaxKind::Range) {
+        p.text("..");
+        p.node(e.c);
+      }
+      p.text("]");
+      return;
     case SyntaxKind::Binary: {
-        const int level = binaryPrecedence(e.op);
-        const bool right = e.op == Tok::Caret; // right-associative
-        bracketed(p, level, e.a, right);
-        p.text(binaryText(e.op));
-        bracketed(p, level, e.b, !right);
-        return;
+      const int level = binaryPrecedence(e.op);
+      const bool right = e.op == Tok::Caret;  // right-associative
+      bracketed(p, level, e.a, right);
+      p.text(binaryText(e.op));
+      bracketed(p, level, e.b, !right);
+      return;
     }
     case SyntaxKind::Negate: {
-        Number n;
-        if (folded(node, n)) {
-            out += n.isFloat ? literals::floatText(n.real) : literals::integerText(n.integer);
-            return;
-        }
-        out += '-';
-        bracketed(p, kUnary, e.a, false);
+      Number n;
+      if (folded(node, n)) {
+        out += n.isFloat ? literals::floatText(n.real) : literals::integerText(n.integer);
         return;
+      }
+      out += '-';
+      bracketed(p, kUnary, e.a, false);
+      return;
     }
     case SyntaxKind::Not:
-        out += '!';
-        bracketed(p, kUnary, e.a, false);
-        return;
+      out += '!';
+      bracketed(p, kUnary, e.a, false);
+      return;
     case SyntaxKind::Assign:
-        p.node(e.a);
-        p.text(" = ");
-        p.node(e.b);
-        return;
+      p.node(e.a);
+      p.text(" = ");
+      p.node(e.b);
+      return;
     case SyntaxKind::Call: {
-        const BuiltinFunction* f = findBuiltin(e.text);
-        out += f != nullptr ? f->name : e.text;
-        out += '(';
-        listed(p, e.a);
-        p.text(")");
-        return;
+      const BuiltinFunction* f = findBuiltin(e.text);
+      out += f != nullptr ? f->name : e.text;
+      out += '(';
+      listed(p, e.a);
+      p.text(")");
+      return;
     }
     case SyntaxKind::List:
-        out += '{';
-        listed(p, e.a);
-        p.text("}");
-        return;
+      out += '{';
+      listed(p, e.a);
+      p.text("}");
+      return;
     case SyntaxKind::Splice:
-        out += '@';
-        p.node(e.a);
-        return;
+      out += '@';
+      p.node(e.a);
+      return;
     case SyntaxKind::Optional:
-        out += '?';
-        out += spelled(e.text);
-        if (e.a >= 0) {
-            out += " = ";
-            p.node(e.a);
-        }
-        return;
-    case SyntaxKind::Conditional:
-        bracketed(p, kConditional, e.a, true);
-        p.text(" ? ");
-        p.node(e.b);
-        p.text(" | ");
-        bracketed(p, kConditional, e.c, true);
-        return;
-    case SyntaxKind::Catch:
-        out += '`';
+      out += '?';
+      out += spelled(e.text);
+      if (e.a >= 0) {
+        out += " = ";
         p.node(e.a);
-        p.text(" ! ");
-        if (e.b >= 0)
-            listed(p, e.b);
-        else
-            p.text("ANY");
-        if (e.c >= 0) {
-            p.text(" => ");
-            p.node(e.c);
-        }
-        p.text("'");
-        return;
-    default:
-        return;
-    }
+      }
+      return;
+    case SyntaxKind::Conditional:
+      bracketed(p, kConditional, e.a, true);
+      p.text(" ? ");
+      p.node(e.b);
+      p.text(" | ");
+      bracketed(p, kConditional, e.c, true);
+      return;
+    case SyntaxKind::Catch:
+      out += '`';
+      p.node(e.a);
+      p.text(" ! ");
+      if (e.b >= 0)
+        listed(p, e.b);
+      else
+        p.text("ANY");
+      if (e.c >= 0) {
+        p.text(" => ");
+        p.node(e.c);
+      }
+      p.text("'");
+      return;
+    default: return;
+  }
 }
 
 // WORK holds the steps still to come, the last one next.
-void MooUnparser::print(std::vector<Step>& work, std::string& out) const
-{
-    std::vector<Step>& pending = FPending;
-    while (!work.empty()) {
-        const Step step = work.back();
-        work.pop_back();
-        pending.clear();
-        Pieces p(*this, out, pending);
-        switch (step.kind) {
-        case Step::Text: out += step.text; continue;
-        case Step::Node: expand(p, step.node, out); break;
-        case Step::PropertyName: selectorName(p, step.node, '.', out); break;
-        case Step::VerbName: selectorName(p, step.node, ':', out); break;
-        }
-        work.insert(work.end(), pending.rbegin(), pending.rend());
+void MooUnparser::print(std::vector<Step>& work, std::string& out) const {
+  std::vector<Step>& pending = FPending;
+  while (!work.empty()) {
+    const Step step = work.back();
+    work.pop_back();
+    pending.clear();
+    Pieces p(*this, out, pending);
+    switch (step.kind) {
+      case Step::Text: out += step.text; continue;
+      case Step::Node: expand(p, step.node, out); break;
+      case Step::PropertyName: selectorName(p, step.node, '.', out); break;
+      case Step::VerbName: selectorName(p, step.node, ':', out); break;
     }
+    work.insert(work.end(), pending.rbegin(), pending.rend());
+  }
 }
 
-void MooUnparser::expression(int32_t node, std::string& out) const
-{
-    FWork.assign(1, Step{Step::Node, node, {}});
-    print(FWork, out);
+void MooUnparser::expression(int32_t node, std::string& out) const {
+  FWork.assign(1, Step{Step::Node, node, {}});
+  print(FWork, out);
 }
 
-void MooUnparser::arguments(int32_t first, std::string& out) const
-{
-    FWork.clear();
-    Pieces p(*this, out, FWork);
-    listed(p, first);
-    std::reverse(FWork.begin(), FWork.end());
-    print(FWork, out);
+void MooUnparser::arguments(int32_t first, std::string& out) const {
+  FWork.clear();
+  Pieces p(*this, out, FWork);
+  listed(p, first);
+  std::reverse(FWork.begin(), FWork.end());
+  print(FWork, out);
 }
 
-} // namespace mooparser
+}  // namespace mooparser

@@ -31,15 +31,14 @@ std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& l
 // The lines [first, end) of LINES that hold the code: without the upload's
 // "@program" line and its "." line (and the blank lines after that).
 struct MooCodeRange {
-    std::size_t first = 0;
-    std::size_t end = 0;
+  std::size_t first = 0;
+  std::size_t end = 0;
 };
 MooCodeRange codeRangeOf(const std::vector<std::string_view>& lines);
 
 // The same check, which also fills TREE with the program as read, its lines
 // counted from the range's first line.
 std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines,
-                                          MooSyntaxTree* tree,
-                                          MooCheck check = MooCheck::Compile);
+                                          MooSyntaxTree* tree, MooCheck check = MooCheck::Compile);
 
-} // namespace mooparser
+}  // namespace mooparser

@@ -11,69 +11,57 @@
 
 namespace {
 
-std::vector<std::string_view> linesOf(const char* const* lines, int32_t line_count)
-{
-    std::vector<std::string_view> text;
-    if (lines != nullptr && line_count > 0) {
-        text.reserve(static_cast<std::size_t>(line_count));
-        for (int32_t i = 0; i < line_count; ++i)
-            text.emplace_back(lines[i] != nullptr ? std::string_view(lines[i])
-                                                  : std::string_view());
-    }
-    return text;
+std::vector<std::string_view> linesOf(const char* const* lines, int32_t line_count) {
+  std::vector<std::string_view> text;
+  if (lines != nullptr && line_count > 0) {
+    text.reserve(static_cast<std::size_t>(line_count));
+    for (int32_t i = 0; i < line_count; ++i)
+      text.emplace_back(lines[i] != nullptr ? std::string_view(lines[i]) : std::string_view());
+  }
+  return text;
 }
 
 // Hands the messages over in slots from the contract's allocator (and their places, when
 // asked for);
 // returns how many were handed over.
 int32_t deliver(const std::vector<mooparser::MooMessage>& found, char** messages,
-                TolmarMessagePlace* places)
-{
-    int32_t count = 0;
-    for (const mooparser::MooMessage& message : found) {
-        if (count == TOLMAR_VALIDATE_SLOTS)
-            break;
-        char* copy = AllocateMessage(message.text.size() + 1);
-        if (copy == nullptr)
-            break;
-        std::memcpy(copy, message.text.c_str(), message.text.size() + 1);
-        messages[count] = copy;
-        if (places != nullptr) {
-            places[count].line = message.line;
-            places[count].column = static_cast<int32_t>(message.column);
-            places[count].length = static_cast<int32_t>(message.length);
-            places[count].warning = message.warning ? 1 : 0;
-        }
-        ++count;
+                TolmarMessagePlace* places) {
+  int32_t count = 0;
+  for (const mooparser::MooMessage& message : found) {
+    if (count == TOLMAR_VALIDATE_SLOTS) break;
+    char* copy = AllocateMessage(message.text.size() + 1);
+    if (copy == nullptr) break;
+    std::memcpy(copy, message.text.c_str(), message.text.size() + 1);
+    messages[count] = copy;
+    if (places != nullptr) {
+      places[count].line = message.line;
+      places[count].column = static_cast<int32_t>(message.column);
+      places[count].length = static_cast<int32_t>(message.length);
+      places[count].warning = message.warning ? 1 : 0;
     }
-    return count;
+    ++count;
+  }
+  return count;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" TOLMAR_VALIDATE_EXPORT int32_t TOLMAR_VALIDATE_CALL
-ValidateMOOCode(const char* const* lines, int32_t line_count, char** messages)
-{
-    if (messages == nullptr)
-        return 0;
-    try {
-        return deliver(mooparser::ValidateMooPlaced(linesOf(lines, line_count)), messages,
-                       nullptr);
-    } catch (...) {
-        return 0;
-    }
+ValidateMOOCode(const char* const* lines, int32_t line_count, char** messages) {
+  if (messages == nullptr) return 0;
+  try {
+    return deliver(mooparser::ValidateMooPlaced(linesOf(lines, line_count)), messages, nullptr);
+  } catch (...) {
+    return 0;
+  }
 }
 
-extern "C" TOLMAR_VALIDATE_EXPORT int32_t TOLMAR_VALIDATE_CALL
-ValidateMOOCodePlaces(const char* const* lines, int32_t line_count, char** messages,
-                      TolmarMessagePlace* places)
-{
-    if (messages == nullptr || places == nullptr)
-        return 0;
-    try {
-        return deliver(mooparser::ValidateMooPlaced(linesOf(lines, line_count)), messages,
-                       places);
-    } catch (...) {
-        return 0;
-    }
+extern "C" TOLMAR_VALIDATE_EXPORT int32_t TOLMAR_VALIDATE_CALL ValidateMOOCodePlaces(
+    const char* const* lines, int32_t line_count, char** messages, TolmarMessagePlace* places) {
+  if (messages == nullptr || places == nullptr) return 0;
+  try {
+    return deliver(mooparser::ValidateMooPlaced(linesOf(lines, line_count)), messages, places);
+  } catch (...) {
+    return 0;
+  }
 }

@@ -35,8 +35,8 @@ struct TError {
 };
 
 struct TRequest {
-  QString File;        // the name the new content takes (a link is not followed here)
-  QString TempPrefix;  // the new file's name, in the same folder, starts so
+  QString File;             // the name the new content takes (a link is not followed here)
+  QString TempPrefix;       // the new file's name, in the same folder, starts so
   QList<QByteArray> Parts;  // the content, one part after the other
   TAccess Access = TAccess::KeepOld;
   TWriteFunction Write;  // empty: the system's own

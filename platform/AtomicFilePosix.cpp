@@ -21,9 +21,9 @@ TError WriteAll(qintptr file, const QByteArray& bytes, const TWriteFunction& wri
   };
   switch (::WriteAll(bytes.constData(), size_t(bytes.size()), writeSome,
                      [] { return errno == EINTR; })) {
-  case TWriteAllResult::Written: return {};
-  case TWriteAllResult::Failed: return {0, errno};
-  case TWriteAllResult::NoProgress: return {0, ENOSPC};
+    case TWriteAllResult::Written: return {};
+    case TWriteAllResult::Failed: return {0, errno};
+    case TWriteAllResult::NoProgress: return {0, ENOSPC};
   }
   return {0, EIO};
 }
@@ -40,7 +40,7 @@ TResult Write(const TRequest& request) {
   };
   if (request.Access == TAccess::UserAlone) {
     if (::fchmod(fd, 0600) != 0) return fail(errno);
-  } else if (struct stat st {}; ::stat(target.constData(), &st) == 0) {
+  } else if (struct stat st{}; ::stat(target.constData(), &st) == 0) {
     if (::fchmod(fd, st.st_mode & 07777) != 0) return fail(errno);
     if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
       [[maybe_unused]] int ignored = ::fchown(fd, st.st_uid, st.st_gid);

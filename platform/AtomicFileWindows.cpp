@@ -157,9 +157,9 @@ TError WriteAll(qintptr file, const QByteArray& bytes, const TWriteFunction& wri
     return long(written);
   };
   switch (::WriteAll(bytes.constData(), size_t(bytes.size()), writeSome, [] { return false; })) {
-  case TWriteAllResult::Written: return {};
-  case TWriteAllResult::Failed: return error;
-  case TWriteAllResult::NoProgress: return {int(ERROR_DISK_FULL), 0};
+    case TWriteAllResult::Written: return {};
+    case TWriteAllResult::Failed: return error;
+    case TWriteAllResult::NoProgress: return {int(ERROR_DISK_FULL), 0};
   }
   return error;
 }
@@ -167,9 +167,9 @@ TError WriteAll(qintptr file, const QByteArray& bytes, const TWriteFunction& wri
 TResult Write(const TRequest& request) {
   static LONG counter = 0;
   const std::wstring target = Native(request.File);
-  const std::wstring temp =
-      Native(request.TempPrefix + QStringLiteral("%1-%2").arg(GetCurrentProcessId()).arg(
-                                      InterlockedIncrement(&counter)));
+  const std::wstring temp = Native(
+      request.TempPrefix +
+      QStringLiteral("%1-%2").arg(GetCurrentProcessId()).arg(InterlockedIncrement(&counter)));
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   const bool alone = request.Access == TAccess::UserAlone;
@@ -181,8 +181,8 @@ TResult Write(const TRequest& request) {
   if (alone && !(descriptor = UserAloneDescriptor(false)))
     return {{int(GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED), 0}, false, {}};
   SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
-  HANDLE h = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                         alone ? &security : nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, alone ? &security : nullptr,
+                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   const DWORD createError = GetLastError();
   if (descriptor) LocalFree(descriptor);
   if (h == INVALID_HANDLE_VALUE) return {{int(createError), 0}, false, {}};

@@ -22,8 +22,8 @@ QString TimeFormatWithoutZone(const QString& format) {
 TMacroValues TMacroValues::at(const QDateTime& moment, const QLocale& locale) {
   TMacroValues v;
   v.Date = locale.toString(moment.date(), QLocale::ShortFormat);
-  v.Time = locale.toString(moment.time(),
-                           TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat)));
+  v.Time =
+      locale.toString(moment.time(), TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat)));
   return v;
 }
 

@@ -28,13 +28,13 @@ std::optional<TRecoveryCopy> OfferRestore(QWidget* owner, TRecoveryStartup& star
   if (!copy) return std::nullopt;
   const QString what = documentPath.isEmpty() ? QStringLiteral("een naamloos document")
                                               : QDir::toNativeSeparators(documentPath);
-  const bool restore = ask(
-      owner, QStringLiteral("Herstelkopie"),
-      QStringLiteral("De editor is de vorige keer niet netjes afgesloten. Er is een "
-                     "herstelkopie van %1, geschreven op %2.\n\n"
-                     "Wil je de tekst uit de herstelkopie terugzetten? Er wordt niets "
-                     "opgeslagen voordat je zelf opslaat.")
-          .arg(what, when(copy->Written)));
+  const bool restore =
+      ask(owner, QStringLiteral("Herstelkopie"),
+          QStringLiteral("De editor is de vorige keer niet netjes afgesloten. Er is een "
+                         "herstelkopie van %1, geschreven op %2.\n\n"
+                         "Wil je de tekst uit de herstelkopie terugzetten? Er wordt niets "
+                         "opgeslagen voordat je zelf opslaat.")
+              .arg(what, when(copy->Written)));
   startup.restoreAnswered(restore);
   if (!restore) return std::nullopt;
   return copy;
@@ -47,17 +47,17 @@ std::optional<TRecoveryCopy> OfferIntoDocument(QWidget* owner, TRecoveryStartup&
   if (same.isEmpty()) return std::nullopt;
   const TRecoveryCopy& newest = same.first();
   const QString verb = HeaderVerb(header);
-  const bool take = ask(
-      owner, QStringLiteral("Herstelkopie van %1").arg(verb),
-      QStringLiteral("Er is een herstelkopie van %1 met tekst die niet is opgeslagen (van %2, "
-                     "geschreven op %3).\n\n"
-                     "Wil je die tekst in dit document zetten? Opslaan schrijft hem dan naar "
-                     "%4, zodat de client hem naar de MOO stuurt. De kopie blijft %5 dagen "
-                     "bewaard in %6.")
-          .arg(verb, QDir::toNativeSeparators(newest.DocumentPath), when(newest.Written),
-               QDir::toNativeSeparators(documentPath))
-          .arg(TRecoveryStore::KeepDays)
-          .arg(QDir::toNativeSeparators(startup.store().folder())));
+  const bool take =
+      ask(owner, QStringLiteral("Herstelkopie van %1").arg(verb),
+          QStringLiteral("Er is een herstelkopie van %1 met tekst die niet is opgeslagen (van %2, "
+                         "geschreven op %3).\n\n"
+                         "Wil je die tekst in dit document zetten? Opslaan schrijft hem dan naar "
+                         "%4, zodat de client hem naar de MOO stuurt. De kopie blijft %5 dagen "
+                         "bewaard in %6.")
+              .arg(verb, QDir::toNativeSeparators(newest.DocumentPath), when(newest.Written),
+                   QDir::toNativeSeparators(documentPath))
+              .arg(TRecoveryStore::KeepDays)
+              .arg(QDir::toNativeSeparators(startup.store().folder())));
   const QList<TRecoveryCopy> told = startup.tell(same);
   if (!take) return std::nullopt;
   return told.first();
@@ -85,14 +85,15 @@ std::optional<TRecoveryCopy> OfferOrphans(QWidget* owner, TRecoveryStartup& star
                      : QStringLiteral("Er zijn herstelkopieën met tekst die niet is "
                                       "opgeslagen:"));
   const QString question =
-      one ? QStringLiteral("Wil je de tekst openen in een apart venster, zodat je eruit "
-                           "kunt kopiëren? De kopie blijft %1 dagen bewaard in %2.")
-          : QStringLiteral("Wil je de nieuwste openen in een apart venster, zodat je eruit "
-                           "kunt kopiëren? De kopieën blijven %1 dagen bewaard in %2.");
+      one ? QStringLiteral(
+                "Wil je de tekst openen in een apart venster, zodat je eruit "
+                "kunt kopiëren? De kopie blijft %1 dagen bewaard in %2.")
+          : QStringLiteral(
+                "Wil je de nieuwste openen in een apart venster, zodat je eruit "
+                "kunt kopiëren? De kopieën blijven %1 dagen bewaard in %2.");
   const bool open =
       ask(owner, QStringLiteral("Herstelkopieën"),
-          intro + QStringLiteral("\n\n") + list.join(QLatin1Char('\n')) +
-              QStringLiteral("\n\n") +
+          intro + QStringLiteral("\n\n") + list.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
               question.arg(TRecoveryStore::KeepDays)
                   .arg(QDir::toNativeSeparators(startup.store().folder())));
   const QList<TRecoveryCopy> told = startup.tell(orphans);

@@ -13,8 +13,9 @@
 class QWidget;
 class TRecoveryStartup;
 
-// Offers the copy of the start-up's document (or of an untitled one) when an editor that ended without closing left one newer than the file. Yes: returns it, and
-// the caller loads its text and adopts it.
+// Offers the copy of the start-up's document (or of an untitled one) when an editor that ended
+// without closing left one newer than the file. Yes: returns it, and the caller loads its text and
+// adopts it.
 std::optional<TRecoveryCopy> OfferRestore(QWidget* owner, TRecoveryStartup& startup);
 
 // Where orphans hold a MOO client's local-edit file for the verb of `header`, the header

@@ -47,10 +47,11 @@ void TRecoverySession::writeNow() {
   if (!snapshot) return;
   if (FFile.isEmpty()) FFile = FStore.newCopyFile();
   FDisk.start([this, store = FStore, file = FFile, snapshot = std::move(*snapshot)] {
-    const bool ok =
-        store.write(file, snapshot.DocumentPath, snapshot.Finish ? snapshot.Finish() : snapshot.Bytes);
+    const bool ok = store.write(file, snapshot.DocumentPath,
+                                snapshot.Finish ? snapshot.Finish() : snapshot.Bytes);
     // Told on the window's thread; dropped should the session be gone by then.
-    QMetaObject::invokeMethod(this, [this, ok] { written(ok); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, ok] { written(ok); }, Qt::QueuedConnection);
   });
 }
 

@@ -23,8 +23,8 @@ TRecoveryStartup::TRecoveryStartup(const TRecoveryStore& store, const QString& d
                        QDateTime::currentDateTime()) {}
 
 TRecoveryStartup::TRecoveryStartup(const TRecoveryStore& store, const QString& documentPath,
-                                   TRecoveryListing listing,
-                                   std::optional<QDateTime> fileWritten, const QDateTime& now)
+                                   TRecoveryListing listing, std::optional<QDateTime> fileWritten,
+                                   const QDateTime& now)
     : FStore(store),
       FDocumentPath(documentPath),
       FListing(std::move(listing)),

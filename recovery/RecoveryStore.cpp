@@ -51,11 +51,12 @@ TRecoveryStore::TRecoveryStore(const QString& folder) : FFolder(folder) {}
 
 QString TRecoveryStore::newCopyFile() const {
   static std::atomic<int> counter{0};
-  return FFolder + QStringLiteral("/%1-%2-%3")
-                       .arg(RecoveryPlatform::CurrentProcessId())
-                       .arg(QString::fromLatin1(
-                           RecoveryPlatform::ProcessStart(RecoveryPlatform::CurrentProcessId())))
-                       .arg(++counter) +
+  return FFolder +
+         QStringLiteral("/%1-%2-%3")
+             .arg(RecoveryPlatform::CurrentProcessId())
+             .arg(QString::fromLatin1(
+                 RecoveryPlatform::ProcessStart(RecoveryPlatform::CurrentProcessId())))
+             .arg(++counter) +
          CopySuffix;
 }
 
@@ -108,8 +109,7 @@ TRecoveryListing TRecoveryStore::listFolder(const QString& folder, const QString
       found.Unfinished.append(unfinished);
       continue;
     }
-    if (!info.fileName().endsWith(CopySuffix) && !info.fileName().endsWith(OrphanSuffix))
-      continue;
+    if (!info.fileName().endsWith(CopySuffix) && !info.fileName().endsWith(OrphanSuffix)) continue;
     // Another editor may be renaming or removing its copy while it is read here.
     QFile file(info.absoluteFilePath());
     if (!RecoveryPlatform::OpenForReading(file)) continue;

@@ -24,14 +24,14 @@
 #include <optional>
 
 struct TRecoveryCopy {
-  QString File;          // full path of the copy
-  QString DocumentPath;  // the path it belongs to; empty for an untitled document
-  QDateTime Written;     // when it was last written
-  bool Live = false;     // the editor that writes it still runs
+  QString File;            // full path of the copy
+  QString DocumentPath;    // the path it belongs to; empty for an untitled document
+  QDateTime Written;       // when it was last written
+  bool Live = false;       // the editor that writes it still runs
   bool Announced = false;  // the user has been told about it as an orphan
   // Only for a copy that may be an orphan (see TRecoveryStore::list):
-  bool FileGone = false;  // its file no longer exists
-  bool InFile = false;    // its file holds its text: nothing was lost
+  bool FileGone = false;           // its file no longer exists
+  bool InFile = false;             // its file holds its text: nothing was lost
   std::optional<QByteArray> Text;  // its document bytes, as read with the listing
 };
 

@@ -4,8 +4,7 @@
 namespace {
 
 bool isLineBreak(QChar c) {
-  return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
-         c == QChar::LineSeparator;
+  return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
 // Converts `text`; a character beyond Latin-1 becomes `foreign`, or ends the conversion
@@ -37,6 +36,4 @@ std::optional<QByteArray> searchTextBytes(const QString& boxText) {
   return toDocumentBytes(boxText, 0);
 }
 
-QByteArray replacementTextBytes(const QString& boxText) {
-  return *toDocumentBytes(boxText, '?');
-}
+QByteArray replacementTextBytes(const QString& boxText) { return *toDocumentBytes(boxText, '?'); }

@@ -35,31 +35,30 @@ void ShowCheckSyntaxResult(QWidget* owner, const TValidatorResult& result,
 // older answer is dropped, so one box answers the last click. Its requests go in the
 // client's command lane, which the checks while typing never overtake; where they have
 // the answer for the same text already, it is not checked again.
-class TCheckSyntax : public QObject
-{
-    Q_OBJECT
+class TCheckSyntax : public QObject {
+  Q_OBJECT
 
 public:
-    TCheckSyntax(QWidget* owner, TValidatorClient* client);
+  TCheckSyntax(QWidget* owner, TValidatorClient* client);
 
-    void run(const TValidatorText& text);
-    void run(const QList<QByteArray>& lines);
-    // How the box tells warnings from faults (unset: every message is a fault).
-    void setWarningTest(TIsWarning isWarning) { FIsWarning = std::move(isWarning); }
-    bool running() const { return FRequest != 0; }
+  void run(const TValidatorText& text);
+  void run(const QList<QByteArray>& lines);
+  // How the box tells warnings from faults (unset: every message is a fault).
+  void setWarningTest(TIsWarning isWarning) { FIsWarning = std::move(isWarning); }
+  bool running() const { return FRequest != 0; }
 
 signals:
-    // The answer to the last run has been shown (or there was nothing to show).
-    void done();
-    // The last run's answer came from the library and held no messages: the box stayed
-    // away, and the window may say so in a quieter place.
-    void nothingFound();
+  // The answer to the last run has been shown (or there was nothing to show).
+  void done();
+  // The last run's answer came from the library and held no messages: the box stayed
+  // away, and the window may say so in a quieter place.
+  void nothingFound();
 
 private:
-    void answered(const TValidatorResult& result);
+  void answered(const TValidatorResult& result);
 
-    QWidget* FOwner;
-    TValidatorClient* FClient;
-    uint32_t FRequest = 0;
-    TIsWarning FIsWarning;
+  QWidget* FOwner;
+  TValidatorClient* FClient;
+  uint32_t FRequest = 0;
+  TIsWarning FIsWarning;
 };

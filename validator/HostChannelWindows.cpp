@@ -70,6 +70,5 @@ bool WriteHostChannel(const char* data, long size) {
                ? (long long)written
                : -1;
   };
-  return WriteAll(data, size_t(size), writeSome, [] { return false; }) ==
-         TWriteAllResult::Written;
+  return WriteAll(data, size_t(size), writeSome, [] { return false; }) == TWriteAllResult::Written;
 }

@@ -11,11 +11,9 @@
 
 #include <QFileInfo>
 
-int main(int argc, char* argv[])
-{
-    if (argc != 2)
-        return 2;
-    // The path as the system gave it: on Windows from the wide command line, so that any
-    // folder name reaches the loader intact.
-    return RunValidatorHost(QFileInfo(ProgramArguments(argc, argv).value(0)).filesystemFilePath());
+int main(int argc, char* argv[]) {
+  if (argc != 2) return 2;
+  // The path as the system gave it: on Windows from the wide command line, so that any
+  // folder name reaches the loader intact.
+  return RunValidatorHost(QFileInfo(ProgramArguments(argc, argv).value(0)).filesystemFilePath());
 }

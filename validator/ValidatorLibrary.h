@@ -15,45 +15,43 @@
 #include <vector>
 
 // What one call of an entry gave.
-struct TValidatorAnswer
-{
-    // 0 when there is no entry or it threw, at most TOLMAR_VALIDATE_SLOTS when the library
-    // claimed more, a negative result unchanged (and then no message is read).
-    int32_t Result = 0;
-    // The messages read, max(Result, 0) of them; a null slot gives an empty one.
-    std::vector<std::string> Messages;
-    // One record per message, from the second entry only.
-    std::vector<TolmarMessagePlace> Places;
+struct TValidatorAnswer {
+  // 0 when there is no entry or it threw, at most TOLMAR_VALIDATE_SLOTS when the library
+  // claimed more, a negative result unchanged (and then no message is read).
+  int32_t Result = 0;
+  // The messages read, max(Result, 0) of them; a null slot gives an empty one.
+  std::vector<std::string> Messages;
+  // One record per message, from the second entry only.
+  std::vector<TolmarMessagePlace> Places;
 };
 
-class TValidatorLibrary
-{
+class TValidatorLibrary {
 public:
-    // Loads the library at path if a file exists there (never by a search).
-    explicit TValidatorLibrary(const std::filesystem::path& path);
-    ~TValidatorLibrary();
+  // Loads the library at path if a file exists there (never by a search).
+  explicit TValidatorLibrary(const std::filesystem::path& path);
+  ~TValidatorLibrary();
 
-    TValidatorLibrary(const TValidatorLibrary&) = delete;
-    TValidatorLibrary& operator=(const TValidatorLibrary&) = delete;
+  TValidatorLibrary(const TValidatorLibrary&) = delete;
+  TValidatorLibrary& operator=(const TValidatorLibrary&) = delete;
 
-    // "parser.so", or "parser.dll" on Windows.
-    static const char* FileName();
+  // "parser.so", or "parser.dll" on Windows.
+  static const char* FileName();
 
-    bool loaded() const { return FModule != nullptr; }
-    bool hasEntry() const { return FValidate != nullptr; }
-    bool hasPlacesEntry() const { return FPlaces != nullptr; }
-    // Why a file at the path did not load, as the system's loader says it (UTF-8).
-    const std::string& loadError() const { return FLoadError; }
+  bool loaded() const { return FModule != nullptr; }
+  bool hasEntry() const { return FValidate != nullptr; }
+  bool hasPlacesEntry() const { return FPlaces != nullptr; }
+  // Why a file at the path did not load, as the system's loader says it (UTF-8).
+  const std::string& loadError() const { return FLoadError; }
 
-    // Calls ValidateMOOCode, or with `places` ValidateMOOCodePlaces, with the lines as the
-    // contract hands them (null for an empty line; lines null when count is 0).
-    TValidatorAnswer call(const char* const* lines, int32_t count, bool places) const;
+  // Calls ValidateMOOCode, or with `places` ValidateMOOCodePlaces, with the lines as the
+  // contract hands them (null for an empty line; lines null when count is 0).
+  TValidatorAnswer call(const char* const* lines, int32_t count, bool places) const;
 
 private:
-    void* FModule = nullptr;
-    TValidateMOOCode FValidate = nullptr;
-    TValidateMOOCodePlaces FPlaces = nullptr;
-    std::string FLoadError;
+  void* FModule = nullptr;
+  TValidateMOOCode FValidate = nullptr;
+  TValidateMOOCodePlaces FPlaces = nullptr;
+  std::string FLoadError;
 };
 
 // The system's part, in ValidatorLibraryPosix.cpp and ValidatorLibraryWindows.cpp.
@@ -71,4 +69,4 @@ void Close(void* library);
 // Releases a message slot the library filled (free(), or LocalFree() on Windows).
 void ReleaseMessage(char* message);
 
-} // namespace ValidatorLibrarySystem
+}  // namespace ValidatorLibrarySystem

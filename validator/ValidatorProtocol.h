@@ -72,25 +72,24 @@ namespace ValidatorProtocol {
 constexpr uint32_t Version = 2;
 
 enum class TKind : uint8_t {
-    Hello = 'H',
-    Validate = 'V',
-    Places = 'P',
-    Unsupported = 'U',
+  Hello = 'H',
+  Validate = 'V',
+  Places = 'P',
+  Unsupported = 'U',
 };
 
 enum THelloFlag : uint32_t {
-    LibraryLoaded = 1u << 0, // a library file was found and loaded
-    ValidateEntry = 1u << 1, // it exports ValidateMOOCode
-    PlacesEntry = 1u << 2,   // it exports ValidateMOOCodePlaces
+  LibraryLoaded = 1u << 0,  // a library file was found and loaded
+  ValidateEntry = 1u << 1,  // it exports ValidateMOOCode
+  PlacesEntry = 1u << 2,    // it exports ValidateMOOCodePlaces
 };
 
 // Where a message lies, as the library's second entry reports it (see moo_validator.h).
-struct TPlace
-{
-    int32_t Line = 0;
-    int32_t Column = 0;
-    int32_t Length = 0;
-    int32_t Warning = 0;
+struct TPlace {
+  int32_t Line = 0;
+  int32_t Column = 0;
+  int32_t Length = 0;
+  int32_t Warning = 0;
 };
 
 constexpr size_t HeaderSize = 12;
@@ -99,18 +98,16 @@ constexpr uint32_t MaxPayload = 1u << 30;
 // A request's payload: the line count, then the text.
 constexpr size_t RequestTextOffset = 4;
 
-struct THeader
-{
-    TKind Kind = TKind::Unsupported;
-    uint32_t Id = 0;
-    uint32_t Size = 0;
+struct THeader {
+  TKind Kind = TKind::Unsupported;
+  uint32_t Id = 0;
+  uint32_t Size = 0;
 };
 
-struct TFrame
-{
-    TKind Kind = TKind::Unsupported;
-    uint32_t Id = 0;
-    std::string Payload;
+struct TFrame {
+  TKind Kind = TKind::Unsupported;
+  uint32_t Id = 0;
+  std::string Payload;
 };
 
 void PutHeader(char* at, TKind kind, uint32_t id, uint32_t size);
@@ -126,8 +123,7 @@ std::string EncodeRequest(TKind kind, uint32_t id, const std::vector<std::string
 // `entries` gets what the library is handed: a pointer to the line, or null for a line
 // that is empty or starts with NUL. With `terminate`, each LF is overwritten by NUL, so
 // that the lines end as the library contract wants.
-bool DecodeRequest(char* payload, size_t size, std::vector<const char*>& entries,
-                   bool terminate);
+bool DecodeRequest(char* payload, size_t size, std::vector<const char*>& entries, bool terminate);
 
 std::string EncodeHello(uint32_t flags, std::string_view loadError = {});
 bool DecodeHello(std::string_view payload, uint32_t& version, uint32_t& flags,
@@ -140,8 +136,7 @@ bool DecodeValidateReply(std::string_view payload, int32_t& result,
                          std::vector<std::string_view>& messages);
 
 // places holds one record per message (missing ones are written as zero).
-std::string EncodePlacesReply(uint32_t id, int32_t result,
-                              const std::vector<std::string>& messages,
+std::string EncodePlacesReply(uint32_t id, int32_t result, const std::vector<std::string>& messages,
                               const std::vector<TPlace>& places);
 bool DecodePlacesReply(std::string_view payload, int32_t& result,
                        std::vector<std::string_view>& messages, std::vector<TPlace>& places);
@@ -149,22 +144,21 @@ bool DecodePlacesReply(std::string_view payload, int32_t& result,
 std::string EncodeUnsupported(uint32_t id);
 
 // Cuts frames out of the bytes as they arrive from a pipe.
-class TFrameReader
-{
+class TFrameReader {
 public:
-    void append(const char* data, size_t size);
+  void append(const char* data, size_t size);
 
-    // Takes the next complete frame out of the buffer; false while none is complete, or
-    // for good once a header was malformed (see failed()).
-    bool next(TFrame& frame);
+  // Takes the next complete frame out of the buffer; false while none is complete, or
+  // for good once a header was malformed (see failed()).
+  bool next(TFrame& frame);
 
-    bool failed() const { return FFailed; }
-    void clear();
+  bool failed() const { return FFailed; }
+  void clear();
 
 private:
-    std::string FBuffer;
-    size_t FStart = 0; // bytes at the front already taken
-    bool FFailed = false;
+  std::string FBuffer;
+  size_t FStart = 0;  // bytes at the front already taken
+  bool FFailed = false;
 };
 
-} // namespace ValidatorProtocol
+}  // namespace ValidatorProtocol

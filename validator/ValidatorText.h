@@ -13,40 +13,37 @@
 
 #include <cstdint>
 
-class TValidatorText
-{
+class TValidatorText {
 public:
-    // No lines.
-    TValidatorText();
+  // No lines.
+  TValidatorText();
 
-    static TValidatorText FromLines(const QList<QByteArray>& lines);
-    // A text of lineCount lines that append() adds to the block it is given, each line
-    // followed by LF; sizeHint is the room to make for them beforehand.
-    template <class Append>
-    static TValidatorText Build(int lineCount, qsizetype sizeHint, Append append)
-    {
-        TValidatorText text;
-        text.FPayload.reserve(CountSize + sizeHint + lineCount);
-        append(text.FPayload);
-        text.setLineCount(lineCount);
-        return text;
-    }
+  static TValidatorText FromLines(const QList<QByteArray>& lines);
+  // A text of lineCount lines that append() adds to the block it is given, each line
+  // followed by LF; sizeHint is the room to make for them beforehand.
+  template <class Append>
+  static TValidatorText Build(int lineCount, qsizetype sizeHint, Append append) {
+    TValidatorText text;
+    text.FPayload.reserve(CountSize + sizeHint + lineCount);
+    append(text.FPayload);
+    text.setLineCount(lineCount);
+    return text;
+  }
 
-    int lineCount() const { return FLineCount; }
-    // The request's payload.
-    const QByteArray& payload() const { return FPayload; }
-    // The lines, as views into this text (valid while it lives).
-    QList<QByteArray> lines() const;
+  int lineCount() const { return FLineCount; }
+  // The request's payload.
+  const QByteArray& payload() const { return FPayload; }
+  // The lines, as views into this text (valid while it lives).
+  QList<QByteArray> lines() const;
 
-    friend bool operator==(const TValidatorText& a, const TValidatorText& b)
-    {
-        return a.FPayload.constData() == b.FPayload.constData() || a.FPayload == b.FPayload;
-    }
+  friend bool operator==(const TValidatorText& a, const TValidatorText& b) {
+    return a.FPayload.constData() == b.FPayload.constData() || a.FPayload == b.FPayload;
+  }
 
 private:
-    static constexpr qsizetype CountSize = 4;
-    void setLineCount(int lineCount);
+  static constexpr qsizetype CountSize = 4;
+  void setLineCount(int lineCount);
 
-    QByteArray FPayload;
-    int FLineCount = 0;
+  QByteArray FPayload;
+  int FLineCount = 0;
 };

@@ -99,19 +99,18 @@ extern "C" {
 #endif
 
 typedef int32_t(TOLMAR_VALIDATE_CALL* TValidateMOOCode)(const char* const* lines,
-                                                          int32_t line_count, char** messages);
+                                                        int32_t line_count, char** messages);
 
 typedef struct TolmarMessagePlace {
-    int32_t line;
-    int32_t column;
-    int32_t length;
-    int32_t warning;
+  int32_t line;
+  int32_t column;
+  int32_t length;
+  int32_t warning;
 } TolmarMessagePlace;
 
 typedef int32_t(TOLMAR_VALIDATE_CALL* TValidateMOOCodePlaces)(const char* const* lines,
-                                                                int32_t line_count,
-                                                                char** messages,
-                                                                TolmarMessagePlace* places);
+                                                              int32_t line_count, char** messages,
+                                                              TolmarMessagePlace* places);
 
 /* What a library defines (and exports under exactly this name). */
 TOLMAR_VALIDATE_EXPORT int32_t TOLMAR_VALIDATE_CALL ValidateMOOCode(const char* const* lines,
@@ -119,9 +118,8 @@ TOLMAR_VALIDATE_EXPORT int32_t TOLMAR_VALIDATE_CALL ValidateMOOCode(const char* 
                                                                     char** messages);
 
 /* The optional second entry (exported under exactly this name, or not at all). */
-TOLMAR_VALIDATE_EXPORT int32_t TOLMAR_VALIDATE_CALL
-ValidateMOOCodePlaces(const char* const* lines, int32_t line_count, char** messages,
-                      TolmarMessagePlace* places);
+TOLMAR_VALIDATE_EXPORT int32_t TOLMAR_VALIDATE_CALL ValidateMOOCodePlaces(
+    const char* const* lines, int32_t line_count, char** messages, TolmarMessagePlace* places);
 
 #ifdef __cplusplus
 }

@@ -26,7 +26,7 @@ namespace {
 double Seconds(QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
 
 long PeakRssKb() {
-  rusage usage {};
+  rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
 }
@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
 
   QElapsedTimer t;
   t.start();
-  std::filesystem::copy_file(source.toStdString(), dir.filePath(QStringLiteral("cp.moo")).toStdString());
+  std::filesystem::copy_file(source.toStdString(),
+                             dir.filePath(QStringLiteral("cp.moo")).toStdString());
   const double copy = Seconds(t);
 
   TSynLambdaMOOSyn highlighter;

@@ -26,7 +26,8 @@ double StatusMb(const char* field) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ')[0].toDouble() / 1024.0;
+    if (line.startsWith(field))
+      return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ')[0].toDouble() / 1024.0;
   }
   return 0;
 }
@@ -45,8 +46,8 @@ void Run(TSynEdit& edit, const char* what, double documentMb) {
   const TFormatOutcome outcome = FormatMooCode(edit);
   const double seconds = double(t.nsecsElapsed()) / 1e9;
   const double peak = StatusMb("VmHWM:") - before;
-  std::printf("%-22s %7.3f s  peak %7.1f MB above the open editor (%.1fx the document)  %s\n",
-              what, seconds, peak, peak / documentMb, outcome.Message.toUtf8().constData());
+  std::printf("%-22s %7.3f s  peak %7.1f MB above the open editor (%.1fx the document)  %s\n", what,
+              seconds, peak, peak / documentMb, outcome.Message.toUtf8().constData());
 }
 
 }  // namespace

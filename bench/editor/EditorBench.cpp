@@ -75,17 +75,19 @@ private:
   std::uint64_t FState = 0x9E3779B97F4A7C15ULL;
 };
 
-const char* const Idents[] = {"x", "what", "who", "thing", "msg", "lines", "target", "result",
-                              "count", "props", "owner", "items", "name", "value", "idx"};
-const char* const Objects[] = {"this", "player", "caller", "dobj", "$string_utils",
-                               "$list_utils", "#1", "#62", "#1734"};
+const char* const Idents[] = {"x",     "what",   "who",    "thing", "msg",
+                              "lines", "target", "result", "count", "props",
+                              "owner", "items",  "name",   "value", "idx"};
+const char* const Objects[] = {"this",        "player", "caller", "dobj", "$string_utils",
+                               "$list_utils", "#1",     "#62",    "#1734"};
 const char* const Verbs[] = {"tell", "notify", "announce", "moveto", "match_object", "title"};
-const char* const Builtins[] = {"valid", "length", "tostr", "typeof", "listappend", "setadd",
-                                "is_player", "index", "toint", "max", "properties", "raise"};
+const char* const Builtins[] = {"valid",     "length", "tostr", "typeof", "listappend", "setadd",
+                                "is_player", "index",  "toint", "max",    "properties", "raise"};
 const char* const Errors[] = {"E_PERM", "E_INVARG", "E_PROPNF", "E_VERBNF", "E_TYPE", "E_RANGE"};
-const char* const Words[] = {"You", "see", "nothing", "special", "here", "the", "door", "is",
-                             "locked", "with", "a", "loud", "creak", "to", "your", "object",
-                             "not", "found", "done", "ok", "%n", "%t", "\xE9\xE9n", "caf\xE9"};
+const char* const Words[] = {"You",   "see", "nothing", "special", "here",      "the",
+                             "door",  "is",  "locked",  "with",    "a",         "loud",
+                             "creak", "to",  "your",    "object",  "not",       "found",
+                             "done",  "ok",  "%n",      "%t",      "\xE9\xE9n", "caf\xE9"};
 
 // One expression of verb code.
 std::string Atom(TRandom& r) {
@@ -94,7 +96,8 @@ std::string Atom(TRandom& r) {
     case 1: return r.pick(Idents);
     case 2: {
       std::string s = "\"";
-      for (std::size_t n = 2 + r.below(10); n > 0; --n) s += std::string(r.pick(Words)) + (n > 1 ? " " : "");
+      for (std::size_t n = 2 + r.below(10); n > 0; --n)
+        s += std::string(r.pick(Words)) + (n > 1 ? " " : "");
       return s + "\"";
     }
     case 3: return std::to_string(r.below(1000));
@@ -186,9 +189,7 @@ struct TEditor {
     TOLMAR_COLLECT_END(name);
     return {double(t.nsecsElapsed()) / 1e6, CpuMs() - cpu};
   }
-  void load(const QByteArray& text) {
-    Edit.setText(text, int(text.count('\n')) + 1);
-  }
+  void load(const QByteArray& text) { Edit.setText(text, int(text.count('\n')) + 1); }
 };
 
 void Report(const char* what, const std::vector<TTime>& times) {
@@ -196,7 +197,9 @@ void Report(const char* what, const std::vector<TTime>& times) {
     std::vector<double> ms;
     for (const TTime& t : times) ms.push_back(cpu ? t.Cpu : t.Wall);
     std::sort(ms.begin(), ms.end());
-    auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))]; };
+    auto at = [&ms](double q) {
+      return ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))];
+    };
     std::printf("%-28s %-5s median %8.2f ms  p90 %8.2f  p99 %8.2f  worst %8.2f  (%zu)\n", what,
                 cpu ? "cpu" : "wall", at(0.5), at(0.9), at(0.99), ms.back(), ms.size());
   }
@@ -211,7 +214,8 @@ void TypeKeys(TEditor& e, const char* what, int keys) {
     // A listening tool's questions about the edit are answered between keys, as the
     // window's event loop would.
     if (gAccessible) QTest::qWait(5);
-    if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::printf("  key %d: %.2f ms cpu\n", i, ms.back().Cpu);
+    if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+      std::printf("  key %d: %.2f ms cpu\n", i, ms.back().Cpu);
   }
   Report(what, ms);
 }
@@ -235,14 +239,20 @@ int main(int argc, char** argv) {
   QStringList parts;
   for (int i = 1; i < argc; ++i) {
     const QByteArray a = argv[i];
-    if (a == "--lines" && i + 1 < argc) lines = std::atoi(argv[++i]);
-    else if (a == "--line-bytes" && i + 1 < argc) lineBytes = std::atoi(argv[++i]);
-    else if (a == "--keys" && i + 1 < argc) keys = std::atoi(argv[++i]);
-    else if (a == "--accessible") continue;
-    else parts << QString::fromLatin1(a);
+    if (a == "--lines" && i + 1 < argc)
+      lines = std::atoi(argv[++i]);
+    else if (a == "--line-bytes" && i + 1 < argc)
+      lineBytes = std::atoi(argv[++i]);
+    else if (a == "--keys" && i + 1 < argc)
+      keys = std::atoi(argv[++i]);
+    else if (a == "--accessible")
+      continue;
+    else
+      parts << QString::fromLatin1(a);
   }
   if (parts.isEmpty())
-    parts = {QStringLiteral("jump"), QStringLiteral("keys"), QStringLiteral("long"), QStringLiteral("copy")};
+    parts = {QStringLiteral("jump"), QStringLiteral("keys"), QStringLiteral("long"),
+             QStringLiteral("copy")};
 
   if (parts.contains(QStringLiteral("jump")) || parts.contains(QStringLiteral("keys")) ||
       parts.contains(QStringLiteral("copy")) || parts.contains(QStringLiteral("wholetext"))) {
@@ -253,7 +263,8 @@ int main(int argc, char** argv) {
     if (parts.contains(QStringLiteral("jump"))) {
       std::vector<TTime> ms;
       for (int i = 0; i < 5; ++i) {
-        ms.push_back(e.timed("jump", [&e] { QTest::keyClick(e.view(), Qt::Key_End, Qt::ControlModifier); }));
+        ms.push_back(
+            e.timed("jump", [&e] { QTest::keyClick(e.view(), Qt::Key_End, Qt::ControlModifier); }));
         e.timed("home", [&e] { QTest::keyClick(e.view(), Qt::Key_Home, Qt::ControlModifier); });
         // A fresh document each time: nothing styled yet, as after opening it.
         if (i + 1 < 5) e.load(dump);
@@ -269,7 +280,8 @@ int main(int argc, char** argv) {
         QApplication::setActiveWindow(&e.Edit);
         e.view()->setFocus();
         QTest::qWait(500);
-        std::printf("assistive tools %s\n", QAccessible::isActive() ? "listening" : "NOT listening");
+        std::printf("assistive tools %s\n",
+                    QAccessible::isActive() ? "listening" : "NOT listening");
       }
       TypeKeys(e, "keystroke at the end", keys);
     }
@@ -277,7 +289,8 @@ int main(int argc, char** argv) {
       // What a screen reader asks after each typed letter in a large verb (Orca's
       // isAutoTextEvent): the whole text, which the bridge then sends as UTF-8.
       QTest::keyClick(e.view(), Qt::Key_End, Qt::ControlModifier);
-      QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(e.view())->textInterface();
+      QAccessibleTextInterface* t =
+          QAccessible::queryAccessibleInterface(e.view())->textInterface();
       std::vector<TTime> answer, sent;
       for (int i = 0; i < 10; ++i) {
         QTest::keyClick(e.view(), Qt::Key_X);

@@ -40,8 +40,7 @@ std::vector<std::string> SplitLines(std::string_view data) {
   std::size_t pos = 0;
   while (pos < data.size()) {
     std::size_t end = pos;
-    while (end < data.size() && data[end] != '\r' && data[end] != '\n' && data[end] != '\0')
-      ++end;
+    while (end < data.size() && data[end] != '\r' && data[end] != '\n' && data[end] != '\0') ++end;
     lines.emplace_back(data.substr(pos, end - pos));
     pos = end;
     if (pos < data.size() && data[pos] == '\r') ++pos;
@@ -150,8 +149,8 @@ int Bench(const std::string& data, const std::vector<std::string>& lines) {
   const double mean = seconds / passes;
   const auto bytes = static_cast<double>(lineBytes);
   const auto tokens = static_cast<double>(tokensPerPass);
-  std::printf("file: %zu bytes, %zu lines, %llu bytes of line text, %llu tokens\n",
-              data.size(), lines.size(), static_cast<unsigned long long>(lineBytes),
+  std::printf("file: %zu bytes, %zu lines, %llu bytes of line text, %llu tokens\n", data.size(),
+              lines.size(), static_cast<unsigned long long>(lineBytes),
               static_cast<unsigned long long>(tokensPerPass));
   std::printf("passes: %d, %.3f s of CPU time (check %llu)\n", passes, seconds,
               static_cast<unsigned long long>(check));

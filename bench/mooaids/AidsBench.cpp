@@ -6,8 +6,8 @@
 //   tolmar-aids-bench [VERB_LINES [BIG_LINES [ROUNDS [MODE]]]]   (default 20000 1000000 5 both)
 //
 // Times are the best of ROUNDS (other load on the machine only ever adds time); still,
-// compare the two columns of one run, not runs with each other. MODE "colouring" or "aids" runs one column
-// only, for counting instructions (valgrind --tool=callgrind) of each on its own.
+// compare the two columns of one run, not runs with each other. MODE "colouring" or "aids" runs one
+// column only, for counting instructions (valgrind --tool=callgrind) of each on its own.
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -25,92 +25,79 @@ using mooparser::ValidateMooPlaced;
 std::string gCorpus;
 
 struct Verb {
-    std::vector<std::string> lines;
-    std::vector<std::string_view> views;
-    explicit Verb(std::vector<std::string> text) : lines(std::move(text))
-    {
-        views.assign(lines.begin(), lines.end());
-    }
+  std::vector<std::string> lines;
+  std::vector<std::string_view> views;
+  explicit Verb(std::vector<std::string> text) : lines(std::move(text)) {
+    views.assign(lines.begin(), lines.end());
+  }
 };
 
-std::vector<Verb> loadCorpus(benchmark::State& state, std::size_t& lineCount)
-{
-    std::vector<Verb> verbs;
-    if (gCorpus.empty()) {
-        state.SkipWithError("no corpus folder: pass --corpus=DIR or set MOO_CORPUS");
-        return verbs;
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(gCorpus)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        lineCount += lines.size();
-        verbs.emplace_back(std::move(lines));
-    }
+std::vector<Verb> loadCorpus(benchmark::State& state, std::size_t& lineCount) {
+  std::vector<Verb> verbs;
+  if (gCorpus.empty()) {
+    state.SkipWithError("no corpus folder: pass --corpus=DIR or set MOO_CORPUS");
     return verbs;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(gCorpus)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    lineCount += lines.size();
+    verbs.emplace_back(std::move(lines));
+  }
+  return verbs;
 }
 
-void CorpusValidated(benchmark::State& state)
-{
-    std::size_t lineCount = 0;
-    const std::vector<Verb> verbs = loadCorpus(state, lineCount);
-    for (auto _ : state)
-        for (const Verb& verb : verbs)
-            benchmark::DoNotOptimize(ValidateMooPlaced(verb.views));
-    state.counters["verbs"] = static_cast<double>(verbs.size());
-    state.counters["lines"] = static_cast<double>(lineCount);
+void CorpusValidated(benchmark::State& state) {
+  std::size_t lineCount = 0;
+  const std::vector<Verb> verbs = loadCorpus(state, lineCount);
+  for (auto _ : state)
+    for (const Verb& verb : verbs) benchmark::DoNotOptimize(ValidateMooPlaced(verb.views));
+  state.counters["verbs"] = static_cast<double>(verbs.size());
+  state.counters["lines"] = static_cast<double>(lineCount);
 }
 BENCHMARK(CorpusValidated)->Unit(benchmark::kMillisecond);
 
-void CorpusFormatted(benchmark::State& state)
-{
-    std::size_t lineCount = 0;
-    const std::vector<Verb> verbs = loadCorpus(state, lineCount);
-    for (auto _ : state)
-        for (const Verb& verb : verbs)
-            benchmark::DoNotOptimize(MooFormatter::format(verb.views));
-    state.counters["verbs"] = static_cast<double>(verbs.size());
-    state.counters["lines"] = static_cast<double>(lineCount);
+void CorpusFormatted(benchmark::State& state) {
+  std::size_t lineCount = 0;
+  const std::vector<Verb> verbs = loadCorpus(state, lineCount);
+  for (auto _ : state)
+    for (const Verb& verb : verbs) benchmark::DoNotOptimize(MooFormatter::format(verb.views));
+  state.counters["verbs"] = static_cast<double>(verbs.size());
+  state.counters["lines"] = static_cast<double>(lineCount);
 }
 BENCHMARK(CorpusFormatted)->Unit(benchmark::kMillisecond);
 
-void Generated20000LinesValidated(benchmark::State& state)
-{
-    const Verb verb(generatedVerb(20000));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ValidateMooPlaced(verb.views));
+void Generated20000LinesValidated(benchmark::State& state) {
+  const Verb verb(generatedVerb(20000));
+  for (auto _ : state) benchmark::DoNotOptimize(ValidateMooPlaced(verb.views));
 }
 BENCHMARK(Generated20000LinesValidated)->Unit(benchmark::kMillisecond);
 
-void Generated20000LinesFormatted(benchmark::State& state)
-{
-    const Verb verb(generatedVerb(20000));
-    if (!MooFormatter::format(verb.views).ok) {
-        state.SkipWithError("the generated verb does not compile");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MooFormatter::format(verb.views));
+void Generated20000LinesFormatted(benchmark::State& state) {
+  const Verb verb(generatedVerb(20000));
+  if (!MooFormatter::format(verb.views).ok) {
+    state.SkipWithError("the generated verb does not compile");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(MooFormatter::format(verb.views));
 }
 BENCHMARK(Generated20000LinesFormatted)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    if (const char* env = std::getenv("MOO_CORPUS"))
-        gCorpus = env;
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--corpus=", 9) == 0)
-            gCorpus = argv[i] + 9;
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = static_cast<int>(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+int main(int argc, char** argv) {
+  if (const char* env = std::getenv("MOO_CORPUS")) gCorpus = env;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--corpus=", 9) == 0)
+      gCorpus = argv[i] + 9;
+    else
+      rest.push_back(argv[i]);
+  }
+  int restCount = static_cast<int>(rest.size());
+  benchmark::Initialize(&restCount, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }

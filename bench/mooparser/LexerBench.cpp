@@ -22,77 +22,67 @@ namespace {
 std::string gCorpus;
 
 struct Verb {
-    std::vector<std::string> lines;
-    std::vector<std::string_view> views;
+  std::vector<std::string> lines;
+  std::vector<std::string_view> views;
 
-    explicit Verb(std::vector<std::string> text) : lines(std::move(text))
-    {
-        views.assign(lines.begin(), lines.end());
-    }
-    std::size_t lex() const
-    {
-        mooparser::MooDiagnostics diagnostics;
-        mooparser::MooLexer lexer(views, 1, diagnostics);
-        std::size_t tokens = 0;
-        while (lexer.next().kind != mooparser::Tok::Eof)
-            ++tokens;
-        return tokens + diagnostics.count();
-    }
+  explicit Verb(std::vector<std::string> text) : lines(std::move(text)) {
+    views.assign(lines.begin(), lines.end());
+  }
+  std::size_t lex() const {
+    mooparser::MooDiagnostics diagnostics;
+    mooparser::MooLexer lexer(views, 1, diagnostics);
+    std::size_t tokens = 0;
+    while (lexer.next().kind != mooparser::Tok::Eof) ++tokens;
+    return tokens + diagnostics.count();
+  }
 };
 
-void LexGenerated20000Lines(benchmark::State& state)
-{
-    const Verb verb(generatedVerb(20000));
-    std::size_t bytes = 0;
-    for (const std::string& line : verb.lines)
-        bytes += line.size() + 1;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(verb.lex());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+void LexGenerated20000Lines(benchmark::State& state) {
+  const Verb verb(generatedVerb(20000));
+  std::size_t bytes = 0;
+  for (const std::string& line : verb.lines) bytes += line.size() + 1;
+  for (auto _ : state) benchmark::DoNotOptimize(verb.lex());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(LexGenerated20000Lines)->Unit(benchmark::kMicrosecond);
 
-void LexCorpusFolder(benchmark::State& state)
-{
-    if (gCorpus.empty()) {
-        state.SkipWithError("no corpus folder: pass --corpus=DIR or set MOO_CORPUS");
-        return;
+void LexCorpusFolder(benchmark::State& state) {
+  if (gCorpus.empty()) {
+    state.SkipWithError("no corpus folder: pass --corpus=DIR or set MOO_CORPUS");
+    return;
+  }
+  std::vector<Verb> verbs;
+  std::size_t bytes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(gCorpus)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      bytes += line.size() + 1;
+      lines.push_back(line);
     }
-    std::vector<Verb> verbs;
-    std::size_t bytes = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(gCorpus)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) {
-            bytes += line.size() + 1;
-            lines.push_back(line);
-        }
-        verbs.emplace_back(std::move(lines));
-    }
-    for (auto _ : state)
-        for (const Verb& verb : verbs)
-            benchmark::DoNotOptimize(verb.lex());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["verbs"] = static_cast<double>(verbs.size());
+    verbs.emplace_back(std::move(lines));
+  }
+  for (auto _ : state)
+    for (const Verb& verb : verbs) benchmark::DoNotOptimize(verb.lex());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["verbs"] = static_cast<double>(verbs.size());
 }
 BENCHMARK(LexCorpusFolder)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    if (const char* env = std::getenv("MOO_CORPUS"))
-        gCorpus = env;
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--corpus=", 9) == 0)
-            gCorpus = argv[i] + 9;
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = static_cast<int>(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+int main(int argc, char** argv) {
+  if (const char* env = std::getenv("MOO_CORPUS")) gCorpus = env;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--corpus=", 9) == 0)
+      gCorpus = argv[i] + 9;
+    else
+      rest.push_back(argv[i]);
+  }
+  int restCount = static_cast<int>(rest.size());
+  benchmark::Initialize(&restCount, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }

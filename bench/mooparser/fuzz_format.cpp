@@ -17,42 +17,37 @@ namespace {
 using mooparser::MooFormatted;
 using mooparser::MooFormatter;
 
-void check(bool holds)
-{
-    if (!holds)
-        std::abort();
+void check(bool holds) {
+  if (!holds) std::abort();
 }
 
 // The shapes whose server listing does not read back as itself: a number with a
 // blank before '.' ("-1 .p = 2" does not compile), a float at the edge of the range
 // (it prints beyond it), and a doubled minus ("--2147483648" loses the pair).
-bool notAFixedPoint(std::string_view listing)
-{
-    return listing.find(" .") != std::string_view::npos ||
-           listing.find("e+308") != std::string_view::npos ||
-           listing.find("--") != std::string_view::npos;
+bool notAFixedPoint(std::string_view listing) {
+  return listing.find(" .") != std::string_view::npos ||
+         listing.find("e+308") != std::string_view::npos ||
+         listing.find("--") != std::string_view::npos;
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string_view> lines = MooFormatter::linesOf(text);
-    const MooFormatted once = MooFormatter::format(lines);
-    if (!once.ok) {
-        check(once.text.empty() && !once.fault.empty());
-        check(once.faultLine >= 1 && once.faultLine <= int32_t(lines.size()) + 1);
-        return 0;
-    }
-    const std::vector<std::string_view> listed = MooFormatter::linesOf(once.text);
-    for (const MooFormatted::Place& p : once.places)
-        check(p.from >= 0 && p.from < int32_t(lines.size()) && p.to >= 0 &&
-              p.to < int32_t(listed.size()));
-    const MooFormatted twice = MooFormatter::format(listed);
-    if (notAFixedPoint(once.text))
-        return 0;
-    check(twice.ok);
-    check(twice.text == once.text);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string_view> lines = MooFormatter::linesOf(text);
+  const MooFormatted once = MooFormatter::format(lines);
+  if (!once.ok) {
+    check(once.text.empty() && !once.fault.empty());
+    check(once.faultLine >= 1 && once.faultLine <= int32_t(lines.size()) + 1);
     return 0;
+  }
+  const std::vector<std::string_view> listed = MooFormatter::linesOf(once.text);
+  for (const MooFormatted::Place& p : once.places)
+    check(p.from >= 0 && p.from < int32_t(lines.size()) && p.to >= 0 &&
+          p.to < int32_t(listed.size()));
+  const MooFormatted twice = MooFormatter::format(listed);
+  if (notAFixedPoint(once.text)) return 0;
+  check(twice.ok);
+  check(twice.text == once.text);
+  return 0;
 }

@@ -6,10 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 
-int main(int argc, char** argv)
-{
-    const int lines = argc > 1 ? std::atoi(argv[1]) : 20000;
-    for (const std::string& line : generatedVerb(lines > 0 ? lines : 0))
-        std::cout << line << '\n';
-    return 0;
+int main(int argc, char** argv) {
+  const int lines = argc > 1 ? std::atoi(argv[1]) : 20000;
+  for (const std::string& line : generatedVerb(lines > 0 ? lines : 0)) std::cout << line << '\n';
+  return 0;
 }

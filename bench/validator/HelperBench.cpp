@@ -23,93 +23,88 @@ namespace {
 
 QString gLibrary;
 
-QList<QByteArray> verbLines()
-{
-    QList<QByteArray> lines;
-    for (const std::string& line : generatedVerb(20000))
-        lines.append(QByteArray::fromStdString(line));
-    return lines;
+QList<QByteArray> verbLines() {
+  QList<QByteArray> lines;
+  for (const std::string& line : generatedVerb(20000))
+    lines.append(QByteArray::fromStdString(line));
+  return lines;
 }
 
-void LibraryInProcess(benchmark::State& state)
-{
-    const QList<QByteArray> lines = verbLines();
-    TVerbParser parser(gLibrary);
-    if (!parser.HasEntry()) {
-        state.SkipWithError("no library with the entry");
-        return;
-    }
-    for (auto _ : state) {
-        QStringList messages;
-        benchmark::DoNotOptimize(parser.Validate(lines, messages));
-    }
-    state.counters["lines"] = double(lines.size());
+void LibraryInProcess(benchmark::State& state) {
+  const QList<QByteArray> lines = verbLines();
+  TVerbParser parser(gLibrary);
+  if (!parser.HasEntry()) {
+    state.SkipWithError("no library with the entry");
+    return;
+  }
+  for (auto _ : state) {
+    QStringList messages;
+    benchmark::DoNotOptimize(parser.Validate(lines, messages));
+  }
+  state.counters["lines"] = double(lines.size());
 }
 BENCHMARK(LibraryInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void ThroughHelper(benchmark::State& state)
-{
-    const QList<QByteArray> lines = verbLines();
-    TValidatorClient client;
-    TValidatorResult last;
-    QEventLoop loop;
-    QObject::connect(&client, &TValidatorClient::finished, [&](const TValidatorResult& result) {
-        last = result;
-        loop.quit();
-    });
-    client.setLibrary(gLibrary);
-    // The first check starts the helper and loads the library: not part of a check.
-    client.validate(lines);
+void ThroughHelper(benchmark::State& state) {
+  const QList<QByteArray> lines = verbLines();
+  TValidatorClient client;
+  TValidatorResult last;
+  QEventLoop loop;
+  QObject::connect(&client, &TValidatorClient::finished, [&](const TValidatorResult& result) {
+    last = result;
+    loop.quit();
+  });
+  client.setLibrary(gLibrary);
+  // The first check starts the helper and loads the library: not part of a check.
+  client.validate(lines);
+  loop.exec();
+  if (last.Status != TValidatorResult::TStatus::Ok) {
+    state.SkipWithError("the helper did not answer");
+    return;
+  }
+  // Two texts in turn: a text the client has the answer for is not checked again.
+  QList<QByteArray> other = lines;
+  other[1].append(" ");
+  bool odd = false;
+  for (auto _ : state) {
+    client.validate((odd = !odd) ? other : lines);
     loop.exec();
-    if (last.Status != TValidatorResult::TStatus::Ok) {
-        state.SkipWithError("the helper did not answer");
-        return;
-    }
-    // Two texts in turn: a text the client has the answer for is not checked again.
-    QList<QByteArray> other = lines;
-    other[1].append(" ");
-    bool odd = false;
-    for (auto _ : state) {
-        client.validate((odd = !odd) ? other : lines);
-        loop.exec();
-    }
-    state.counters["lines"] = double(lines.size());
+  }
+  state.counters["lines"] = double(lines.size());
 }
 BENCHMARK(ThroughHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A check of an empty verb: what the round trip itself costs.
-void EmptyVerbThroughHelper(benchmark::State& state)
-{
-    TValidatorClient client;
-    QEventLoop loop;
-    QObject::connect(&client, &TValidatorClient::finished, [&] { loop.quit(); });
-    client.setLibrary(gLibrary);
-    client.validate({});
+void EmptyVerbThroughHelper(benchmark::State& state) {
+  TValidatorClient client;
+  QEventLoop loop;
+  QObject::connect(&client, &TValidatorClient::finished, [&] { loop.quit(); });
+  client.setLibrary(gLibrary);
+  client.validate({});
+  loop.exec();
+  bool odd = false;
+  for (auto _ : state) {
+    client.validate((odd = !odd) ? QList<QByteArray>{QByteArray()} : QList<QByteArray>{});
     loop.exec();
-    bool odd = false;
-    for (auto _ : state) {
-        client.validate((odd = !odd) ? QList<QByteArray>{QByteArray()} : QList<QByteArray>{});
-        loop.exec();
-    }
+  }
 }
 BENCHMARK(EmptyVerbThroughHelper)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    gLibrary = TValidatorClient::DefaultLibraryPath();
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--library=", 10) == 0)
-            gLibrary = QString::fromLocal8Bit(argv[i] + 10);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = static_cast<int>(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  gLibrary = TValidatorClient::DefaultLibraryPath();
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--library=", 10) == 0)
+      gLibrary = QString::fromLocal8Bit(argv[i] + 10);
+    else
+      rest.push_back(argv[i]);
+  }
+  int restCount = static_cast<int>(rest.size());
+  benchmark::Initialize(&restCount, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }

@@ -111,7 +111,7 @@ TEST_F(Announcer, ANoticeReachesAssistiveToolsEachWay) {
     Sent.clear();
     auto* announcer = new TAnnouncer(bar, way);
     announcer->announce(QStringLiteral("Regel 3: fout"));
-    announcer->announce(QStringLiteral("Regel 3: fout"));  // F8 again: said again
+    announcer->announce(QStringLiteral("Regel 3: fout"));     // F8 again: said again
     announcer->show(QStringLiteral("Regel 3: andere fout"));  // a new check: not said
     announcer->announce(QStringLiteral("Geen fouten gevonden"), 4000);
     const QStringList spoken = {"Regel 3: fout", "Regel 3: fout", "Geen fouten gevonden"};

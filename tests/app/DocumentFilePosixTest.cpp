@@ -61,8 +61,9 @@ TEST_F(DocumentFileDisk, FailedWriteLeavesOldFileIntact) {
     const QString path = Path(hardLinked ? "h.moo" : "p.moo");
     Spit(path, "precious old content\n");
     if (hardLinked) {
-      ASSERT_EQ(::link(QFile::encodeName(path).constData(),
-                       QFile::encodeName(path + ".2").constData()), 0);
+      ASSERT_EQ(
+          ::link(QFile::encodeName(path).constData(), QFile::encodeName(path + ".2").constData()),
+          0);
     }
     // The disk fills up after a few bytes.
     long budget = 5;

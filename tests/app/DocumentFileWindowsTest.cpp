@@ -68,10 +68,11 @@ TEST_F(DocumentFileDisk, RefusedTargetsFailAtOnceAndKeepTheFile) {
   const QList<Case> cases = {
       {"console device", QStringLiteral("CON"), QStringLiteral("Not a regular file"), {}},
       {"null device in a folder", Path("NUL"), QStringLiteral("Not a regular file"), {}},
-      {"serial port with an extension", Path("com1.moo"), QStringLiteral("Not a regular file"),
+      {"serial port with an extension", Path("com1.moo"), QStringLiteral("Not a regular file"), {}},
+      {"named pipe",
+       QStringLiteral("\\\\.\\pipe\\tolmar-editor-test"),
+       QStringLiteral("Not a regular file"),
        {}},
-      {"named pipe", QStringLiteral("\\\\.\\pipe\\tolmar-editor-test"),
-       QStringLiteral("Not a regular file"), {}},
       {"read-only file", readOnly, QStringLiteral("The file is read-only"), "read-only content"},
       {"file locked by another program", locked,
        QStringLiteral("The file is in use by another program"), "locked content"},
@@ -169,9 +170,10 @@ TEST_F(DocumentFileDisk, FileHeldWithoutDeleteSharingIsWrittenInPlace) {
     } else {
       ASSERT_EQ(beside.size(), 1);
       const QString kept = dir.filePath(beside.front());
-      EXPECT_EQ(message, CreateMessage(path, QStringLiteral(
-                                                 "No space left on device. The new content "
-                                                 "is in \"%1\"").arg(kept)));
+      EXPECT_EQ(message,
+                CreateMessage(path, QStringLiteral("No space left on device. The new content "
+                                                   "is in \"%1\"")
+                                        .arg(kept)));
       EXPECT_EQ(Slurp(kept), "new content\r\n");
       QFile::remove(kept);
     }

@@ -10,9 +10,9 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  const HANDLE h = CreateFileA(argv[1], GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE h =
+      CreateFileA(argv[1], GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return 1;
   _setmode(_fileno(stdout), _O_BINARY);
   std::fputs("held\n", stdout);

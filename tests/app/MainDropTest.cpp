@@ -171,12 +171,18 @@ TEST_F(MainDrop, OfSeveralFilesTheFirstOpensAndTheStatusBarCountsTheOthers) {
     QString told;
   };
   const QList<Case> cases = {
-      {"two files", {first, second}, first,
+      {"two files",
+       {first, second},
+       first,
        QStringLiteral("Alleen first.moo geopend; 1 ander bestand niet geopend")},
-      {"three files", {second, first, third}, second,
+      {"three files",
+       {second, first, third},
+       second,
        QStringLiteral("Alleen second.txt geopend; 2 andere bestanden niet geopend")},
       // A folder is no document: it is neither opened nor counted.
-      {"a folder first", {dir.path(), third, first}, third,
+      {"a folder first",
+       {dir.path(), third, first},
+       third,
        QStringLiteral("Alleen third.moo geopend; 1 ander bestand niet geopend")},
   };
   for (const Case& c : cases) {

@@ -118,9 +118,11 @@ TEST_F(MainWindow, StartupJoinsArgumentsAndOpensOnlyExistingFiles) {
   const QString joined = Path(QStringLiteral("My Verbs/x.moo"));
   const QList<Case> cases = {
       {"no arguments", {}, QStringLiteral("Tolmar Editor - Naamloos")},
-      {"path split at its blank", {Path(QStringLiteral("My")), QStringLiteral("Verbs/x.moo")},
+      {"path split at its blank",
+       {Path(QStringLiteral("My")), QStringLiteral("Verbs/x.moo")},
        QStringLiteral("Tolmar Editor - ") + QDir::toNativeSeparators(joined)},
-      {"missing file", {Path(QStringLiteral("nothing.moo"))},
+      {"missing file",
+       {Path(QStringLiteral("nothing.moo"))},
        QStringLiteral("Tolmar Editor - Naamloos")},
       {"a folder", {dir.path()}, QStringLiteral("Tolmar Editor - Naamloos")},
   };
@@ -611,12 +613,12 @@ TEST_F(MainWindow, MenusAndToolBarAsDesigned) {
     toolbar << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
   }
   // No library lies beside the tests: the grey check button says so instead of its name.
-  EXPECT_EQ(toolbar, (QStringList{"Nieuw", "Openen", "|", "Opslaan", "Opslaan Als..", "|",
-                                  "Zoeken/ Vervangen", "|", "Afdrukken", "|",
-                                  QStringLiteral("Geen controlebibliotheek: %1 niet gevonden "
-                                                 "naast het programma")
-                                      .arg(QFileInfo(TValidatorClient::DefaultLibraryPath())
-                                               .fileName())}));
+  EXPECT_EQ(toolbar,
+            (QStringList{"Nieuw", "Openen", "|", "Opslaan", "Opslaan Als..", "|",
+                         "Zoeken/ Vervangen", "|", "Afdrukken", "|",
+                         QStringLiteral("Geen controlebibliotheek: %1 niet gevonden "
+                                        "naast het programma")
+                             .arg(QFileInfo(TValidatorClient::DefaultLibraryPath()).fileName())}));
   EXPECT_EQ(w.cmdCheckSyntax->text(), QStringLiteral("Controleer Syntax"));
   QStringList popup;
   for (QAction* a : w.pumClient->actions()) popup << a->text();
@@ -627,8 +629,7 @@ TEST_F(MainWindow, MenusAndToolBarAsDesigned) {
                                  : a->text() + QLatin1Char('|') + a->shortcut().toString());
   }
   EXPECT_EQ(bestand, (QStringList{"Nieuw|Ctrl+N", "Openen|Ctrl+O", "-", "Opslaan|Ctrl+S",
-                                  "Opslaan Als...|", "-", "Afdrukken|Ctrl+P", "-",
-                                  "Afsluiten|"}));
+                                  "Opslaan Als...|", "-", "Afdrukken|Ctrl+P", "-", "Afsluiten|"}));
   QStringList bewerken;
   for (QAction* a : w.mnuBewerken->actions()) {
     bewerken << (a->isSeparator() ? QStringLiteral("-")

@@ -19,7 +19,7 @@ struct TChildSpec {
   std::vector<std::pair<std::string, std::string>> Env;  // set on top of the test's own
   std::string Folder;                                    // working folder ("" keeps ours)
   std::string LogPath;                                   // stdout and stderr ("" discards)
-  int PassFd = -1;     // handed to the child as file descriptor 3
+  int PassFd = -1;                                       // handed to the child as file descriptor 3
   int DeathSignal = SIGKILL;  // what the child gets if the test dies first
 };
 

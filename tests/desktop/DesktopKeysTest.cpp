@@ -20,14 +20,14 @@ namespace {
 
 struct TKeyCase {
   const char* Name;
-  const char* Keys;             // the script
-  const char* Saved = nullptr;  // bytes that `File` must be saved with
-  const char* Window = nullptr; // title of a window that must appear
-  bool Exits = false;           // the editor must end by itself (exit code 0)
+  const char* Keys;                           // the script
+  const char* Saved = nullptr;                // bytes that `File` must be saved with
+  const char* Window = nullptr;               // title of a window that must appear
+  bool Exits = false;                         // the editor must end by itself (exit code 0)
   const char* Before = "abcd\nefgh\nijkl\n";  // `File` before the start
-  const char* File = "v.moo";   // opened at the start, unless `Untitled`
-  bool Untitled = false;        // start without a file; `File` is only where Saved looks
-  const char* Layout = "us";    // keyboard layout of the X server
+  const char* File = "v.moo";                 // opened at the start, unless `Untitled`
+  bool Untitled = false;      // start without a file; `File` is only where Saved looks
+  const char* Layout = "us";  // keyboard layout of the X server
   // For keys whose effect waits for the editor's own background work (the check after a
   // pause): while the file is not yet saved as `Saved`, these keys take the attempt back
   // (and save), and the script is played again, until the time limit. The script should
@@ -176,8 +176,10 @@ bool SignOnlyOn(const TXPicture& p, int line, unsigned colour, std::string& seen
       white = white || NumberPixel(p.at(x, y));
       sign = sign || p.at(x, y) == colour;
     }
-    if (white && !bands.empty() && bands.back().second == y - 1) bands.back().second = y;
-    else if (white) bands.push_back({y, y});
+    if (white && !bands.empty() && bands.back().second == y - 1)
+      bands.back().second = y;
+    else if (white)
+      bands.push_back({y, y});
     if (sign) signRows.push_back(y);
   }
   seen = "gutter x " + std::to_string(from) + ".." + std::to_string(to) + ", " +
@@ -261,8 +263,8 @@ public:
     const bool ok = WaitUntil(
         [&] {
           const auto shown = FX.shownWindows();
-          found = shown.size() == 1 && shown[0].Title.rfind(CaptionPrefix, 0) == 0 ? shown[0].Id
-                                                                                    : 0;
+          found =
+              shown.size() == 1 && shown[0].Title.rfind(CaptionPrefix, 0) == 0 ? shown[0].Id : 0;
           return found != 0 || !FEditor->running();
         },
         Timeout);
@@ -423,10 +425,14 @@ TEST(DesktopGotoLine, TheDoublingClientIsRememberedAtTheNextStart) {
   const char* verb = "@program #12:go this none this\nx = 1;\ny = 2;\nz = 3;\n.\n";
   const TKeyCase runs[] = {
       {.Name = "FirstStartTicksTheBox",
-       .Keys = "ctrl+g <Ga naar regel> Tab Tab space shift+Tab shift+Tab '2' Return <main> 'X' ctrl+s",
-       .Saved = "@program #12:go this none this\nXx = 1;\ny = 2;\nz = 3;\n.\n", .Before = verb},
-      {.Name = "NextStartCountsDoubled", .Keys = "ctrl+g <Ga naar regel> '4' Return <main> 'X' ctrl+s",
-       .Saved = "@program #12:go this none this\nx = 1;\nXy = 2;\nz = 3;\n.\n", .Before = verb},
+       .Keys =
+           "ctrl+g <Ga naar regel> Tab Tab space shift+Tab shift+Tab '2' Return <main> 'X' ctrl+s",
+       .Saved = "@program #12:go this none this\nXx = 1;\ny = 2;\nz = 3;\n.\n",
+       .Before = verb},
+      {.Name = "NextStartCountsDoubled",
+       .Keys = "ctrl+g <Ga naar regel> '4' Return <main> 'X' ctrl+s",
+       .Saved = "@program #12:go this none this\nx = 1;\nXy = 2;\nz = 3;\n.\n",
+       .Before = verb},
   };
   for (const TKeyCase& c : runs) {
     SCOPED_TRACE(c.Name);
@@ -461,7 +467,9 @@ TEST(DesktopFormat, LongChainsAreListedAndTheEditorLives) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TKeyCase keys{.Name = c.Name, .Keys = "ctrl+shift+f ctrl+s", .Saved = c.Saved.c_str(),
+    const TKeyCase keys{.Name = c.Name,
+                        .Keys = "ctrl+shift+f ctrl+s",
+                        .Saved = c.Saved.c_str(),
                         .Before = c.Before.c_str()};
     try {
       TEditorRun run(keys);

@@ -71,7 +71,8 @@ protected:
         },
         Timeout);
     ASSERT_NE(found, 0u) << "waited in vain for " << what << "; shown: " << FX.titles()
-                         << "\neditor output:\n" << Slurp(Path("editor.log"));
+                         << "\neditor output:\n"
+                         << Slurp(Path("editor.log"));
     FX.focus(found);
   }
 
@@ -125,8 +126,7 @@ TEST_F(DesktopRecovery, KilledEditorStartedAgainOnThePathGivesTheTextBack) {
   FocusTitled(CaptionPrefix + verb.string() + "*");
   EXPECT_EQ(Slurp(verb), "abcd\nefgh\n");  // nothing written before the user saves
   FX.pressChord("ctrl+s");
-  ASSERT_TRUE(WaitUntil([&] { return Slurp(verb) == "XYZabcd\nefgh\n"; }, Timeout))
-      << Slurp(verb);
+  ASSERT_TRUE(WaitUntil([&] { return Slurp(verb) == "XYZabcd\nefgh\n"; }, Timeout)) << Slurp(verb);
 }
 
 // A MOO client removes its temp file when the editor ends: the next start, on another

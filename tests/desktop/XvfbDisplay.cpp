@@ -45,8 +45,8 @@ std::string PropertyText(Display* d, Window w, Atom property, Atom type) {
   unsigned long count, after;
   unsigned char* data = nullptr;
   std::string text;
-  if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actualType, &format, &count,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actualType, &format, &count, &after,
+                         &data) == Success &&
       data) {
     if (format == 8) text.assign(reinterpret_cast<char*>(data), count);
     XFree(data);
@@ -61,8 +61,8 @@ TXvfbDisplay::TXvfbDisplay() {
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   TChildSpec spec;
   // -displayfd: the server picks a free display and writes its number once it is ready.
-  spec.Argv = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               "-noreset"};
+  spec.Argv = {"Xvfb",        "-displayfd", "3",   "-screen", "0",
+               "1024x768x24", "-nolisten",  "tcp", "-noreset"};
   spec.PassFd = fds[1];
   // Terminated rather than killed, the server removes its lock file and socket.
   spec.DeathSignal = SIGTERM;
@@ -167,10 +167,14 @@ void TXvfbDisplay::pressChord(const std::string& chord) {
   while (std::getline(in, part, '+')) parts.push_back(part);
   if (parts.empty()) throw std::runtime_error("empty key");
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    if (parts[i] == "ctrl") modifiers.push_back(XK_Control_L);
-    else if (parts[i] == "shift") modifiers.push_back(XK_Shift_L);
-    else if (parts[i] == "alt") modifiers.push_back(XK_Alt_L);
-    else throw std::runtime_error("unknown modifier " + parts[i]);
+    if (parts[i] == "ctrl")
+      modifiers.push_back(XK_Control_L);
+    else if (parts[i] == "shift")
+      modifiers.push_back(XK_Shift_L);
+    else if (parts[i] == "alt")
+      modifiers.push_back(XK_Alt_L);
+    else
+      throw std::runtime_error("unknown modifier " + parts[i]);
   }
   const KeySym sym = XStringToKeysym(parts.back().c_str());
   if (sym == NoSymbol) throw std::runtime_error("unknown key " + parts.back());
@@ -192,7 +196,8 @@ void TXvfbDisplay::typeSymbol(const std::string& name) {
     int spare = 0;
     for (int code = max; code >= min && !spare; --code) {
       bool empty = true;
-      for (int i = 0; i < perCode; ++i) empty = empty && map[(code - min) * perCode + i] == NoSymbol;
+      for (int i = 0; i < perCode; ++i)
+        empty = empty && map[(code - min) * perCode + i] == NoSymbol;
       if (empty) spare = code;
     }
     XFree(map);
@@ -214,14 +219,15 @@ TXPicture TXvfbDisplay::picture() {
   XWindowAttributes a;
   const Window root = DefaultRootWindow(FDisplay);
   if (!XGetWindowAttributes(FDisplay, root, &a)) return p;
-  XImage* image = XGetImage(FDisplay, root, 0, 0, unsigned(a.width), unsigned(a.height),
-                            AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(FDisplay, root, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
   if (!image) return p;
   p.Width = a.width;
   p.Height = a.height;
   p.Pixels.resize(size_t(a.width) * size_t(a.height));
   for (int y = 0; y < a.height; ++y) {
-    for (int x = 0; x < a.width; ++x) p.Pixels[size_t(y) * a.width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
+    for (int x = 0; x < a.width; ++x)
+      p.Pixels[size_t(y) * a.width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
   }
   XDestroyImage(image);
   return p;

@@ -13,10 +13,7 @@ inline QString crashingLibrary() { return QStringLiteral(CRASHING_LIBRARY); }
 inline QString validatorHost() { return QStringLiteral(VALIDATOR_HOST); }
 
 // Lines from one text, "\n" between them.
-inline QList<QByteArray> linesOf(const char* text)
-{
-    return QByteArray(text).split('\n');
-}
+inline QList<QByteArray> linesOf(const char* text) { return QByteArray(text).split('\n'); }
 
 // Long enough for a helper to start and answer on a loaded machine.
 constexpr int WaitMs = 30000;

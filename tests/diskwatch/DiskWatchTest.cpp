@@ -104,8 +104,8 @@ TEST_F(DiskWatch, SaveAsksBeforeOverwritingAnotherProgramsChange) {
                               QStringLiteral(" is door een ander programma gewijzigd sinds "
                                              "het geopend of opgeslagen werd. Wil je het "
                                              "overschrijven?"));
-    EXPECT_EQ(seen->Buttons, (QList<QMessageBox::StandardButton>{QMessageBox::Yes,
-                                                                 QMessageBox::No}));
+    EXPECT_EQ(seen->Buttons,
+              (QList<QMessageBox::StandardButton>{QMessageBox::Yes, QMessageBox::No}));
     EXPECT_EQ(seen->DefaultButton, QMessageBox::No);
     EXPECT_EQ(Slurp(path), "them\n");
     EXPECT_TRUE(w.windowTitle().endsWith(QLatin1Char('*')));
@@ -175,8 +175,8 @@ TEST_F(DiskWatch, UnchangedDocumentFollowsItsFileWhenTheWindowBecomesActive) {
 TEST_F(DiskWatch, StampTimeIsTheFilesModificationTime) {
   const QString path = Path(QStringLiteral("t.moo"));
   Spit(path, "x\n");
-  for (const char* when : {"2027-01-02T13:09:06.125Z", "1999-12-31T23:59:59.500Z",
-                           "2100-03-01T00:00:00.001Z"}) {
+  for (const char* when :
+       {"2027-01-02T13:09:06.125Z", "1999-12-31T23:59:59.500Z", "2100-03-01T00:00:00.001Z"}) {
     const QDateTime time = QDateTime::fromString(QString::fromLatin1(when), Qt::ISODateWithMs);
     {
       QFile f(path);
@@ -227,8 +227,8 @@ TEST_F(DiskWatch, SavingOntoAFifoIsRefusedAtOnce) {
   EXPECT_FALSE(w.cmdSaveClick());
   ASSERT_TRUE(seen->Shown);
   EXPECT_EQ(seen->Title, QStringLiteral("Tolmar Editor"));
-  EXPECT_EQ(seen->Text,
-            QStringLiteral("Cannot create file \"") + path + QStringLiteral("\". Not a regular file."));
+  EXPECT_EQ(seen->Text, QStringLiteral("Cannot create file \"") + path +
+                            QStringLiteral("\". Not a regular file."));
   EXPECT_EQ(w.editEditor->lines(), QList<QByteArray>{"xtext"});
   EXPECT_TRUE(w.windowTitle().endsWith(QLatin1Char('*')));
   // Activation does not try to read it either.

@@ -73,7 +73,10 @@ protected:
 
 TEST_F(Accessible, AnswersTextAndSpansInCharactersOfTheEightBitText) {
   // \xe9 is one byte and one character, drawn as é.
-  edit.setLines({"ab cd", "\xe9" "f", "", "xyz"});
+  edit.setLines({"ab cd",
+                 "\xe9"
+                 "f",
+                 "", "xyz"});
   QAccessibleTextInterface* t = text();
   ASSERT_NE(t, nullptr);
   ASSERT_NE(iface()->editableTextInterface(), nullptr);
@@ -121,7 +124,9 @@ TEST_F(Accessible, AnswersTextAndSpansInCharactersOfTheEightBitText) {
 }
 
 TEST_F(Accessible, CaretSelectionAndTheCharacterAtAPoint) {
-  edit.setLines({"abc", "d\xe9" "f"});
+  edit.setLines({"abc",
+                 "d\xe9"
+                 "f"});
   QAccessibleTextInterface* t = text();
   edit.setCaretXY({2, 3});
   EXPECT_EQ(t->cursorPosition(), 6);
@@ -179,33 +184,52 @@ TEST_F(Accessible, ToldEditsRebuildTheTextAndQScintillasBridgeHearsNone) {
     std::function<void()> Run;
   };
   const Step steps[] = {
-      {"typing at a line's end", [&] { edit.setCaretXY({2, 12}); Type("2"); }},
-      {"an 8-bit character", [&] {
+      {"typing at a line's end",
+       [&] {
+         edit.setCaretXY({2, 12});
+         Type("2");
+       }},
+      {"an 8-bit character",
+       [&] {
          QTest::sendKeyEvent(QTest::Click, edit.view(), Qt::Key_Eacute, QString(QChar(0xe9)),
                              Qt::NoModifier);
        }},
       {"Enter with indent", [&] { Press(Qt::Key_Return); }},
-      {"a blank, then leaving the line trims it", [&] { Type("a "); Press(Qt::Key_Up); }},
+      {"a blank, then leaving the line trims it",
+       [&] {
+         Type("a ");
+         Press(Qt::Key_Up);
+       }},
       {"Backspace", [&] { Press(Qt::Key_Backspace); }},
       {"deleting a line", [&] { Press(Qt::Key_Y, Qt::ControlModifier); }},
-      {"Tab and Shift+Tab", [&] { Press(Qt::Key_Home); Press(Qt::Key_Tab); Press(Qt::Key_Backtab); }},
-      {"cut and paste", [&] {
+      {"Tab and Shift+Tab",
+       [&] {
+         Press(Qt::Key_Home);
+         Press(Qt::Key_Tab);
+         Press(Qt::Key_Backtab);
+       }},
+      {"cut and paste",
+       [&] {
          edit.setCaretXY({1, 1});
          edit.setSelectionEnd({1, 4});
          edit.cut();
          edit.setCaretXY({3, 1});
          edit.paste();
        }},
-      {"undo", [&] { edit.undo(); edit.undo(); }},
+      {"undo",
+       [&] {
+         edit.undo();
+         edit.undo();
+       }},
       {"redo", [&] { edit.redo(); }},
-      {"replacing the selection", [&] {
+      {"replacing the selection",
+       [&] {
          edit.setCaretXY({1, 1});
          edit.setSelectionEnd({2, 3});
          edit.replaceSelection("x\r\ny");
        }},
-      {"an edit through the interface", [&] {
-         iface()->editableTextInterface()->replaceText(0, 1, QStringLiteral("Z\u00e9"));
-       }},
+      {"an edit through the interface",
+       [&] { iface()->editableTextInterface()->replaceText(0, 1, QStringLiteral("Z\u00e9")); }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.Name);

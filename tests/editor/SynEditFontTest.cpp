@@ -27,8 +27,7 @@ QFontInfo Shown(const QString& family) {
 // An installed face that the system shows as asked for, and proportional.
 QString ProportionalFace() {
   for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
-    if (QFontDatabase::isFixedPitch(family) || !QFontDatabase::isSmoothlyScalable(family))
-      continue;
+    if (QFontDatabase::isFixedPitch(family) || !QFontDatabase::isSmoothlyScalable(family)) continue;
     const QFontInfo shown = Shown(family);
     if (shown.family() == family && !shown.fixedPitch()) return family;
   }
@@ -82,8 +81,8 @@ TEST(EditorFont, EveryFaceIsShownWithAFixedPitch) {
 }
 
 TEST(EditorFont, AFixedPitchFaceIsTheOneTheSystemShows) {
-  for (const QString& family :
-       {QStringLiteral("Courier New"), QStringLiteral("Courier"), QStringLiteral("DejaVu Sans Mono")}) {
+  for (const QString& family : {QStringLiteral("Courier New"), QStringLiteral("Courier"),
+                                QStringLiteral("DejaVu Sans Mono")}) {
     SCOPED_TRACE(family.toStdString());
     const QFontInfo shown = Shown(family);
     if (!shown.fixedPitch()) continue;  // a stand-in then, as the test above shows

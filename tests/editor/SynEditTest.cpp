@@ -27,8 +27,8 @@ QList<QByteArray> HeldLines(const TSynEdit& edit) {
   for (int l = 0; l < v->physicalLineCount(); ++l) {
     QByteArray line;
     for (long p = v->lineStart(l); p < v->lineEndPos(l); ++p) {
-      line.append(char(const_cast<TSynEditView*>(v)->SendScintilla(
-          QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(p))));
+      line.append(char(const_cast<TSynEditView*>(v)->SendScintilla(QsciScintillaBase::SCI_GETCHARAT,
+                                                                   static_cast<unsigned long>(p))));
     }
     out.append(line);
   }
@@ -60,34 +60,63 @@ TEST(KeyBindings, TableHoldsTheStandardBindingsInOrder) {
     QKeyCombination key;
   };
   QList<Row> expected = {
-      {ecUp, K(N, Qt::Key_Up)}, {ecSelUp, K(S, Qt::Key_Up)}, {ecScrollUp, K(C, Qt::Key_Up)},
-      {ecDown, K(N, Qt::Key_Down)}, {ecSelDown, K(S, Qt::Key_Down)},
+      {ecUp, K(N, Qt::Key_Up)},
+      {ecSelUp, K(S, Qt::Key_Up)},
+      {ecScrollUp, K(C, Qt::Key_Up)},
+      {ecDown, K(N, Qt::Key_Down)},
+      {ecSelDown, K(S, Qt::Key_Down)},
       {ecScrollDown, K(C, Qt::Key_Down)},
-      {ecLeft, K(N, Qt::Key_Left)}, {ecSelLeft, K(S, Qt::Key_Left)},
-      {ecWordLeft, K(C, Qt::Key_Left)}, {ecSelWordLeft, K(C | S, Qt::Key_Left)},
-      {ecRight, K(N, Qt::Key_Right)}, {ecSelRight, K(S, Qt::Key_Right)},
-      {ecWordRight, K(C, Qt::Key_Right)}, {ecSelWordRight, K(C | S, Qt::Key_Right)},
-      {ecPageDown, K(N, Qt::Key_PageDown)}, {ecSelPageDown, K(S, Qt::Key_PageDown)},
-      {ecPageBottom, K(C, Qt::Key_PageDown)}, {ecSelPageBottom, K(C | S, Qt::Key_PageDown)},
-      {ecPageUp, K(N, Qt::Key_PageUp)}, {ecSelPageUp, K(S, Qt::Key_PageUp)},
-      {ecPageTop, K(C, Qt::Key_PageUp)}, {ecSelPageTop, K(C | S, Qt::Key_PageUp)},
-      {ecLineStart, K(N, Qt::Key_Home)}, {ecSelLineStart, K(S, Qt::Key_Home)},
-      {ecEditorTop, K(C, Qt::Key_Home)}, {ecSelEditorTop, K(C | S, Qt::Key_Home)},
-      {ecLineEnd, K(N, Qt::Key_End)}, {ecSelLineEnd, K(S, Qt::Key_End)},
-      {ecEditorBottom, K(C, Qt::Key_End)}, {ecSelEditorBottom, K(C | S, Qt::Key_End)},
-      {ecToggleMode, K(N, Qt::Key_Insert)}, {ecCopy, K(C, Qt::Key_Insert)},
-      {ecCut, K(S, Qt::Key_Delete)}, {ecPaste, K(S, Qt::Key_Insert)},
-      {ecDeleteChar, K(N, Qt::Key_Delete)}, {ecDeleteLastChar, K(N, Qt::Key_Backspace)},
-      {ecDeleteLastChar, K(S, Qt::Key_Backspace)}, {ecDeleteLastWord, K(C, Qt::Key_Backspace)},
-      {ecUndo, K(A, Qt::Key_Backspace)}, {ecRedo, K(A | S, Qt::Key_Backspace)},
-      {ecLineBreak, K(N, Qt::Key_Return)}, {ecLineBreak, K(S, Qt::Key_Return)},
-      {ecTab, K(N, Qt::Key_Tab)}, {ecShiftTab, K(S, Qt::Key_Backtab)},
-      {ecContextHelp, K(C, Qt::Key_F1)}, {ecSelectAll, K(C, Qt::Key_A)},
-      {ecCopy, K(C, Qt::Key_C)}, {ecPaste, K(C, Qt::Key_V)}, {ecCut, K(C, Qt::Key_X)},
-      {ecBlockIndent, K(C | S, Qt::Key_I)}, {ecBlockUnindent, K(C | S, Qt::Key_U)},
-      {ecLineBreak, K(C, Qt::Key_M)}, {ecInsertLine, K(C, Qt::Key_N)},
-      {ecDeleteWord, K(C, Qt::Key_T)}, {ecDeleteLine, K(C, Qt::Key_Y)},
-      {ecDeleteEOL, K(C | S, Qt::Key_Y)}, {ecUndo, K(C, Qt::Key_Z)},
+      {ecLeft, K(N, Qt::Key_Left)},
+      {ecSelLeft, K(S, Qt::Key_Left)},
+      {ecWordLeft, K(C, Qt::Key_Left)},
+      {ecSelWordLeft, K(C | S, Qt::Key_Left)},
+      {ecRight, K(N, Qt::Key_Right)},
+      {ecSelRight, K(S, Qt::Key_Right)},
+      {ecWordRight, K(C, Qt::Key_Right)},
+      {ecSelWordRight, K(C | S, Qt::Key_Right)},
+      {ecPageDown, K(N, Qt::Key_PageDown)},
+      {ecSelPageDown, K(S, Qt::Key_PageDown)},
+      {ecPageBottom, K(C, Qt::Key_PageDown)},
+      {ecSelPageBottom, K(C | S, Qt::Key_PageDown)},
+      {ecPageUp, K(N, Qt::Key_PageUp)},
+      {ecSelPageUp, K(S, Qt::Key_PageUp)},
+      {ecPageTop, K(C, Qt::Key_PageUp)},
+      {ecSelPageTop, K(C | S, Qt::Key_PageUp)},
+      {ecLineStart, K(N, Qt::Key_Home)},
+      {ecSelLineStart, K(S, Qt::Key_Home)},
+      {ecEditorTop, K(C, Qt::Key_Home)},
+      {ecSelEditorTop, K(C | S, Qt::Key_Home)},
+      {ecLineEnd, K(N, Qt::Key_End)},
+      {ecSelLineEnd, K(S, Qt::Key_End)},
+      {ecEditorBottom, K(C, Qt::Key_End)},
+      {ecSelEditorBottom, K(C | S, Qt::Key_End)},
+      {ecToggleMode, K(N, Qt::Key_Insert)},
+      {ecCopy, K(C, Qt::Key_Insert)},
+      {ecCut, K(S, Qt::Key_Delete)},
+      {ecPaste, K(S, Qt::Key_Insert)},
+      {ecDeleteChar, K(N, Qt::Key_Delete)},
+      {ecDeleteLastChar, K(N, Qt::Key_Backspace)},
+      {ecDeleteLastChar, K(S, Qt::Key_Backspace)},
+      {ecDeleteLastWord, K(C, Qt::Key_Backspace)},
+      {ecUndo, K(A, Qt::Key_Backspace)},
+      {ecRedo, K(A | S, Qt::Key_Backspace)},
+      {ecLineBreak, K(N, Qt::Key_Return)},
+      {ecLineBreak, K(S, Qt::Key_Return)},
+      {ecTab, K(N, Qt::Key_Tab)},
+      {ecShiftTab, K(S, Qt::Key_Backtab)},
+      {ecContextHelp, K(C, Qt::Key_F1)},
+      {ecSelectAll, K(C, Qt::Key_A)},
+      {ecCopy, K(C, Qt::Key_C)},
+      {ecPaste, K(C, Qt::Key_V)},
+      {ecCut, K(C, Qt::Key_X)},
+      {ecBlockIndent, K(C | S, Qt::Key_I)},
+      {ecBlockUnindent, K(C | S, Qt::Key_U)},
+      {ecLineBreak, K(C, Qt::Key_M)},
+      {ecInsertLine, K(C, Qt::Key_N)},
+      {ecDeleteWord, K(C, Qt::Key_T)},
+      {ecDeleteLine, K(C, Qt::Key_Y)},
+      {ecDeleteEOL, K(C | S, Qt::Key_Y)},
+      {ecUndo, K(C, Qt::Key_Z)},
       {ecRedo, K(C | S, Qt::Key_Z)},
   };
   for (int i = 0; i <= 9; ++i) {
@@ -188,8 +217,7 @@ TEST_F(Editor, ChangedLinesLoseTrailingBlanksOthersKeepThem) {
 }
 
 TEST_F(Editor, ChangedLinesHoldNoTrailingBlanksAndTheCaretKeepsItsColumn) {
-  const Qt::KeyboardModifiers N = Qt::NoModifier, C = Qt::ControlModifier,
-                              S = Qt::ShiftModifier;
+  const Qt::KeyboardModifiers N = Qt::NoModifier, C = Qt::ControlModifier, S = Qt::ShiftModifier;
   struct Step {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
@@ -205,32 +233,65 @@ TEST_F(Editor, ChangedLinesHoldNoTrailingBlanksAndTheCaretKeepsItsColumn) {
   };
   const QList<Case> cases = {
       {"blank typed at the end", {"abc"}, {1, 4}, {{Qt::Key_Space, N, " "}}, {"abc"}, {1, 5}},
-      {"then End goes to the text's end", {"abc"}, {1, 4},
-       {{Qt::Key_Space, N, " "}, {Qt::Key_End, N, nullptr}}, {"abc"}, {1, 4}},
+      {"then End goes to the text's end",
+       {"abc"},
+       {1, 4},
+       {{Qt::Key_Space, N, " "}, {Qt::Key_End, N, nullptr}},
+       {"abc"},
+       {1, 4}},
       {"a word after the blank", {"abc"}, {1, 4}, {{Qt::Key_Space, N, " d"}}, {"abc d"}, {1, 6}},
-      {"backspace leaves a blank last", {"ab c"}, {1, 5}, {{Qt::Key_Backspace, N, nullptr}},
-       {"ab"}, {1, 4}},
-      {"delete word leaves blanks last", {"ab  cd"}, {1, 5}, {{Qt::Key_T, C, nullptr}},
-       {"ab"}, {1, 5}},
-      {"enter after an indented line", {"  ab"}, {1, 5}, {{Qt::Key_Return, N, nullptr}},
-       {"  ab", ""}, {2, 3}},
-      {"enter after a blank", {"ab cd"}, {1, 4}, {{Qt::Key_Return, N, nullptr}}, {"ab", "cd"},
+      {"backspace leaves a blank last",
+       {"ab c"},
+       {1, 5},
+       {{Qt::Key_Backspace, N, nullptr}},
+       {"ab"},
+       {1, 4}},
+      {"delete word leaves blanks last",
+       {"ab  cd"},
+       {1, 5},
+       {{Qt::Key_T, C, nullptr}},
+       {"ab"},
+       {1, 5}},
+      {"enter after an indented line",
+       {"  ab"},
+       {1, 5},
+       {{Qt::Key_Return, N, nullptr}},
+       {"  ab", ""},
+       {2, 3}},
+      {"enter after a blank",
+       {"ab cd"},
+       {1, 4},
+       {{Qt::Key_Return, N, nullptr}},
+       {"ab", "cd"},
        {2, 1}},
-      {"delete after End joins at the text's end", {"", "next"}, {1, 1},
+      {"delete after End joins at the text's end",
+       {"", "next"},
+       {1, 1},
        {{Qt::Key_Space, N, "abc "}, {Qt::Key_End, N, nullptr}, {Qt::Key_Delete, N, nullptr}},
-       {"abcnext"}, {1, 4}},
-      {"block indent of an empty line", {"a", ""}, {2, 1}, {{Qt::Key_I, C | S, nullptr}},
-       {"a", ""}, {2, 3}},
-      {"lines never edited keep their blanks", {"keep  ", "x"}, {2, 2},
-       {{Qt::Key_Space, N, " "}}, {"keep  ", "x"}, {2, 3}},
+       {"abcnext"},
+       {1, 4}},
+      {"block indent of an empty line",
+       {"a", ""},
+       {2, 1},
+       {{Qt::Key_I, C | S, nullptr}},
+       {"a", ""},
+       {2, 3}},
+      {"lines never edited keep their blanks",
+       {"keep  ", "x"},
+       {2, 2},
+       {{Qt::Key_Space, N, " "}},
+       {"keep  ", "x"},
+       {2, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     edit.setLines(c.lines);
     edit.setCaretXY(c.from);
     for (const Step& step : c.steps) {
-      if (step.text) Type(step.text);
-      else Press(step.key, step.mods);
+      if (step.text)
+        Type(step.text);
+      else
+        Press(step.key, step.mods);
     }
     EXPECT_EQ(HeldLines(edit), c.held);
     EXPECT_EQ(edit.lines(), c.held);
@@ -374,7 +435,8 @@ TEST_F(Editor, TextCopyGivesTheTextAsItWasWhenTaken) {
     std::function<void()> setUp;
   };
   const QList<Case> cases = {
-      {"edited and unedited lines with end blanks", [&] {
+      {"edited and unedited lines with end blanks",
+       [&] {
          edit.setLines({"keep  ", "edit", "", "tail \t "});
          edit.setCaretXY({2, 5});
          Type("  x  ");
@@ -512,13 +574,15 @@ TEST_F(Editor, ColouringStylesTokensByTheirAttributes) {
   edit.setHighlighter(&highlighter);
   TSynEditView* v = edit.view();
   v->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
-  auto styleAt = [v](long pos) { return int(v->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)); };
+  auto styleAt = [v](long pos) {
+    return int(v->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos));
+  };
   auto foreAt = [v, &styleAt](long pos) {
     const long bgr = v->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, long(styleAt(pos)));
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
   };
-  EXPECT_EQ(foreAt(0), QColor(0, 0, 255));    // "if": reserved word
-  EXPECT_EQ(foreAt(14), QColor(0, 128, 0));   // the string
+  EXPECT_EQ(foreAt(0), QColor(0, 0, 255));                         // "if": reserved word
+  EXPECT_EQ(foreAt(14), QColor(0, 128, 0));                        // the string
   EXPECT_EQ(foreAt(4), v->palette().color(QPalette::WindowText));  // x: no colour of its own
   // A changed attribute shows at once.
   highlighter.KeyAttri()->SetForeground(0x800080);
@@ -583,9 +647,10 @@ TEST_F(Editor, LongTokensLookTheSameThroughout) {
   auto look = [v](long pos) {
     const long s = v->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
     auto get = [v, s](unsigned int message) { return v->SendScintilla(message, s); };
-    return QList<long>{get(QsciScintillaBase::SCI_STYLEGETFORE), get(QsciScintillaBase::SCI_STYLEGETBACK),
-                       get(QsciScintillaBase::SCI_STYLEGETWEIGHT), get(QsciScintillaBase::SCI_STYLEGETITALIC),
-                       get(QsciScintillaBase::SCI_STYLEGETUNDERLINE), get(QsciScintillaBase::SCI_STYLEGETSIZE)};
+    return QList<long>{
+        get(QsciScintillaBase::SCI_STYLEGETFORE),      get(QsciScintillaBase::SCI_STYLEGETBACK),
+        get(QsciScintillaBase::SCI_STYLEGETWEIGHT),    get(QsciScintillaBase::SCI_STYLEGETITALIC),
+        get(QsciScintillaBase::SCI_STYLEGETUNDERLINE), get(QsciScintillaBase::SCI_STYLEGETSIZE)};
   };
   const long first = text.indexOf('"');
   const long last = text.lastIndexOf('"');

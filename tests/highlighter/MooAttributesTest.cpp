@@ -66,12 +66,18 @@ TEST(Attributes, EachTokenKindDrawsInItsAttribute) {
     const char* Attribute;
   };
   const Row rows[] = {
-      {"player", Builtin, "Builtin"},         {"$x", BuiltinProp, "BuiltinProp"},
-      {"\\n", Escape, "Escape"},              {"E_PERM", Error, "Error"},
-      {"LIST", MooTypes, "MooTypes"},         {"#1", ObjectID, "ObjectID"},
-      {"foo", Identifier, "Identifier"},      {"while", Key, "Reserved word"},
-      {" ", Space, "Space"},                  {"\"s\"", String, "String"},
-      {"1", Other, "Identifier"},             {":v", Verb, "Verb"},
+      {"player", Builtin, "Builtin"},
+      {"$x", BuiltinProp, "BuiltinProp"},
+      {"\\n", Escape, "Escape"},
+      {"E_PERM", Error, "Error"},
+      {"LIST", MooTypes, "MooTypes"},
+      {"#1", ObjectID, "ObjectID"},
+      {"foo", Identifier, "Identifier"},
+      {"while", Key, "Reserved word"},
+      {" ", Space, "Space"},
+      {"\"s\"", String, "String"},
+      {"1", Other, "Identifier"},
+      {":v", Verb, "Verb"},
   };
   TSynLambdaMOOSyn hl;
   for (const Row& row : rows) {

@@ -53,7 +53,8 @@ TEST(KeywordTable, HoldsTheWordsOfEachKindOnceIgnoringCase) {
                             [](char c) { return IdentifierFlags[static_cast<unsigned char>(c)]; }));
   }
   EXPECT_EQ(MooKeywords.size(), 188u);
-  EXPECT_EQ(perKind, (std::map<TMooTokenKind, int>{{Key, 18}, {MooTypes, 6}, {Error, 16}, {Builtin, 148}}));
+  EXPECT_EQ(perKind,
+            (std::map<TMooTokenKind, int>{{Key, 18}, {MooTypes, 6}, {Error, 16}, {Builtin, 148}}));
 }
 
 TEST(KeywordTable, SlotsHoldTheWordsOfTheirHash) {
@@ -81,14 +82,20 @@ TEST(KeywordTable, TellingSlots) {
       {57, {{"while", Key}, {"E_NACC", Error}, {"STR", MooTypes}}},
       {66, {{"floor", Builtin}, {"verbs", Builtin}, {"length", Builtin}}},
       {123, {{"verb_args", Builtin}, {"escape_ansi", Builtin}, {"ansi_escape", Builtin}}},
-      {136, {{"decode_binary", Builtin}, {"binary_hash", Builtin}, {"is_player", Builtin},
-             {"is_group", Builtin}, {"task_stack", Builtin}, {"ticks_left", Builtin}}},
+      {136,
+       {{"decode_binary", Builtin},
+        {"binary_hash", Builtin},
+        {"is_player", Builtin},
+        {"is_group", Builtin},
+        {"task_stack", Builtin},
+        {"ticks_left", Builtin}}},
       {330, {{"open_network_connection", Builtin}}},
   };
   TSynLambdaMOOSyn hl;
   for (const auto& [slot, words] : expected) {
     Words actual;
-    for (const TMooKeyword& kw : hl.KeywordSlot(slot)) actual.emplace(std::string(kw.Word), kw.Kind);
+    for (const TMooKeyword& kw : hl.KeywordSlot(slot))
+      actual.emplace(std::string(kw.Word), kw.Kind);
     EXPECT_EQ(actual, words) << "slot " << slot;
   }
 }
@@ -119,13 +126,20 @@ struct LookupCase {
 
 TEST(KeywordKind, IgnoresCaseAndComparesWholeWords) {
   const LookupCase cases[] = {
-      {"if", Key},         {"IF", Key},
-      {"If", Key},         {"Player", Builtin},
-      {"str", MooTypes},   {"Str", MooTypes},
-      {"STR", MooTypes},   {"fLoAt", MooTypes},
-      {"LIST", MooTypes},  {"Int", MooTypes},
-      {"oBj", MooTypes},   {"err", MooTypes},
-      {"e_perm", Error},   {"E_Perm", Error},
+      {"if", Key},
+      {"IF", Key},
+      {"If", Key},
+      {"Player", Builtin},
+      {"str", MooTypes},
+      {"Str", MooTypes},
+      {"STR", MooTypes},
+      {"fLoAt", MooTypes},
+      {"LIST", MooTypes},
+      {"Int", MooTypes},
+      {"oBj", MooTypes},
+      {"err", MooTypes},
+      {"e_perm", Error},
+      {"E_Perm", Error},
       // Same hash as "if".
       {"fi", Identifier},
       {"floatstr", Builtin},

@@ -26,9 +26,7 @@ struct ScanCase {
   std::vector<Tok> Expected;
 };
 
-void PrintTo(const ScanCase& c, std::ostream* os) {
-  *os << c.Name;
-}
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.Name; }
 
 class TokenKinds : public testing::TestWithParam<ScanCase> {};
 
@@ -44,63 +42,94 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ScanCase{"EmptyLine", "", {}},
         ScanCase{"BlanksAndTabIsOneSpace", "  \tx", {{Space, "  \t"}, {Identifier, "x"}}},
-        ScanCase{"ControlCharactersAreSpace", "\x01\x1f\x7f",
-                 {{Space, "\x01\x1f"}, {Other, "\x7f"}}},
+        ScanCase{
+            "ControlCharactersAreSpace", "\x01\x1f\x7f", {{Space, "\x01\x1f"}, {Other, "\x7f"}}},
         ScanCase{"DigitAfterWordIsOther", "x1", {{Identifier, "x"}, {Other, "1"}}},
         ScanCase{"NumberIsOneOtherPerDigit", "123", {{Other, "1"}, {Other, "2"}, {Other, "3"}}},
-        ScanCase{"FloatIsFourOthers", "3.14",
-                 {{Other, "3"}, {Other, "."}, {Other, "1"}, {Other, "4"}}},
+        ScanCase{
+            "FloatIsFourOthers", "3.14", {{Other, "3"}, {Other, "."}, {Other, "1"}, {Other, "4"}}},
         ScanCase{"NegativeObjectNumber", "#-1", {{ObjectID, "#-1"}}},
         ScanCase{"LoneNumberSign", "#", {{ObjectID, "#"}}},
         ScanCase{"ObjectNumberStopsAtLetter", "#12abc", {{ObjectID, "#12"}, {Identifier, "abc"}}},
         ScanCase{"ObjectNumberTakesAnyMinusSigns", "#--5-3)", {{ObjectID, "#--5-3"}, {Other, ")"}}},
-        ScanCase{"PropertyReference", "$string_utils:x",
-                 {{BuiltinProp, "$string_utils"}, {Verb, ":x"}}},
+        ScanCase{
+            "PropertyReference", "$string_utils:x", {{BuiltinProp, "$string_utils"}, {Verb, ":x"}}},
         ScanCase{"DollarThenDigit", "$1", {{BuiltinProp, "$"}, {Other, "1"}}},
-        ScanCase{"VerbAfterBuiltin", "player:tell",
-                 {{Builtin, "player"}, {Verb, ":tell"}}},
+        ScanCase{"VerbAfterBuiltin", "player:tell", {{Builtin, "player"}, {Verb, ":tell"}}},
         ScanCase{"ColonThenBlank", ": x", {{Verb, ":"}, {Space, " "}, {Identifier, "x"}}},
-        ScanCase{"StringWithEscapedQuote", "\"a\\\"b\" x",
+        ScanCase{"StringWithEscapedQuote",
+                 "\"a\\\"b\" x",
                  {{String, "\"a\\\"b\""}, {Space, " "}, {Identifier, "x"}}},
-        ScanCase{"EscapedBackslashThenQuoteCloses", "\"a\\\\\"b",
+        ScanCase{"EscapedBackslashThenQuoteCloses",
+                 "\"a\\\\\"b",
                  {{String, "\"a\\\\\""}, {Identifier, "b"}}},
-        ScanCase{"OpenStringRunsToLineEnd", "x = \"abc",
+        ScanCase{"OpenStringRunsToLineEnd",
+                 "x = \"abc",
                  {{Identifier, "x"}, {Space, " "}, {Other, "="}, {Space, " "}, {String, "\"abc"}}},
         ScanCase{"QuoteAsLastCharacter", "x \"", {{Identifier, "x"}, {Space, " "}, {String, "\""}}},
         ScanCase{"BackslashLastInOpenString", "\"ab\\", {{String, "\"ab\\"}}},
         ScanCase{"EmptyString", "\"\"if", {{String, "\"\""}, {Key, "if"}}},
-        ScanCase{"StringEndsAtCarriageReturn", "\"ab\rcd",
+        ScanCase{"StringEndsAtCarriageReturn",
+                 "\"ab\rcd",
                  {{String, "\"ab"}, {Space, "\r"}, {Identifier, "cd"}}},
-        ScanCase{"QuoteDirectlyBeforeLineFeed", "\"\nx",
+        ScanCase{"QuoteDirectlyBeforeLineFeed",
+                 "\"\nx",
                  {{String, "\""}, {Space, "\n"}, {Identifier, "x"}}},
         ScanCase{"BackslashInStringTakesLineFeed", "\"a\\\nb\"", {{String, "\"a\\\nb\""}}},
         ScanCase{"EscapePairOutsideString", "\\n", {{Escape, "\\n"}}},
         ScanCase{"BackslashAtLineEnd", "x\\", {{Identifier, "x"}, {Escape, "\\"}}},
-        ScanCase{"BackslashBeforeCarriageReturn", "\\\rx",
+        ScanCase{"BackslashBeforeCarriageReturn",
+                 "\\\rx",
                  {{Escape, "\\"}, {Space, "\r"}, {Identifier, "x"}}},
         ScanCase{"BackslashThenQuote", "\\\"x", {{Escape, "\\\""}, {Identifier, "x"}}},
-        ScanCase{"CrLfInsideLine", "a\r\nb", {{Identifier, "a"}, {Space, "\r\n"}, {Identifier, "b"}}},
+        ScanCase{
+            "CrLfInsideLine", "a\r\nb", {{Identifier, "a"}, {Space, "\r\n"}, {Identifier, "b"}}},
         ScanCase{"BlankCrLf", "a \r\nb", {{Identifier, "a"}, {Space, " \r\n"}, {Identifier, "b"}}},
-        ScanCase{"LineFeedStandsAlone", "\n \r\n ",
-                 {{Space, "\n"}, {Space, " \r\n "}}},
+        ScanCase{"LineFeedStandsAlone", "\n \r\n ", {{Space, "\n"}, {Space, " \r\n "}}},
         ScanCase{"CrLfThenLineFeedAreTwoTokens", "\r\n\n", {{Space, "\r\n"}, {Space, "\n"}}},
-        ScanCase{"HighByteSplitsWord", "caf\xe9s",
+        ScanCase{"HighByteSplitsWord",
+                 "caf\xe9s",
                  {{Identifier, "caf"}, {Other, "\xe9"}, {Identifier, "s"}}},
         ScanCase{"HighBytesAreSingleOthers", "\x80\xff", {{Other, "\x80"}, {Other, "\xff"}}},
         ScanCase{"DigitsAfterBuiltin", "log10", {{Builtin, "log"}, {Other, "1"}, {Other, "0"}}},
         ScanCase{"DigitAfterErrorCode", "E_NONE7", {{Error, "E_NONE"}, {Other, "7"}}},
         ScanCase{"LoneUnderscore", "_", {{Identifier, "_"}}},
         ScanCase{"NulEndsTheLine", "ab\0cd"s, {{Identifier, "ab"}}},
-        ScanCase{"Punctuation", "{@a[1]}`;",
-                 {{Other, "{"}, {Other, "@"}, {Identifier, "a"}, {Other, "["}, {Other, "1"},
-                  {Other, "]"}, {Other, "}"}, {Other, "`"}, {Other, ";"}}},
-        ScanCase{"LongWordThenKeyword", "abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJ+if",
-                 {{Identifier, "abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJ"}, {Other, "+"}, {Key, "if"}}},
-        ScanCase{"KeywordLine", "  if (x == #3) return E_PERM; endif",
-                 {{Space, "  "}, {Key, "if"}, {Space, " "}, {Other, "("}, {Identifier, "x"},
-                  {Space, " "}, {Other, "="}, {Other, "="}, {Space, " "}, {ObjectID, "#3"},
-                  {Other, ")"}, {Space, " "}, {Key, "return"}, {Space, " "}, {Error, "E_PERM"},
-                  {Other, ";"}, {Space, " "}, {Key, "endif"}}}),
+        ScanCase{"Punctuation",
+                 "{@a[1]}`;",
+                 {{Other, "{"},
+                  {Other, "@"},
+                  {Identifier, "a"},
+                  {Other, "["},
+                  {Other, "1"},
+                  {Other, "]"},
+                  {Other, "}"},
+                  {Other, "`"},
+                  {Other, ";"}}},
+        ScanCase{
+            "LongWordThenKeyword",
+            "abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJ+if",
+            {{Identifier, "abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJ"}, {Other, "+"}, {Key, "if"}}},
+        ScanCase{"KeywordLine",
+                 "  if (x == #3) return E_PERM; endif",
+                 {{Space, "  "},
+                  {Key, "if"},
+                  {Space, " "},
+                  {Other, "("},
+                  {Identifier, "x"},
+                  {Space, " "},
+                  {Other, "="},
+                  {Other, "="},
+                  {Space, " "},
+                  {ObjectID, "#3"},
+                  {Other, ")"},
+                  {Space, " "},
+                  {Key, "return"},
+                  {Space, " "},
+                  {Error, "E_PERM"},
+                  {Other, ";"},
+                  {Space, " "},
+                  {Key, "endif"}}}),
     [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.Name); });
 
 TEST(Scanner, EmptyLineIsAtItsEndAtOnce) {
@@ -284,8 +313,8 @@ std::unique_ptr<char[]> ExactBuffer(const std::string& line) {
 
 std::string RandomMooLine(std::mt19937& rng) {
   static const char* const pieces[] = {
-      " ", "  ", "\t", "\r", "\n", "\r\n", "\"", "\\", "\\\"", "#", "#-", "#12", "$", ":",
-      "(", ")", ",", ";", "0", "42", ".", "=", "{", "}", "\xe9", "\x01", "_",
+      " ", "  ", "\t", "\r", "\n", "\r\n", "\"", "\\", "\\\"", "#", "#-",   "#12",  "$", ":",
+      "(", ")",  ",",  ";",  "0",  "42",   ".",  "=",  "{",    "}", "\xe9", "\x01", "_",
   };
   std::uniform_int_distribution<int> pieceCount(0, 24);
   std::uniform_int_distribution<int> choice(0, 5);
@@ -311,11 +340,8 @@ std::string RandomMooLine(std::mt19937& rng) {
           line += static_cast<char>(l < 26 ? 'a' + l : l < 52 ? 'A' + l - 26 : '_');
         }
         break;
-      case 3:
-        line += static_cast<char>(byte(rng));
-        break;
-      default:
-        line += pieces[pieceIndex(rng)];
+      case 3: line += static_cast<char>(byte(rng)); break;
+      default: line += pieces[pieceIndex(rng)];
     }
   }
   return line;

@@ -18,9 +18,9 @@ struct Tok {
 };
 
 inline const char* KindName(TMooTokenKind kind) {
-  static const char* const names[] = {"Builtin",    "BuiltinProp", "Escape", "Error", "MooTypes",
-                                      "ObjectID",   "Identifier",  "Key",    "Null",  "Space",
-                                      "String",     "Other",       "Verb"};
+  static const char* const names[] = {"Builtin",  "BuiltinProp", "Escape", "Error", "MooTypes",
+                                      "ObjectID", "Identifier",  "Key",    "Null",  "Space",
+                                      "String",   "Other",       "Verb"};
   const auto n = static_cast<unsigned>(kind);
   return n < 13 ? names[n] : "?";
 }

@@ -14,24 +14,25 @@
 namespace {
 
 const char* const Nested =
-    "if (a)\n"                     // 0
-    "  while (b)\n"                // 1
+    "if (a)\n"                       // 0
+    "  while (b)\n"                  // 1
     "    if (c) x; else y; endif\n"  // 2
-    "  endwhile\n"                 // 3
-    "elseif (d)\n"                 // 4
-    "  try\n"                      // 5
-    "    z;\n"                     // 6
-    "  except (E_PERM)\n"          // 7
-    "    \"endif\";\n"             // 8
-    "  finally\n"                  // 9
-    "  endtry\n"                   // 10
-    "else\n"                       // 11
-    "endif";                       // 12
+    "  endwhile\n"                   // 3
+    "elseif (d)\n"                   // 4
+    "  try\n"                        // 5
+    "    z;\n"                       // 6
+    "  except (E_PERM)\n"            // 7
+    "    \"endif\";\n"               // 8
+    "  finally\n"                    // 9
+    "  endtry\n"                     // 10
+    "else\n"                         // 11
+    "endif";                         // 12
 
 // "line:column" of each matched word.
 std::vector<std::string> Places(const mooaids::BlockMatch& m) {
   std::vector<std::string> out;
-  for (const auto& w : m.words) out.push_back(std::to_string(w.line) + ":" + std::to_string(w.start));
+  for (const auto& w : m.words)
+    out.push_back(std::to_string(w.line) + ":" + std::to_string(w.start));
   return out;
 }
 
@@ -82,14 +83,27 @@ TEST(BlockMatch, IncompleteBlocksAndPlacesWithoutABlockWord) {
       {"if never closed", "if (a)\n  x;\nelse\n  y;", 2, 0, {"0:0", "2:0"}, false},
       {"endif without if", "x;\nendif", 1, 0, {"1:0"}, false},
       {"else inside a for, not an if", "for x in (l)\n  else\nendfor", 1, 3, {"1:2"}, false},
-      {"closer of an outer block ends the search", "while (1)\n  if (a)\nendwhile\nendif", 1, 2,
-       {"1:2"}, false},
+      {"closer of an outer block ends the search",
+       "while (1)\n  if (a)\nendwhile\nendif",
+       1,
+       2,
+       {"1:2"},
+       false},
       {"the word in a string is no block word", "x = \"if\";", 0, 5, {}, false},
       {"plain word", "iffy = 1;", 0, 1, {}, false},
       {"property named like a keyword", "x = $if;", 0, 6, {}, false},
       {"a commented-out for is no block word", "x;\n/*\nfor x in (l)\n*/", 2, 1, {}, false},
-      {"closers in comments do not count", "if (a)\n/* endif */\nendif", 0, 0, {"0:0", "2:0"}, true},
-      {"an even run of stars closes no comment", "for x in (l)\n/* **/ endfor\n*/", 0, 0, {"0:0"},
+      {"closers in comments do not count",
+       "if (a)\n/* endif */\nendif",
+       0,
+       0,
+       {"0:0", "2:0"},
+       true},
+      {"an even run of stars closes no comment",
+       "for x in (l)\n/* **/ endfor\n*/",
+       0,
+       0,
+       {"0:0"},
        false},
   };
   for (const Row& r : rows) {
@@ -140,14 +154,15 @@ TEST(BlockMatch, PassingOverNestedBlocksGivesTheSameAnswers) {
   folds.reset(lines);
   int asked = 0;
   for (int l = 0; l < lines.lineCount(); ++l) {
-    mooaids::scanCodeBlockWords(lines.line(l), folds.entryState(l), [&](const mooaids::BlockWordHit& hit) {
-      SCOPED_TRACE(std::to_string(l) + ":" + std::to_string(hit.start));
-      const mooaids::BlockMatch plain = mooaids::matchBlock(lines, l, hit.start);
-      const mooaids::BlockMatch skipping = mooaids::matchBlock(lines, l, hit.start, &folds);
-      EXPECT_EQ(Places(skipping), Places(plain));
-      EXPECT_EQ(skipping.complete, plain.complete);
-      ++asked;
-    });
+    mooaids::scanCodeBlockWords(
+        lines.line(l), folds.entryState(l), [&](const mooaids::BlockWordHit& hit) {
+          SCOPED_TRACE(std::to_string(l) + ":" + std::to_string(hit.start));
+          const mooaids::BlockMatch plain = mooaids::matchBlock(lines, l, hit.start);
+          const mooaids::BlockMatch skipping = mooaids::matchBlock(lines, l, hit.start, &folds);
+          EXPECT_EQ(Places(skipping), Places(plain));
+          EXPECT_EQ(skipping.complete, plain.complete);
+          ++asked;
+        });
   }
   EXPECT_EQ(asked, 27);
   // Without the fold levels the comments are found by reading from the top.

@@ -23,7 +23,8 @@ std::string Lower(std::string s) {
 std::vector<std::string> AidsWords(const std::string& line) {
   std::vector<std::string> out;
   mooaids::scanBlockWords(line, [&](const mooaids::BlockWordHit& hit) {
-    out.push_back(std::to_string(hit.start) + ":" + Lower(line.substr(size_t(hit.start), size_t(hit.length))));
+    out.push_back(std::to_string(hit.start) + ":" +
+                  Lower(line.substr(size_t(hit.start), size_t(hit.length))));
   });
   return out;
 }
@@ -124,9 +125,10 @@ TEST(Comments, EndWhereTheServerEndsThem) {
     EXPECT_EQ(mooaids::stateAfter(r.line, r.entry), r.after);
   }
   // An empty line may come as a view without data (the sanitizer build sees a misuse).
-  EXPECT_EQ(mooaids::forEachCodeStretch(std::string_view(), Code, [](int, int) {
-    ADD_FAILURE() << "an empty line has no code";
-  }), Code);
+  EXPECT_EQ(
+      mooaids::forEachCodeStretch(std::string_view(), Code,
+                                  [](int, int) { ADD_FAILURE() << "an empty line has no code"; }),
+      Code);
 }
 
 TEST(BlockWords, FamiliesAndRoles) {
@@ -138,13 +140,20 @@ TEST(BlockWords, FamiliesAndRoles) {
     BlockRole role;
   };
   const Row rows[] = {
-      {"if", BlockWord::If, BlockRole::Open},       {"elseif", BlockWord::If, BlockRole::Middle},
-      {"else", BlockWord::If, BlockRole::Middle},   {"endif", BlockWord::If, BlockRole::Close},
-      {"for", BlockWord::For, BlockRole::Open},     {"endfor", BlockWord::For, BlockRole::Close},
-      {"while", BlockWord::While, BlockRole::Open}, {"endwhile", BlockWord::While, BlockRole::Close},
-      {"fork", BlockWord::Fork, BlockRole::Open},   {"endfork", BlockWord::Fork, BlockRole::Close},
-      {"try", BlockWord::Try, BlockRole::Open},     {"except", BlockWord::Try, BlockRole::Middle},
-      {"finally", BlockWord::Try, BlockRole::Middle}, {"endtry", BlockWord::Try, BlockRole::Close},
+      {"if", BlockWord::If, BlockRole::Open},
+      {"elseif", BlockWord::If, BlockRole::Middle},
+      {"else", BlockWord::If, BlockRole::Middle},
+      {"endif", BlockWord::If, BlockRole::Close},
+      {"for", BlockWord::For, BlockRole::Open},
+      {"endfor", BlockWord::For, BlockRole::Close},
+      {"while", BlockWord::While, BlockRole::Open},
+      {"endwhile", BlockWord::While, BlockRole::Close},
+      {"fork", BlockWord::Fork, BlockRole::Open},
+      {"endfork", BlockWord::Fork, BlockRole::Close},
+      {"try", BlockWord::Try, BlockRole::Open},
+      {"except", BlockWord::Try, BlockRole::Middle},
+      {"finally", BlockWord::Try, BlockRole::Middle},
+      {"endtry", BlockWord::Try, BlockRole::Close},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.word);

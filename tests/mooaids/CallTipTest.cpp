@@ -65,13 +65,15 @@ TEST(CallTip, ContextFollowsTheArgumentBeingTyped) {
 
 TEST(CallTip, ALineThatStartsInAComment) {
   const std::string line = "still comment ( */ tostr(1, ";
-  const mooaids::CallContext c = mooaids::callContextAt(line, int(line.size()), mooaids::TextState::Comment);
+  const mooaids::CallContext c =
+      mooaids::callContextAt(line, int(line.size()), mooaids::TextState::Comment);
   ASSERT_NE(c.function, nullptr);
   EXPECT_EQ(c.function->name, "tostr");
   EXPECT_EQ(c.argument, 1);
   EXPECT_EQ(mooaids::callContextAt("tostr(1, ", 9, mooaids::TextState::Comment).function, nullptr);
   // After the end of the text (a 0xFF on an earlier line) nothing is code any more.
-  EXPECT_EQ(mooaids::callContextAt("*/ tostr(1, ", 12, mooaids::TextState::Ended).function, nullptr);
+  EXPECT_EQ(mooaids::callContextAt("*/ tostr(1, ", 12, mooaids::TextState::Ended).function,
+            nullptr);
 }
 
 TEST(CallTip, TextMarksTheCurrentArgument) {
@@ -84,21 +86,22 @@ TEST(CallTip, TextMarksTheCurrentArgument) {
       {"notify", 0, "conn"},
       {"notify", 1, "string"},
       {"notify", 2, "no-flush"},
-      {"notify", 3, ""},                  // one argument too many: nothing marked
+      {"notify", 3, ""},  // one argument too many: nothing marked
       {"max", 0, "x"},
-      {"max", 4, "x"},                    // "..." repeats x
+      {"max", 4, "x"},  // "..." repeats x
       {"call_function", 3, "arg"},
       {"verb_code", 3, "indent"},
-      {"task_id", 0, ""},                 // takes no arguments
-      {"isa", 1, "..."},                  // this MOO's own: arguments unknown
+      {"task_id", 0, ""},  // takes no arguments
+      {"isa", 1, "..."},   // this MOO's own: arguments unknown
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.function) + " " + std::to_string(r.argument));
     const mooparser::BuiltinFunction* f = mooparser::findBuiltin(r.function);
     ASSERT_NE(f, nullptr);
     const mooaids::CallTip tip = mooaids::callTip(*f, r.argument);
-    EXPECT_EQ(tip.text.substr(size_t(tip.highlightStart), size_t(tip.highlightEnd - tip.highlightStart)),
-              r.marked);
+    EXPECT_EQ(
+        tip.text.substr(size_t(tip.highlightStart), size_t(tip.highlightEnd - tip.highlightStart)),
+        r.marked);
   }
   const mooaids::CallTip tip = mooaids::callTip(*mooparser::findBuiltin("match"), 0);
   EXPECT_EQ(tip.text.substr(0, tip.text.find('\n')), "match(subject, pattern [, case-matters])");

@@ -48,12 +48,13 @@ TEST(Completion, CandidatesFromEverySource) {
   // Without a prefix everything is offered, sorted and each word once.
   const V all = mooaids::completionCandidates("", words);
   EXPECT_GT(all.size(), 170u);
-  EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const std::string& a, const std::string& b) {
-    std::string la = a, lb = b;
-    for (char& c : la) c = char(std::tolower(static_cast<unsigned char>(c)));
-    for (char& c : lb) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return la < lb;
-  }));
+  EXPECT_TRUE(
+      std::is_sorted(all.begin(), all.end(), [](const std::string& a, const std::string& b) {
+        std::string la = a, lb = b;
+        for (char& c : la) c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : lb) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return la < lb;
+      }));
 }
 
 TEST(Completion, WordBeforeTheCaret) {

@@ -47,24 +47,29 @@ TEST(FoldModel, LevelsFollowTheBlockWords) {
        "try\n  x;\nexcept e (ANY)\n  y;\nendtry\ntry\nfinally\nendtry",
        {"0h", "2", "1h", "2", "0", "0h", "1h", "0"}},
       {"one-line block folds nothing", "if (a) x; endif\ny;", {"0", "0"}},
-      {"closer and opener on one line", "if (a)\nx;\nendif if (b)\ny;\nendif",
+      {"closer and opener on one line",
+       "if (a)\nx;\nendif if (b)\ny;\nendif",
        {"0h", "2", "0h", "2", "0"}},
       {"case and strings", "IF (\"endif\")\n  x;\nEndIf", {"0h", "2", "0"}},
       {"endif without if is ignored", "endif\nif (a)\n  x;\nendif", {"0", "0h", "2", "0"}},
-      {"stray closers deep inside", "while (1)\nendfor\nendif\nx;\nendwhile\ny;",
+      {"stray closers deep inside",
+       "while (1)\nendfor\nendif\nx;\nendwhile\ny;",
        {"0h", "0", "0", "0", "0", "0"}},
       {"block never closed runs to the end", "if (a)\n  for x in (l)\n    y;", {"0h", "2h", "3"}},
-      {"a commented-out block folds nothing", "x = 1;\n/* for x in (l)\n  y;\n*/\nreturn;",
+      {"a commented-out block folds nothing",
+       "x = 1;\n/* for x in (l)\n  y;\n*/\nreturn;",
        {"0", "0", "0", "0", "0"}},
       {"block words in comments do not count",
        "/* if (a) */ while (1) /* endwhile\nendwhile */\n  x;\nendwhile",
        {"0h", "1", "1", "0"}},
-      {"an even run of stars closes no comment", "/* x **/ if (a)\n  y;\n*/ for x in (l)\nendfor",
+      {"an even run of stars closes no comment",
+       "/* x **/ if (a)\n  y;\n*/ for x in (l)\nendfor",
        {"0", "0", "0h", "0"}},
       {"an odd run does", "/* x ***/ if (a)\n  y;\nendif", {"0h", "2", "0"}},
       {"no comment in a string", "x = \"/*\";\nif (a)\nendif", {"0", "0h", "0"}},
       {"nothing folds after a 0xFF, a later */ closes no comment",
-       "if (a)\n  /* \xFF */\n*/ while (1)\nendwhile\nendif", {"0h", "2", "2", "2", "2"}},
+       "if (a)\n  /* \xFF */\n*/ while (1)\nendwhile\nendif",
+       {"0h", "2", "2", "2", "2"}},
       {"empty document", "", {"0"}},
   };
   for (const Row& r : rows) {
@@ -134,8 +139,10 @@ TEST(FoldModel, UpdatesAgreeWithAFreshScan) {
       const int shift = added - e.removed;
       for (int l = 0; l < int(after.size()); ++l) {
         int old = -1;  // a new line: changed
-        if (l < e.first + std::min(e.removed, added)) old = l;
-        else if (l >= e.first + added) old = l - shift;
+        if (l < e.first + std::min(e.removed, added))
+          old = l;
+        else if (l >= e.first + added)
+          old = l - shift;
         if (old >= 0 && before[size_t(old)] == after[size_t(l)]) continue;
         EXPECT_LE(changed.first, l) << "line " << l;
         EXPECT_GE(changed.last, l) << "line " << l;

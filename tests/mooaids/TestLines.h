@@ -18,7 +18,8 @@ public:
     size_t start = 0;
     while (true) {
       const size_t end = text.find('\n', start);
-      lines.emplace_back(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+      lines.emplace_back(
+          text.substr(start, end == std::string_view::npos ? text.npos : end - start));
       if (end == std::string_view::npos) break;
       start = end + 1;
     }

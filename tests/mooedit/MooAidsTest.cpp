@@ -23,16 +23,16 @@ namespace {
 using Sci = QsciScintillaBase;
 
 const QList<QByteArray> Verb = {
-    "if (valid(who))",          // 1
-    "  for x in (args)",        // 2
-    "    notify(who, x);",      // 3
-    "  endfor",                 // 4
-    "else",                     // 5
-    "  return \"endif\";",      // 6
-    "endif",                    // 7
-    "endwhile",                 // 8: a closer without its opener
-    "while (1)",                // 9: never closed
-    "  suspend(1);",            // 10
+    "if (valid(who))",      // 1
+    "  for x in (args)",    // 2
+    "    notify(who, x);",  // 3
+    "  endfor",             // 4
+    "else",                 // 5
+    "  return \"endif\";",  // 6
+    "endif",                // 7
+    "endwhile",             // 8: a closer without its opener
+    "while (1)",            // 9: never closed
+    "  suspend(1);",        // 10
 };
 
 // Runs the event loop until `done` holds (or gives up after a generous time).
@@ -59,8 +59,10 @@ protected:
   // and detached without it.
   void colour(TSynCustomHighlighter* highlighter) {
     edit.setHighlighter(highlighter);
-    if (!highlighter) aids.reset();
-    else if (!aids) aids = std::make_unique<TMooEditAids>(view());
+    if (!highlighter)
+      aids.reset();
+    else if (!aids)
+      aids = std::make_unique<TMooEditAids>(view());
   }
   TMooEditAids* mooAids() { return aids.get(); }
   long send(unsigned int message, unsigned long w = 0, long l = 0) {
@@ -150,28 +152,57 @@ TEST_F(MooAids, FoldModelAgreesWithAFreshScanAfterEveryEdit) {
     std::function<void()> run;
   };
   const std::vector<Step> steps = {
-      {"type an opener", [&] { edit.setCaretXY({1, 10}); Type("if (y) "); }},
+      {"type an opener",
+       [&] {
+         edit.setCaretXY({1, 10});
+         Type("if (y) ");
+       }},
       {"new line", [&] { Press(Qt::Key_Return); }},
       {"insert lines with block words",
-       [&] { edit.setCaretXY({1, 3}); edit.replaceSelection("while (1)\n  x;\nendwhile\n"); }},
-      {"insert CR LF lines", [&] { edit.setCaretXY({1, 5}); edit.replaceSelection("for x in (y)\r\n  z;\r\n"); }},
-      {"delete across lines", [&] {
+       [&] {
+         edit.setCaretXY({1, 3});
+         edit.replaceSelection("while (1)\n  x;\nendwhile\n");
+       }},
+      {"insert CR LF lines",
+       [&] {
+         edit.setCaretXY({1, 5});
+         edit.replaceSelection("for x in (y)\r\n  z;\r\n");
+       }},
+      {"delete across lines",
+       [&] {
          edit.setCaretXY({3, 2});
          edit.setSelectionEnd({2, 6});
          edit.replaceSelection("");
        }},
-      {"replace lines by one", [&] {
+      {"replace lines by one",
+       [&] {
          edit.setCaretXY({1, 1});
          edit.setSelectionEnd({1, 4});
          edit.replaceSelection("endif");
        }},
-      {"backspace joins lines", [&] { edit.setCaretXY({1, 6}); Press(Qt::Key_Backspace); }},
+      {"backspace joins lines",
+       [&] {
+         edit.setCaretXY({1, 6});
+         Press(Qt::Key_Backspace);
+       }},
       {"undo", [&] { edit.undo(); }},
       {"undo again", [&] { edit.undo(); }},
       {"redo", [&] { edit.redo(); }},
-      {"open a comment", [&] { edit.setCaretXY({2, 1}); Type("/* "); }},
-      {"close it a few lines on", [&] { edit.setCaretXY({4, 1}); Type("*/ "); }},
-      {"a star more: it closes nothing", [&] { edit.setCaretXY({4, 1}); Type("*"); }},
+      {"open a comment",
+       [&] {
+         edit.setCaretXY({2, 1});
+         Type("/* ");
+       }},
+      {"close it a few lines on",
+       [&] {
+         edit.setCaretXY({4, 1});
+         Type("*/ ");
+       }},
+      {"a star more: it closes nothing",
+       [&] {
+         edit.setCaretXY({4, 1});
+         Type("*");
+       }},
   };
   for (const Step& step : steps) {
     step.run();
@@ -332,10 +363,12 @@ TEST_F(MooAids, KeysWhileATipShowsDoWhatTheyAlwaysDo) {
     Qt::Key key;
   };
   const QList<Step> script = {
-      {"  x = notify(", Qt::Key_Return}, {"player, ", Qt::Key_Tab}, {"notify(", Qt::Key_Tab},
-      {"a", Qt::Key_Return},             {"y = max(", Qt::Key_Left}, {"", Qt::Key_Down},
-      {"z = min(", Qt::Key_Up},          {"", Qt::Key_End},         {"w = abs(", Qt::Key_Backspace},
-      {"", Qt::Key_Escape},              {"v = abs(", Qt::Key_Home}, {"q", Qt::Key_Return},
+      {"  x = notify(", Qt::Key_Return}, {"player, ", Qt::Key_Tab},
+      {"notify(", Qt::Key_Tab},          {"a", Qt::Key_Return},
+      {"y = max(", Qt::Key_Left},        {"", Qt::Key_Down},
+      {"z = min(", Qt::Key_Up},          {"", Qt::Key_End},
+      {"w = abs(", Qt::Key_Backspace},   {"", Qt::Key_Escape},
+      {"v = abs(", Qt::Key_Home},        {"q", Qt::Key_Return},
   };
   auto run = [&](TSynCustomHighlighter* highlighter, bool expectTips) {
     colour(highlighter);

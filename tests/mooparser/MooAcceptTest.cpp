@@ -8,18 +8,17 @@ namespace mooparser::test {
 namespace {
 
 struct AcceptCase {
-    const char* name;
-    const char* code;
+  const char* name;
+  const char* code;
 };
 
 void PrintTo(const AcceptCase& c, std::ostream* os) { *os << c.name; }
 
 class Accepts : public ::testing::TestWithParam<AcceptCase> {};
 
-TEST_P(Accepts, WithoutMessage)
-{
-    const std::vector<std::string> messages = validate(GetParam().code);
-    EXPECT_TRUE(messages.empty()) << GetParam().code << "\n-> " << messages.front();
+TEST_P(Accepts, WithoutMessage) {
+  const std::vector<std::string> messages = validate(GetParam().code);
+  EXPECT_TRUE(messages.empty()) << GetParam().code << "\n-> " << messages.front();
 }
 
 const AcceptCase kStatements[] = {
@@ -27,20 +26,21 @@ const AcceptCase kStatements[] = {
     {"OnlyBlankLines", "\n   \n\n"},
     {"ExpressionAndEmptyStatements", "x = 1;\n;;\n  ;"},
     {"ReturnForms", "return;\nreturn x + 1;"},
-    {"IfElseifElse",
-     "if (a)\n  x;\nelseif (b)\n  y;\nelseif (c)\nelse\n  z;\nendif"},
-    {"EmptyBodies", "if (a)\nendif\nwhile (b)\nendwhile\nfor x in (y)\nendfor\ntry\nfinally\nendtry"},
+    {"IfElseifElse", "if (a)\n  x;\nelseif (b)\n  y;\nelseif (c)\nelse\n  z;\nendif"},
+    {"EmptyBodies",
+     "if (a)\nendif\nwhile (b)\nendwhile\nfor x in (y)\nendfor\ntry\nfinally\nendtry"},
     {"ForList", "for x in ({1, 2, 3})\n  notify(player, tostr(x));\nendfor"},
     {"ForRange", "for i in [1..length(args)]\n  x = args[i];\nendfor"},
-    {"WhileAndNamedWhile", "while (x)\n  x = x - 1;\nendwhile\nwhile loop (1)\n  break loop;\nendwhile"},
-    {"ForkAndNamedFork", "fork (5)\n  notify(player, \"hi\");\nendfork\nfork tid (0)\n  return;\nendfork"},
+    {"WhileAndNamedWhile",
+     "while (x)\n  x = x - 1;\nendwhile\nwhile loop (1)\n  break loop;\nendwhile"},
+    {"ForkAndNamedFork",
+     "fork (5)\n  notify(player, \"hi\");\nendfork\nfork tid (0)\n  return;\nendfork"},
     {"TryExceptArms",
      "try\n  x = y / 0;\nexcept err (E_DIV)\n  return err;\nexcept (E_PERM, E_TYPE)\n  return 0;\n"
      "except (ANY)\n  raise(E_INVARG);\nendtry"},
     {"TryExceptSplicedCodes", "try\n  x;\nexcept (@codes, E_PERM)\nendtry"},
     {"TryFinally", "try\n  x = 1;\nfinally\n  x = 2;\nendtry"},
-    {"BreakAndContinueInLoops",
-     "for x in (l)\n  if (x)\n    continue;\n  endif\n  break;\nendfor"},
+    {"BreakAndContinueInLoops", "for x in (l)\n  if (x)\n    continue;\n  endif\n  break;\nendfor"},
     {"LoopNamesAreCaseInsensitive",
      "for Item in (l)\n  while (1)\n    break ITEM;\n    continue item;\n  endwhile\nendfor"},
     {"LoopInsideForkBody", "fork (0)\n  while (1)\n    break;\n  endwhile\nendfork"},
@@ -91,14 +91,12 @@ INSTANTIATE_TEST_SUITE_P(Statements, Accepts, ::testing::ValuesIn(kStatements),
 INSTANTIATE_TEST_SUITE_P(Expressions, Accepts, ::testing::ValuesIn(kExpressions),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AcceptsLarge, TwoHundredFiftyFiveScatterTargets)
-{
-    std::string code = "{a0";
-    for (int i = 1; i < 255; ++i)
-        code += ", a" + std::to_string(i);
-    code += "} = args;";
-    EXPECT_TRUE(validate(code).empty());
+TEST(AcceptsLarge, TwoHundredFiftyFiveScatterTargets) {
+  std::string code = "{a0";
+  for (int i = 1; i < 255; ++i) code += ", a" + std::to_string(i);
+  code += "} = args;";
+  EXPECT_TRUE(validate(code).empty());
 }
 
-} // namespace
-} // namespace mooparser::test
+}  // namespace
+}  // namespace mooparser::test

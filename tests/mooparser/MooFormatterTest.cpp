@@ -11,9 +11,9 @@ namespace mooparser::test {
 namespace {
 
 struct FormatCase {
-    const char* name;
-    const char* code;
-    const char* listed;
+  const char* name;
+  const char* code;
+  const char* listed;
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
@@ -21,20 +21,18 @@ void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 class Formats : public ::testing::TestWithParam<FormatCase> {};
 
 // Formats as listed, and formatting the result again changes nothing.
-TEST_P(Formats, AsListedAndStable)
-{
-    const MooFormatted once = format(GetParam().code);
-    ASSERT_TRUE(once.ok) << once.fault;
-    EXPECT_EQ(once.text, GetParam().listed);
-    const MooFormatted twice = format(once.text);
-    ASSERT_TRUE(twice.ok) << twice.fault;
-    EXPECT_EQ(twice.text, once.text);
+TEST_P(Formats, AsListedAndStable) {
+  const MooFormatted once = format(GetParam().code);
+  ASSERT_TRUE(once.ok) << once.fault;
+  EXPECT_EQ(once.text, GetParam().listed);
+  const MooFormatted twice = format(once.text);
+  ASSERT_TRUE(twice.ok) << twice.fault;
+  EXPECT_EQ(twice.text, once.text);
 }
 
 // Expected listings as the server's own parser and unparser print them.
 const FormatCase kServerListings[] = {
-    {"IfElseifElseMessy",
-     R"moo(IF(a)x=1;ELSEIF(b)y=2;ElSe z=3;ENDIF)moo",
+    {"IfElseifElseMessy", R"moo(IF(a)x=1;ELSEIF(b)y=2;ElSe z=3;ENDIF)moo",
      R"moo(if (a)
   x = 1;
 elseif (b)
@@ -66,8 +64,7 @@ try
 finally
 endtry
 )moo"},
-    {"IfInsideElseStaysNested",
-     R"moo(if (a) x; else if (b) y; endif endif)moo",
+    {"IfInsideElseStaysNested", R"moo(if (a) x; else if (b) y; endif endif)moo",
      R"moo(if (a)
   x;
 else
@@ -131,8 +128,7 @@ finally
   x = 2;
 endtry
 )moo"},
-    {"ReturnsBreaksEmptyStatements",
-     R"moo(;;return;;return 1;;;)moo",
+    {"ReturnsBreaksEmptyStatements", R"moo(;;return;;return 1;;;)moo",
      R"moo(return;
 return 1;
 )moo"},
@@ -201,16 +197,13 @@ d = x ? y = 1 | (z = 2);
      R"moo(x = {1.50, 1e10, 1.0E-3, 1., .5, 1e-5, 1e15, 1e14, 0.1, 123456789012, 2147483648, -2147483648, 1.23456789012345678, 007};)moo",
      R"moo(x = {1.5, 10000000000.0, 0.001, 1.0, 0.5, 1e-05, 1e+15, 100000000000000.0, 0.1, -1097262572, -2147483648, -2147483648, 1.23456789012346, 7};
 )moo"},
-    {"NegativeLiteralsFold",
-     R"moo(x = {-(-5), - 5, -(5), --5, -1.5, -(0.0), -x, --x};)moo",
+    {"NegativeLiteralsFold", R"moo(x = {-(-5), - 5, -(5), --5, -1.5, -(0.0), -x, --x};)moo",
      R"moo(x = {5, -5, -5, 5, -1.5, -0.0, -x, --x};
 )moo"},
-    {"StringsAsStored",
-     R"moo(x = {"a\tb", "q\"uote", "back\\slash", ""};)moo",
+    {"StringsAsStored", R"moo(x = {"a\tb", "q\"uote", "back\\slash", ""};)moo",
      R"moo(x = {"atb", "q\"uote", "back\\slash", ""};
 )moo"},
-    {"ObjectsAndErrors",
-     R"moo(x = {#0, #007, #-1, E_perm, e_Propnf, E_NONE};)moo",
+    {"ObjectsAndErrors", R"moo(x = {#0, #007, #-1, E_perm, e_Propnf, E_NONE};)moo",
      R"moo(x = {#0, #7, #-1, E_PERM, E_PROPNF, E_NONE};
 )moo"},
     {"SystemReferences",
@@ -223,8 +216,7 @@ d = x ? y = 1 | (z = 2);
      R"moo(x.("name") = x:("verb")() + x.("for") + x.("1a") + x.("na\me") + x.(y) + x:(y)();)moo",
      R"moo(x.name = x:verb() + x.("for") + x.("1a") + x.name + x.(y) + x:(y)();
 )moo"},
-    {"IntegerBeforeDot",
-     R"moo(x = (5).foo + (-2).bar + 1.5.baz + (5):verb();)moo",
+    {"IntegerBeforeDot", R"moo(x = (5).foo + (-2).bar + 1.5.baz + (5):verb();)moo",
      R"moo(x = 5 .foo + -2 .bar + 1.5.baz + 5:verb();
 )moo"},
     {"ScatteringAssignments",
@@ -297,8 +289,7 @@ except e (ANY)
   e = 1;
 endtry
 )moo"},
-    {"OptionalTargetMetAfterItsDefault",
-     R"moo({?Val = val} = args;)moo",
+    {"OptionalTargetMetAfterItsDefault", R"moo({?Val = val} = args;)moo",
      R"moo({?val = val} = args;
 )moo"},
     {"KeywordCase",
@@ -387,8 +378,7 @@ const FormatCase kKeptText[] = {
     {"CommentMarksInAStringAreText", "x = \"/* not */\";", "x = \"/* not */\";\n"},
     {"CharactersTheServerDropsStay", "x = \"caf\xc3\xa9\";", "x = \"caf\xc3\xa9\";\n"},
     {"EmptyProgram", "\n  \n", ""},
-    {"LocalEditFileKeepsItsFirstAndLastLine",
-     "@program #12:go this none this\nIF(a) x; endif\n.\n",
+    {"LocalEditFileKeepsItsFirstAndLastLine", "@program #12:go this none this\nIF(a) x; endif\n.\n",
      "@program #12:go this none this\nif (a)\n  x;\nendif\n.\n"},
     {"LocalEditFileWithOnlyAComment", "@program #1:v\n/* todo */\n.",
      "@program #1:v\n/* todo */\n.\n"},
@@ -398,44 +388,40 @@ INSTANTIATE_TEST_SUITE_P(KeptText, Formats, ::testing::ValuesIn(kKeptText),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Faulty code is never formatted: the first fault, as the check reports it.
-TEST(Formatter, RefusesFaultyCodeWithTheFirstFault)
-{
-    for (const char* code : {"if (a)\n  x;\n", "x = 1;\nreturn foo(1);\ny = ;\n",
-                             "/* open comment\nx = 1;\n", "x = \"no end;\n"}) {
-        const MooFormatted result = format(code);
-        EXPECT_FALSE(result.ok) << code;
-        EXPECT_TRUE(result.text.empty()) << code;
-        EXPECT_EQ(result.fault, validate(code).front()) << code;
-    }
+TEST(Formatter, RefusesFaultyCodeWithTheFirstFault) {
+  for (const char* code : {"if (a)\n  x;\n", "x = 1;\nreturn foo(1);\ny = ;\n",
+                           "/* open comment\nx = 1;\n", "x = \"no end;\n"}) {
+    const MooFormatted result = format(code);
+    EXPECT_FALSE(result.ok) << code;
+    EXPECT_TRUE(result.text.empty()) << code;
+    EXPECT_EQ(result.fault, validate(code).front()) << code;
+  }
 }
 
 // Warnings (here: characters the server drops from strings) do not cut the program short,
 // however many there are.
-TEST(Formatter, ReadsOnPastManyWarnings)
-{
-    std::string code, listed;
-    for (int i = 0; i < 30; ++i) {
-        code += "x=\"\xc3\xa9\";";
-        listed += "x = \"\xc3\xa9\";\n";
-    }
-    const MooFormatted result = format(code);
-    ASSERT_TRUE(result.ok) << result.fault;
-    EXPECT_EQ(result.text, listed);
+TEST(Formatter, ReadsOnPastManyWarnings) {
+  std::string code, listed;
+  for (int i = 0; i < 30; ++i) {
+    code += "x=\"\xc3\xa9\";";
+    listed += "x = \"\xc3\xa9\";\n";
+  }
+  const MooFormatted result = format(code);
+  ASSERT_TRUE(result.ok) << result.fault;
+  EXPECT_EQ(result.text, listed);
 }
 
 // Each statement's line in the text, and where it went.
-TEST(Formatter, PlacesFollowTheStatements)
-{
-    const MooFormatted result = format("x = 1; y = 2;\nif (a) /* c */ z = 3;\nendif\n");
-    ASSERT_TRUE(result.ok);
-    ASSERT_EQ(result.text, "x = 1;\ny = 2;\nif (a)\n  /* c */\n  z = 3;\nendif\n");
-    const std::vector<std::pair<int32_t, int32_t>> expected = {
-        {0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}};
-    std::vector<std::pair<int32_t, int32_t>> actual;
-    for (const MooFormatted::Place& p : result.places)
-        actual.emplace_back(p.from, p.to);
-    EXPECT_EQ(actual, expected);
+TEST(Formatter, PlacesFollowTheStatements) {
+  const MooFormatted result = format("x = 1; y = 2;\nif (a) /* c */ z = 3;\nendif\n");
+  ASSERT_TRUE(result.ok);
+  ASSERT_EQ(result.text, "x = 1;\ny = 2;\nif (a)\n  /* c */\n  z = 3;\nendif\n");
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 0}, {0, 1}, {1, 2},
+                                                             {1, 3}, {1, 4}, {2, 5}};
+  std::vector<std::pair<int32_t, int32_t>> actual;
+  for (const MooFormatted::Place& p : result.places) actual.emplace_back(p.from, p.to);
+  EXPECT_EQ(actual, expected);
 }
 
-} // namespace
-} // namespace mooparser::test
+}  // namespace
+}  // namespace mooparser::test

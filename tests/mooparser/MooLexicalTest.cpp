@@ -15,77 +15,68 @@ namespace mooparser::test {
 namespace {
 
 struct LexicalCase {
-    const char* name;
-    const char* text;
-    const char* tokens;   // the lexer's tokens, joined by " "
-    const char* comments; // the comment finder's comments, joined by " | "
-    const char* code;     // the line scan's code stretches, joined by "|", lines by "\n"
-    const char* message;  // a part of one of the lexer's messages; "" for any
+  const char* name;
+  const char* text;
+  const char* tokens;    // the lexer's tokens, joined by " "
+  const char* comments;  // the comment finder's comments, joined by " | "
+  const char* code;      // the line scan's code stretches, joined by "|", lines by "\n"
+  const char* message;   // a part of one of the lexer's messages; "" for any
 };
 
 void PrintTo(const LexicalCase& c, std::ostream* os) { *os << c.name; }
 
-std::string tokensOf(std::span<const std::string_view> lines, std::string& messages)
-{
-    MooDiagnostics diagnostics;
-    MooLexer lexer(lines, 1, diagnostics);
-    std::string out;
-    for (Token t = lexer.next(); t.kind != Tok::Eof; t = lexer.next()) {
-        if (!out.empty())
-            out += ' ';
-        out += lexer.text(t);
-    }
-    for (const std::string& m : diagnostics.finish())
-        messages += m + "\n";
-    return out;
+std::string tokensOf(std::span<const std::string_view> lines, std::string& messages) {
+  MooDiagnostics diagnostics;
+  MooLexer lexer(lines, 1, diagnostics);
+  std::string out;
+  for (Token t = lexer.next(); t.kind != Tok::Eof; t = lexer.next()) {
+    if (!out.empty()) out += ' ';
+    out += lexer.text(t);
+  }
+  for (const std::string& m : diagnostics.finish()) messages += m + "\n";
+  return out;
 }
 
-std::string commentsOf(std::span<const std::string_view> lines)
-{
-    std::string out;
-    for (const MooComment& c : MooCommentFinder::find(lines)) {
-        if (!out.empty())
-            out += " | ";
-        for (uint32_t l = c.line; l <= c.endLine; ++l) {
-            const std::string_view line = lines[l];
-            const std::size_t from = l == c.line ? c.column : 0;
-            const std::size_t to = l == c.endLine ? c.endColumn : line.size();
-            out += std::string(line.substr(from, to - from)) + (l < c.endLine ? "\n" : "");
-        }
+std::string commentsOf(std::span<const std::string_view> lines) {
+  std::string out;
+  for (const MooComment& c : MooCommentFinder::find(lines)) {
+    if (!out.empty()) out += " | ";
+    for (uint32_t l = c.line; l <= c.endLine; ++l) {
+      const std::string_view line = lines[l];
+      const std::size_t from = l == c.line ? c.column : 0;
+      const std::size_t to = l == c.endLine ? c.endColumn : line.size();
+      out += std::string(line.substr(from, to - from)) + (l < c.endLine ? "\n" : "");
     }
-    return out;
+  }
+  return out;
 }
 
-std::string codeOf(std::span<const std::string_view> lines)
-{
-    std::string out;
-    mooaids::TextState state = mooaids::TextState::Code;
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        if (l > 0)
-            out += "\n";
-        bool first = true;
-        state = mooaids::forEachCodeStretch(lines[l], state, [&](int start, int end) {
-            if (!first)
-                out += '|';
-            out += lines[l].substr(std::size_t(start), std::size_t(end - start));
-            first = false;
-        });
-    }
-    return out;
+std::string codeOf(std::span<const std::string_view> lines) {
+  std::string out;
+  mooaids::TextState state = mooaids::TextState::Code;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    if (l > 0) out += "\n";
+    bool first = true;
+    state = mooaids::forEachCodeStretch(lines[l], state, [&](int start, int end) {
+      if (!first) out += '|';
+      out += lines[l].substr(std::size_t(start), std::size_t(end - start));
+      first = false;
+    });
+  }
+  return out;
 }
 
 class LexicalRules : public ::testing::TestWithParam<LexicalCase> {};
 
-TEST_P(LexicalRules, AllThreeReadersAgree)
-{
-    const LexicalCase& c = GetParam();
-    const std::vector<std::string> lines = splitLines(c.text);
-    const std::vector<std::string_view> views(lines.begin(), lines.end());
-    std::string messages;
-    EXPECT_EQ(tokensOf(views, messages), c.tokens);
-    EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
-    EXPECT_EQ(commentsOf(views), c.comments);
-    EXPECT_EQ(codeOf(views), c.code);
+TEST_P(LexicalRules, AllThreeReadersAgree) {
+  const LexicalCase& c = GetParam();
+  const std::vector<std::string> lines = splitLines(c.text);
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  std::string messages;
+  EXPECT_EQ(tokensOf(views, messages), c.tokens);
+  EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+  EXPECT_EQ(commentsOf(views), c.comments);
+  EXPECT_EQ(codeOf(views), c.code);
 }
 
 // The rows marked "before:" are where the comment finder and the line scan, each with a
@@ -99,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         LexicalCase{"an escaped last quote leaves the string open to the line end",
                     R"(x = "a \"; /* b */)", R"(x = "a \"; /* b */)", "", R"(x = "a \"; /* b */)",
                     "tekenreeks zonder afsluitend aanhalingsteken"},
-        LexicalCase{"a string left open ends with its line, not later",
-                    "x = \"abc /* d\ny */ z;", "x = \"abc /* d y * / z ;", "",
-                    "x = \"abc /* d\ny */ z;", "tekenreeks zonder afsluitend aanhalingsteken"},
+        LexicalCase{"a string left open ends with its line, not later", "x = \"abc /* d\ny */ z;",
+                    "x = \"abc /* d y * / z ;", "", "x = \"abc /* d\ny */ z;",
+                    "tekenreeks zonder afsluitend aanhalingsteken"},
         LexicalCase{"a comment between code", "a /* b */ c", "a c", "/* b */", "a | c", ""},
         LexicalCase{"a star takes the next character: **/ does not close, */ later does",
                     "a /* b **/ c */ d", "a d", "/* b **/ c */", "a | d",
@@ -123,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         LexicalCase{"a star does not take a 0xFF along (before: the finder and the line scan "
                     "closed the comment at */)",
                     "/* a *\xFF/ */ x", "", "/* a *", "", "0xFF"},
-        LexicalCase{"bytes from 0x80 to 0xFE are ordinary bytes",
-                    "x = \"\xE9\xFE\"; /* \xFE */ y;", "x = \"\xE9\xFE\" ; y ;", "/* \xFE */",
-                    "x = \"\xE9\xFE\"; | y;", "in tekenreeks wordt door de server weggelaten"}));
+        LexicalCase{"bytes from 0x80 to 0xFE are ordinary bytes", "x = \"\xE9\xFE\"; /* \xFE */ y;",
+                    "x = \"\xE9\xFE\" ; y ;", "/* \xFE */", "x = \"\xE9\xFE\"; | y;",
+                    "in tekenreeks wordt door de server weggelaten"}));
 
-} // namespace
-} // namespace mooparser::test
+}  // namespace
+}  // namespace mooparser::test

@@ -53,10 +53,13 @@ TEST(ProgramArguments, SplitAsTheSystemDoes) {
        QStringLiteral(R"(C:\Mijn Verbs\x.moo)"),
        {QStringLiteral(R"(C:\Mijn)"), QStringLiteral(R"(Verbs\x.moo)")}},
       {"a quoted path: one argument, quotes removed",
-       QStringLiteral(R"("C:\Mijn Verbs\x.moo")"), {QStringLiteral(R"(C:\Mijn Verbs\x.moo)")}},
-      {"blanks and tabs between arguments", QStringLiteral("a \t  b"),
+       QStringLiteral(R"("C:\Mijn Verbs\x.moo")"),
+       {QStringLiteral(R"(C:\Mijn Verbs\x.moo)")}},
+      {"blanks and tabs between arguments",
+       QStringLiteral("a \t  b"),
        {QStringLiteral("a"), QStringLiteral("b")}},
-      {"backslashes before a closing quote", QStringLiteral(R"("C:\Verbs\\" x.moo)"),
+      {"backslashes before a closing quote",
+       QStringLiteral(R"("C:\Verbs\\" x.moo)"),
        {QStringLiteral(R"(C:\Verbs\)"), QStringLiteral("x.moo")}},
       {"an escaped quote", QStringLiteral(R"(a\"b)"), {QStringLiteral(R"(a"b)")}},
       {"letters beyond the ANSI code page",
@@ -75,8 +78,8 @@ TEST(ProgramFolder, IsTheExecutablesFolderWithItsSeparator) {
 #ifdef _WIN32
   // Up to and including the last backslash of the module's path.
   EXPECT_TRUE(started.Folder.endsWith(QLatin1Char('\\'))) << started.Folder.toStdString();
-  EXPECT_EQ(QDir::fromNativeSeparators(started.Folder).compare(folder + QLatin1Char('/'),
-                                                               Qt::CaseInsensitive),
+  EXPECT_EQ(QDir::fromNativeSeparators(started.Folder)
+                .compare(folder + QLatin1Char('/'), Qt::CaseInsensitive),
             0)
       << started.Folder.toStdString();
 #else

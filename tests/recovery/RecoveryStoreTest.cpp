@@ -57,10 +57,9 @@ bool Private(const QString& path) {
   const std::vector<char> user = UserSid();
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (user.empty() ||
-      GetNamedSecurityInfoW(reinterpret_cast<const wchar_t*>(path.utf16()), SE_FILE_OBJECT,
-                            DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
-                            &descriptor) != ERROR_SUCCESS)
+  if (user.empty() || GetNamedSecurityInfoW(reinterpret_cast<const wchar_t*>(path.utf16()),
+                                            SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                            nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
     return false;
   constexpr DWORD ReadWrite = FILE_GENERIC_READ | FILE_GENERIC_WRITE;
   bool userMay = false;
@@ -284,7 +283,8 @@ TRecoveryListing Listing(const QList<TListed>& rows) {
     if (row.Text) copy.Text = QByteArray(row.Text);
     copy.FileGone = row.FileGone;
     copy.InFile = row.InFile;
-    (copy.File.contains(QStringLiteral(".tmp-")) ? listing.Unfinished : listing.Copies).append(copy);
+    (copy.File.contains(QStringLiteral(".tmp-")) ? listing.Unfinished : listing.Copies)
+        .append(copy);
   }
   return listing;
 }
@@ -304,19 +304,42 @@ TEST(RecoveryRules, RestoreOffersTheNewestCopyNewerThanTheFile) {
     QStringList removedAfterNo;
   };
   const QList<Case> cases = {
-      {"the newest of the document's copies", "v.moo", 30,
+      {"the newest of the document's copies",
+       "v.moo",
+       30,
        {{"new", "v.moo", 10}, {"old", "v.moo", 20}, {"w", "w.moo", 5}},
-       "new", {"old"}, {"new", "old"}},
-      {"the file written after the newest copy", "v.moo", 5,
-       {{"new", "v.moo", 10}, {"old", "v.moo", 20}}, "", {}, {}},
+       "new",
+       {"old"},
+       {"new", "old"}},
+      {"the file written after the newest copy",
+       "v.moo",
+       5,
+       {{"new", "v.moo", 10}, {"old", "v.moo", 20}},
+       "",
+       {},
+       {}},
       {"the file gone", "v.moo", std::nullopt, {{"new", "v.moo", 10}}, "", {}, {}},
-      {"a running editor's copy is passed over and stays", "v.moo", 30,
-       {{"live", "v.moo", 1, true}, {"dead", "v.moo", 10}}, "dead", {}, {"dead"}},
-      {"one told about as an orphan when another file was opened", "v.moo", 30,
-       {{"told", "v.moo", 10, false, true}}, "told", {}, {"told"}},
-      {"untitled: the newest untitled copy, whatever its age", "", std::nullopt,
+      {"a running editor's copy is passed over and stays",
+       "v.moo",
+       30,
+       {{"live", "v.moo", 1, true}, {"dead", "v.moo", 10}},
+       "dead",
+       {},
+       {"dead"}},
+      {"one told about as an orphan when another file was opened",
+       "v.moo",
+       30,
+       {{"told", "v.moo", 10, false, true}},
+       "told",
+       {},
+       {"told"}},
+      {"untitled: the newest untitled copy, whatever its age",
+       "",
+       std::nullopt,
        {{"v", "v.moo", 1}, {"u1", "", 3 * MinutesPerDay}, {"u2", "", 4 * MinutesPerDay}},
-       "u1", {"u2"}, {"u1", "u2"}},
+       "u1",
+       {"u2"},
+       {"u1", "u2"}},
       {"no copy of the document", "v.moo", 30, {{"w", "w.moo", 10}}, "", {}, {}},
   };
   for (const Case& c : cases) {
@@ -345,7 +368,10 @@ TEST(RecoveryRules, OrphansAreCopiesOfEndedEditorsWhoseTextIsNowhereElse) {
   const QList<Case> cases = {
       {"its file is gone", {"a", "gone.moo", 5, false, false, "x", true}, true, false},
       {"its file holds another text", {"a", "other.moo", 5, false, false, "x"}, true, false},
-      {"its file holds its text", {"a", "same.moo", 5, false, false, "x", false, true}, false, false},
+      {"its file holds its text",
+       {"a", "same.moo", 5, false, false, "x", false, true},
+       false,
+       false},
       {"the verb of the opened file", {"a", "gone.moo", 5, false, false, verb, true}, true, true},
       {"another verb", {"a", "other.moo", 5, false, false, otherVerb}, true, false},
       {"its editor still runs", {"a", "gone.moo", 5, true, false, nullptr, true}, false, false},
@@ -383,9 +409,9 @@ TEST_F(Recovery, StartupReadsTheFolderAndCarriesOutTheAnswers) {
   const QString same = Path(QStringLiteral("same.moo"));
   const QString other = Path(QStringLiteral("other.moo"));
   const QString opened = Path(QStringLiteral("opened.moo"));
-  for (const auto& [path, bytes] : {std::pair{same, QByteArray("kept")},
-                                    std::pair{other, QByteArray("as the client wrote it")},
-                                    std::pair{opened, QByteArray("on disk")}}) {
+  for (const auto& [path, bytes] :
+       {std::pair{same, QByteArray("kept")}, std::pair{other, QByteArray("as the client wrote it")},
+        std::pair{opened, QByteArray("on disk")}}) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);

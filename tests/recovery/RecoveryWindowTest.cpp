@@ -78,8 +78,8 @@ protected:
       }
       return false;
     };
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return copied() || editor.state() == QProcess::NotRunning; }, WaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copied() || editor.state() == QProcess::NotRunning; },
+                                WaitMs));
     EXPECT_EQ(editor.state(), QProcess::Running);
     editor.kill();  // SIGKILL, or TerminateProcess on Windows: no chance to clean up
     editor.waitForFinished(WaitMs);

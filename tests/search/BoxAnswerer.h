@@ -36,8 +36,8 @@ private:
   void poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    Boxes.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                  box->parent()});
+    Boxes.append(
+        {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->parent()});
     QAbstractButton* button =
         FAnswers.isEmpty() ? box->escapeButton() : box->button(FAnswers.takeFirst());
     if (button)

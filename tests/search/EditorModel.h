@@ -50,7 +50,8 @@ public:
       if (part.endsWith('\r')) part.chop(1);
       inserted.append(part);
     }
-    const int caretChar = int((inserted.size() == 1 ? head.size() : 0) + inserted.last().size()) + 1;
+    const int caretChar =
+        int((inserted.size() == 1 ? head.size() : 0) + inserted.last().size()) + 1;
     inserted.first().prepend(head);
     inserted.last().append(tail);
     FLines.remove(b.Line - 1, e.Line - b.Line + 1);

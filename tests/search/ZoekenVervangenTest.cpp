@@ -145,7 +145,7 @@ private slots:
     QCOMPARE(selection(FEditor), QStringLiteral("1:1"));
     QVERIFY(answerer.Boxes.isEmpty());
     // Tab moves on, in the order the window gives.
-    const QList<QWidget*> order = {w->memVervangen, w->cmdZoeken, w->cmdVolgendeZoeken,
+    const QList<QWidget*> order = {w->memVervangen, w->cmdZoeken,         w->cmdVolgendeZoeken,
                                    w->cmdVervangen, w->cmdAllesVervangen, w->memZoeken};
     for (QWidget* next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -199,9 +199,11 @@ private slots:
     QCOMPARE(FEditor->caretXY(), (TBufferCoord{1, 2}));
     QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick), QStringList());
     QCOMPARE(selection(FEditor), QStringLiteral("2:1-2:2"));
-    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick, {Box::No}), QStringList{kStartAgain});
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick, {Box::No}),
+             QStringList{kStartAgain});
     QCOMPARE(selection(FEditor), QStringLiteral("2:1-2:2"));
-    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick, {Box::Yes}), QStringList{kStartAgain});
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick, {Box::Yes}),
+             QStringList{kStartAgain});
     QCOMPARE(selection(FEditor), QStringLiteral("1:2-1:3"));
   }
 
@@ -216,7 +218,8 @@ private slots:
     QTest::newRow("two lines across the break")
         << QStringList{"ax", "y", "x", "yz"} << "x\ny" << QStringList{"1:2-2:2", "3:1-4:2"};
     QTest::newRow("word with Enter: line ends only, to the next line's start")
-        << QStringList{"b b", "ab", "b"} << "b\n" << QStringList{"1:3-2:1", "2:2-3:1"};
+        << QStringList{"b b", "ab", "b"} << "b\n"
+        << QStringList{"1:3-2:1", "2:2-3:1"};
     QTest::newRow("Latin-1 byte") << QStringList{QString::fromLatin1("caf\xe9")}
                                   << QString::fromLatin1("\xe9") << QStringList{"1:4-1:5"};
   }
@@ -231,7 +234,8 @@ private slots:
       QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick), QStringList());
       QCOMPARE(selection(FEditor), selections[i]);
     }
-    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick, {Box::No}), QStringList{kStartAgain});
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick, {Box::No}),
+             QStringList{kStartAgain});
   }
 
   void zoekenNotFound_data() {
@@ -306,7 +310,8 @@ private slots:
     QCOMPARE(run(&TfrmZoekenVervangen::cmdZoekenClick), QStringList());
     QCOMPARE(selection(FEditor), QStringLiteral("2:2"));
 
-    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick, {Box::Yes}), QStringList{kStartAgain});
+    QCOMPARE(run(&TfrmZoekenVervangen::cmdVolgendeZoekenClick, {Box::Yes}),
+             QStringList{kStartAgain});
     QCOMPARE(selection(FEditor), QStringLiteral("1:1"));
 
     FEditor->setSelectionEnd({1, 3});
@@ -327,17 +332,20 @@ private slots:
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QStringList>("result");
     QTest::addColumn<QString>("caret");
-    QTest::newRow("a by aa in aaa") << QStringList{"aaa"} << "a" << "aa" << QStringList{"aaaaaa"}
-                                    << "1:7";
-    QTest::newRow("no occurrence") << QStringList{"abc"} << "x" << "y" << QStringList{"abc"} << "1:1";
-    QTest::newRow("lines joined")
-        << QStringList{"ax", "yb", "x", "y"} << "x\ny" << "-" << QStringList{"a-b", "-"} << "2:2";
-    QTest::newRow("break after the last line is left alone")
-        << QStringList{"ab", "ab"} << "b\n" << "c" << QStringList{"acab"} << "1:3";
+    QTest::newRow("a by aa in aaa") << QStringList{"aaa"} << "a"
+                                    << "aa" << QStringList{"aaaaaa"} << "1:7";
+    QTest::newRow("no occurrence") << QStringList{"abc"} << "x"
+                                   << "y" << QStringList{"abc"} << "1:1";
+    QTest::newRow("lines joined") << QStringList{"ax", "yb", "x", "y"} << "x\ny"
+                                  << "-" << QStringList{"a-b", "-"} << "2:2";
+    QTest::newRow("break after the last line is left alone") << QStringList{"ab", "ab"} << "b\n"
+                                                             << "c" << QStringList{"acab"} << "1:3";
     QTest::newRow("untouched line keeps its blanks")
-        << QStringList{"x", "b  ", "x"} << "x" << "y" << QStringList{"y", "b  ", "y"} << "3:2";
+        << QStringList{"x", "b  ", "x"} << "x"
+        << "y" << QStringList{"y", "b  ", "y"} << "3:2";
     QTest::newRow("touched line hides its blanks from the search")
-        << QStringList{"a b  "} << " " << "_" << QStringList{"a_b"} << "1:3";
+        << QStringList{"a b  "} << " "
+        << "_" << QStringList{"a_b"} << "1:3";
   }
   void allesVervangen() {
     QFETCH(QStringList, lines);

@@ -13,21 +13,19 @@
 
 /* Memory for a message from the allocator the contract names: malloc(), LocalAlloc() on
  * Windows. */
-static inline char* fake_alloc(size_t size)
-{
+static inline char* fake_alloc(size_t size) {
 #ifdef _WIN32
-    return (char*)LocalAlloc(LMEM_FIXED, size);
+  return (char*)LocalAlloc(LMEM_FIXED, size);
 #else
-    return (char*)malloc(size);
+  return (char*)malloc(size);
 #endif
 }
 
 /* A message the way the contract asks for it: an allocated copy. */
-static inline char* fake_message(const char* text)
-{
-    char* copy = fake_alloc(strlen(text) + 1);
-    strcpy(copy, text);
-    return copy;
+static inline char* fake_message(const char* text) {
+  char* copy = fake_alloc(strlen(text) + 1);
+  strcpy(copy, text);
+  return copy;
 }
 
 #endif
