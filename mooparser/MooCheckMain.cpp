@@ -57,25 +57,9 @@ int checkOne(const std::string& path) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> files;
-  bool onlyFiles = false;
-  for (const std::string& given : mooparser::cli::arguments(argc, argv)) {
-    const std::string_view arg = given;
-    if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
-      files.emplace_back(arg);
-    } else if (arg == "--") {
-      onlyFiles = true;
-    } else if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (arg == "--version") {
-      std::cout << "moo-check (Tolmar Editor) " << mooparser::cli::version() << '\n';
-      return 0;
-    } else {
-      std::cerr << "moo-check: onbekende optie '" << arg << "'\n" << kUsage;
-      return 2;
-    }
-  }
-  if (files.empty()) files.emplace_back("-");
+  if (const std::optional<int> answered = mooparser::cli::readCommandLine(
+          argc, argv, "moo-check", kUsage, [](std::string_view) { return false; }, files))
+    return *answered;
   int status = 0;
   for (const std::string& file : files) status = std::max(status, checkOne(file));
   if (std::fflush(stdout) != 0 || !std::cout) return 2;

@@ -94,4 +94,30 @@ std::vector<std::string> arguments(int argc, char** argv) {
   return mooformat::Arguments(argc, argv);
 }
 
+std::optional<int> readCommandLine(int argc, char** argv, std::string_view tool,
+                                   std::string_view usage,
+                                   const std::function<bool(std::string_view)>& option,
+                                   std::vector<std::string>& files) {
+  bool onlyFiles = false;
+  for (const std::string& given : arguments(argc, argv)) {
+    const std::string_view arg = given;
+    if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
+      files.emplace_back(arg);
+    } else if (arg == "--") {
+      onlyFiles = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << usage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << tool << " (Tolmar Editor) " << version() << '\n';
+      return 0;
+    } else if (!option(arg)) {
+      std::cerr << tool << ": onbekende of dubbele optie '" << arg << "'\n" << usage;
+      return 2;
+    }
+  }
+  if (files.empty()) files.emplace_back("-");
+  return std::nullopt;
+}
+
 }  // namespace mooparser::cli

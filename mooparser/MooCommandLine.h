@@ -5,6 +5,7 @@
 // or standard input whole, its line-break style, and writing a file's new content in
 // place without leaving it half written.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,16 @@ bool replaceFile(const std::string& path, std::string_view content);
 
 // The version printed by --version.
 std::string_view version();
+
+// Reads a tool's command line in the manner of gofmt and clang-format: file names and "-"
+// (standard input, also when none is named), "--" before names that start with '-',
+// --help and --version answered on standard output, and the tool's own options, each
+// handed to OPTION (false: not one it takes). Returns the exit status when the call is
+// answered (0) or wrong (2, with the usage on standard error), else none and FILES.
+std::optional<int> readCommandLine(int argc, char** argv, std::string_view tool,
+                                   std::string_view usage,
+                                   const std::function<bool(std::string_view)>& option,
+                                   std::vector<std::string>& files);
 
 // The program's arguments (its name left out) in UTF-8, read the system's way; standard
 // input and output carry bytes from then on.

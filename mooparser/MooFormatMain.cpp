@@ -69,27 +69,14 @@ int formatOne(const std::string& path, Mode mode) {
 int main(int argc, char** argv) {
   Mode mode = Mode::Print;
   std::vector<std::string> files;
-  bool onlyFiles = false;
-  for (const std::string& given : mooparser::cli::arguments(argc, argv)) {
-    const std::string_view arg = given;
-    if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
-      files.emplace_back(arg);
-    } else if (arg == "--") {
-      onlyFiles = true;
-    } else if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (arg == "--version") {
-      std::cout << "moo-format (Tolmar Editor) " << mooparser::cli::version() << '\n';
-      return 0;
-    } else if ((arg == "-i" || arg == "--check") && mode == Mode::Print) {
-      mode = arg == "-i" ? Mode::InPlace : Mode::Check;
-    } else {
-      std::cerr << "moo-format: onbekende of dubbele optie '" << arg << "'\n" << kUsage;
-      return 2;
-    }
-  }
-  if (files.empty()) files.emplace_back("-");
+  const auto option = [&mode](std::string_view arg) {
+    if ((arg != "-i" && arg != "--check") || mode != Mode::Print) return false;
+    mode = arg == "-i" ? Mode::InPlace : Mode::Check;
+    return true;
+  };
+  if (const std::optional<int> answered =
+          mooparser::cli::readCommandLine(argc, argv, "moo-format", kUsage, option, files))
+    return *answered;
   if (mode == Mode::InPlace &&
       std::find(files.begin(), files.end(), std::string("-")) != files.end()) {
     std::cerr << "moo-format: -i schrijft in bestanden, niet in de standaardinvoer\n";
