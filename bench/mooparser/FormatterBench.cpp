@@ -3,16 +3,13 @@
 // the MOO_CORPUS environment variable, for example ../shared/corpus/verbs)
 // validated, and the same folder formatted (parse with its syntax tree, the
 // listing, the comments), and the generated 20,000-line verb both ways.
+#include "BenchCorpus.h"
 #include "GeneratedVerb.h"
 #include "MooFormatter.h"
 #include "MooValidator.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +18,6 @@ namespace {
 
 using mooparser::MooFormatter;
 using mooparser::ValidateMooPlaced;
-
-std::string gCorpus;
 
 struct Verb {
   std::vector<std::string> lines;
@@ -34,14 +29,7 @@ struct Verb {
 
 std::vector<Verb> loadCorpus(benchmark::State& state, std::size_t& lineCount) {
   std::vector<Verb> verbs;
-  if (gCorpus.empty()) {
-    state.SkipWithError("no corpus folder: pass --corpus=DIR or set MOO_CORPUS");
-    return verbs;
-  }
-  for (const auto& entry : std::filesystem::directory_iterator(gCorpus)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::vector<std::string>& lines : bench::corpusVerbs(state)) {
     lineCount += lines.size();
     verbs.emplace_back(std::move(lines));
   }
@@ -86,18 +74,4 @@ BENCHMARK(Generated20000LinesFormatted)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (const char* env = std::getenv("MOO_CORPUS")) gCorpus = env;
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--corpus=", 9) == 0)
-      gCorpus = argv[i] + 9;
-    else
-      rest.push_back(argv[i]);
-  }
-  int restCount = static_cast<int>(rest.size());
-  benchmark::Initialize(&restCount, rest.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

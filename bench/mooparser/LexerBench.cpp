@@ -3,23 +3,18 @@
 // tokens (the messages it finds on the way included). The folder comes from --corpus=DIR
 // or the MOO_CORPUS environment variable (for example ../shared/corpus/verbs); without one
 // that benchmark is skipped.
+#include "BenchCorpus.h"
 #include "GeneratedVerb.h"
 #include "MooDiagnostics.h"
 #include "MooLexer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-std::string gCorpus;
 
 struct Verb {
   std::vector<std::string> lines;
@@ -47,19 +42,10 @@ void LexGenerated20000Lines(benchmark::State& state) {
 BENCHMARK(LexGenerated20000Lines)->Unit(benchmark::kMicrosecond);
 
 void LexCorpusFolder(benchmark::State& state) {
-  if (gCorpus.empty()) {
-    state.SkipWithError("no corpus folder: pass --corpus=DIR or set MOO_CORPUS");
-    return;
-  }
   std::vector<Verb> verbs;
   std::size_t bytes = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(gCorpus)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      bytes += line.size() + 1;
-      lines.push_back(line);
-    }
+  for (std::vector<std::string>& lines : bench::corpusVerbs(state)) {
+    for (const std::string& line : lines) bytes += line.size() + 1;
     verbs.emplace_back(std::move(lines));
   }
   for (auto _ : state)
@@ -71,18 +57,4 @@ BENCHMARK(LexCorpusFolder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (const char* env = std::getenv("MOO_CORPUS")) gCorpus = env;
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--corpus=", 9) == 0)
-      gCorpus = argv[i] + 9;
-    else
-      rest.push_back(argv[i]);
-  }
-  int restCount = static_cast<int>(rest.size());
-  benchmark::Initialize(&restCount, rest.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

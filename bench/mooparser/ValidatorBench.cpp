@@ -3,22 +3,17 @@
 // verbs. The folder comes from --corpus=DIR or the MOO_CORPUS environment
 // variable (for example ../shared/corpus/verbs); without one that benchmark
 // is skipped.
+#include "BenchCorpus.h"
 #include "GeneratedVerb.h"
 #include "MooValidator.h"
 #include "moo_validator.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string gCorpus;
 
 struct Verb {
   std::vector<std::string> lines;
@@ -59,16 +54,9 @@ void Generated20000Lines(benchmark::State& state) {
 BENCHMARK(Generated20000Lines)->Unit(benchmark::kMillisecond);
 
 void CorpusFolder(benchmark::State& state) {
-  if (gCorpus.empty()) {
-    state.SkipWithError("no corpus folder: pass --corpus=DIR or set MOO_CORPUS");
-    return;
-  }
   std::vector<Verb> verbs;
   std::size_t lineCount = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(gCorpus)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::vector<std::string>& lines : bench::corpusVerbs(state)) {
     lineCount += lines.size();
     verbs.emplace_back(std::move(lines));
   }
@@ -83,17 +71,7 @@ BENCHMARK(CorpusFolder)->Unit(benchmark::kMillisecond);
 // the run-time warnings after it: what the analysis adds (it should stay below the
 // check's own time).
 void corpusCheck(benchmark::State& state, mooparser::MooCheck check) {
-  if (gCorpus.empty()) {
-    state.SkipWithError("no corpus folder: pass --corpus=DIR or set MOO_CORPUS");
-    return;
-  }
-  std::vector<std::vector<std::string>> verbs;
-  for (const auto& entry : std::filesystem::directory_iterator(gCorpus)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    verbs.push_back(std::move(lines));
-  }
+  const std::vector<std::vector<std::string>> verbs = bench::corpusVerbs(state);
   std::vector<std::vector<std::string_view>> views;
   for (const auto& v : verbs) views.emplace_back(v.begin(), v.end());
   for (auto _ : state)
@@ -110,18 +88,4 @@ BENCHMARK(CorpusWithRunTimeWarnings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (const char* env = std::getenv("MOO_CORPUS")) gCorpus = env;
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--corpus=", 9) == 0)
-      gCorpus = argv[i] + 9;
-    else
-      rest.push_back(argv[i]);
-  }
-  int restCount = static_cast<int>(rest.size());
-  benchmark::Initialize(&restCount, rest.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }
