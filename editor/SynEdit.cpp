@@ -270,6 +270,20 @@ void TSynEdit::replaceSelection(const QByteArray& text) {
   if (FUndoBlockDepth == 0) FView->trimEditedLines();
 }
 
+QByteArrayView TSynEdit::storedText() const {
+  const long length = FView->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  const char* doc = reinterpret_cast<const char*>(
+      FView->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+  return QByteArrayView(doc, length);
+}
+
+bool TSynEdit::storedBlanksHidden() const { return FView->storedBlanksHidden(); }
+
+void TSynEdit::replaceStoredRanges(const std::vector<std::pair<long, long>>& ranges,
+                                   QByteArrayView text) {
+  FView->replaceRanges(ranges, text);
+}
+
 // Inside a block the lines are trimmed once, when it ends, so the edits of the block keep
 // the places they were planned for.
 void TSynEdit::beginUndoBlock() {

@@ -8,10 +8,12 @@
 // the line up to it.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFont>
 #include <QList>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -81,6 +83,17 @@ public:
   // be CR LF, LF or CR. The caret ends after the inserted text with nothing selected.
   // An ordinary edit: undoable, raises the change event.
   void replaceSelection(const QByteArray& text);
+
+  // The stored text in place (lines joined by LF, no break after the last), valid until the
+  // next edit, and whether it holds blanks that text() leaves out (an edited line whose
+  // blanks undo brought back). Positions in it are what replaceStoredRanges takes.
+  QByteArrayView storedText() const;
+  bool storedBlanksHidden() const;
+  // Replaces each of `ranges` of the stored text (ascending, apart) with `text` (LF
+  // breaks): an ordinary edit in one undo step, with the touched lines trimmed, the caret
+  // after the last replacement, and an undo history that holds no copy of the text.
+  void replaceStoredRanges(const std::vector<std::pair<long, long>>& ranges,
+                           QByteArrayView text);
 
   // Several edits that the user undoes in one step.
   void beginUndoBlock();

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include "SynCompactChange.h"
 #include "SynEditAccessible.h"
 #include "SynEditViewInternal.h"
 #include "SynHighlighter.h"

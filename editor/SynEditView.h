@@ -8,15 +8,18 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAccessible>
+#include <QByteArrayView>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "KeyBindings.h"
 #include "SynEditClaims.h"
 
 class QMenu;
+class TSynCompactChange;
 class TSynEditFeature;
 class TSynLexerAdapter;
 class TSynCustomHighlighter;
@@ -73,6 +76,15 @@ public:
   // together with the edit.
   void undoStep();
   void redoStep();
+
+  // Replaces each of `ranges` (document positions, ascending and apart) with `replacement`
+  // (LF breaks) as one edit of the user's, one undo step; the touched lines are trimmed as
+  // after any edit and the caret ends after the last replacement. Scintilla keeps none of
+  // the bytes: the step is a compact record of the view's own (SynCompactChange.h).
+  void replaceRanges(const std::vector<std::pair<long, long>>& ranges, QByteArrayView replacement);
+  // Whether an edited line still holds blanks at its end (undo brings them back): the
+  // stored text then differs from the lines as they are handed out.
+  bool storedBlanksHidden();
   // The clipboard edits, settled before they return. A copy in the line selection mode
   // takes whole lines with their line breaks.
   void copy() override;
@@ -141,6 +153,7 @@ private:
                   int line, int foldNow, int foldPrev, int token, int annotationLinesAdded);
   void onScrollSliderMoved(int value);
   void updateGutterWidth();
+  void applyCompact(const TSynCompactChange& change, bool forward);
   void defineBookmarkSigns();
   void drawBookmarkSigns();
   // The bookmarks' margin takes room only while a bookmark is set.
@@ -181,8 +194,16 @@ private:
   // Lines changed since the last trim (-1: none).
   int FDirtyFrom = -1;
   int FDirtyTo = -1;
-  // Set when an undo or redo step turns out to be a trim.
+  // Set when an undo or redo step turns out to be a trim, or a compact change.
   bool FStepWasTrim = false;
+  bool FStepWasCompact = false;
+  // The compact changes on the history, oldest first: the first FCompactDone are done (undo
+  // reaches them), the rest were undone (redo reaches them, unless an edit since ended the
+  // redo history: the next change drops them).
+  std::vector<std::unique_ptr<TSynCompactChange>> FCompactSteps;
+  size_t FCompactDone = 0;
+  // True while a compact change is made: its edits mark no lines themselves.
+  bool FApplyingCompact = false;
   int FSelectionMode = SC_SEL_STREAM;
   // In the order they attached; they hear the edits and see the keys in that order.
   std::vector<TSynEditFeature*> FFeatures;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "SynCompactChange.h"
 #include "SynEditView.h"
 #include "SynEditViewInternal.h"
 
@@ -89,14 +90,24 @@ void TSynEditView::trimEditedLines() {
 
 void TSynEditView::undoStep() {
   FStepWasTrim = false;
+  FStepWasCompact = false;
   SendScintilla(SCI_UNDO);
   if (FStepWasTrim) SendScintilla(SCI_UNDO);
+  if (FStepWasCompact && FCompactDone > 0) {
+    --FCompactDone;
+    applyCompact(*FCompactSteps[FCompactDone], false);
+  }
   settleEdit();
   FDirtyFrom = FDirtyTo = -1;
 }
 
 void TSynEditView::redoStep() {
+  FStepWasCompact = false;
   SendScintilla(SCI_REDO);
+  if (FStepWasCompact && FCompactDone < FCompactSteps.size()) {
+    applyCompact(*FCompactSteps[FCompactDone], true);
+    ++FCompactDone;
+  }
   settleEdit();
   FDirtyFrom = FDirtyTo = -1;
   if (!SendScintilla(SCI_CANREDO)) return;

@@ -19,6 +19,8 @@ constexpr int FirstBookmarkMarker = TSynEditClaims::FirstBookmarkMarker;
 
 // Token of the undo-history entry that marks a step of trimmed blanks.
 constexpr long TrimUndoToken = 0x7472696d;
+// ... and of a step that a TSynCompactChange of the view makes and takes back.
+constexpr long CompactUndoToken = 0x636d7063;
 
 // Gutter: line numbers right-aligned in a field of at least four digits, 2 px before it
 // and 7 px after it.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "SynCompactChange.h"
 #include "SynEditFeature.h"
 #include "SynEditView.h"
 #include "SynEditViewInternal.h"
@@ -30,12 +31,16 @@ void TSynEditView::onModified(int position, int modificationType, const char*, i
                               int, int, int token, int) {
   if (modificationType & SC_MOD_CONTAINER) {
     if (token == TrimUndoToken) FStepWasTrim = true;
+    if (token == CompactUndoToken) FStepWasCompact = true;
     return;
   }
   if (FLoading || !(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
   // An edit is announced only once the one before it is complete.
   settleEdit();
-  FPendingMarks = TPendingEdit{position, modificationType & SC_MOD_BEFOREINSERT ? length : 0,
+  if (FApplyingCompact)
+    FPendingMarks.reset();
+  else
+    FPendingMarks = TPendingEdit{position, modificationType & SC_MOD_BEFOREINSERT ? length : 0,
                                bool(modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))};
   FChangePending = true;
   for (TSynEditFeature* f : FFeatures)
@@ -74,6 +79,8 @@ void TSynEditView::loadText(QByteArray text) {
   const long length = long(text.size());
   text = QByteArray();
   SendScintilla(SCI_EMPTYUNDOBUFFER);
+  FCompactSteps.clear();
+  FCompactDone = 0;
   SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
   SendScintilla(SCI_SETMODEVENTMASK, mask);
   clearEdited();

@@ -29,18 +29,29 @@ struct TMatch {
 // Replays replacing one occurrence at a time over the original text. Only the line the
 // last replacement ended on differs from the original beyond the caret: once touched, its
 // trailing blanks are hidden, which the search has to skip.
+//
+// The text breaks its lines with CR LF (the search window's view, every line followed by
+// a break) or with LF (the editor's stored text, no break after the last line); needle and
+// replacement break theirs the same way. The caret's columns beyond a line's end count as
+// in the CR LF view, where a break takes two.
 class TReplaceAllPlanner {
 public:
-  TReplaceAllPlanner(const TDocumentText& doc, QByteArrayView needle, QByteArray replacement)
-      : FDoc(doc),
-        FData(doc.text().constData()),
-        FSize(doc.size()),
-        FLimit(doc.lastMatchableOffset()),
+  TReplaceAllPlanner(QByteArrayView text, qsizetype limit, bool crLf, QByteArrayView needle,
+                     QByteArray replacement)
+      : FData(text.data()),
+        FSize(text.size()),
+        FLimit(limit),
+        FEol(crLf ? '\r' : '\n'),
         FNeedle(needle),
         FRepl(std::move(replacement)) {}
+  virtual ~TReplaceAllPlanner() = default;
 
-  TReplaceAllPlan run() {
-    if (FNeedle.isEmpty()) return {};
+protected:
+  // Every occurrence as it is replaced, in the original text, in order.
+  virtual void addOccurrence(TMatch m) = 0;
+
+  void runSearch() {
+    if (FNeedle.isEmpty()) return;
     for (;;) {
       TMatch m = nextMatch();
       if (m.Begin < 0) break;
@@ -53,8 +64,6 @@ public:
       FCopied = m.End;
       moveOnFrom(m.End);
     }
-    closeEdit();
-    return std::move(FPlan);
   }
 
 private:
@@ -87,7 +96,7 @@ private:
   // Where the next search starts once an occurrence ending at `end` has been replaced.
   void moveOnFrom(qsizetype end) {
     if (end > FLineCr) {
-      const void* cr = std::memchr(FData + end, '\r', size_t(FSize - end));
+      const void* cr = std::memchr(FData + end, FEol, size_t(FSize - end));
       FLineCr = cr ? static_cast<const char*>(cr) - FData : FSize;
       FLineTrimEnd = FLineCr;
       while (FLineTrimEnd > 0 && FData[FLineTrimEnd - 1] == ' ') --FLineTrimEnd;
@@ -102,11 +111,62 @@ private:
       // Only blanks remain: the line ends at its last non-blank and a caret that stands
       // further right counts on into the following lines.
       FHoleBegin = FHoleEnd = -1;
-      FFrom = FLineCr + FBlanks;
+      FFrom = beyond(FLineCr, FBlanks);
       FHiddenFrom = FBlanks == 0 ? end : -1;
     }
   }
 
+  // Where a caret `columns` to the right of the line break at `eol` points to. In the
+  // CR LF view that is eol + columns; an LF counts as the two characters it stands for
+  // there (a search that starts on the LF of a CR LF finds what one from the next line
+  // finds: no needle starts with a lone LF).
+  qsizetype beyond(qsizetype eol, qsizetype columns) const {
+    if (FEol == '\r') return eol + columns;
+    qsizetype p = eol;
+    while (columns > 0 && p < FSize) {
+      columns -= FData[p] == '\n' ? 2 : 1;
+      ++p;
+    }
+    return p + std::max<qsizetype>(columns, 0);
+  }
+
+protected:
+  const char* FData;
+  qsizetype FSize;
+
+private:
+
+  qsizetype FLimit;  // no occurrence may reach past this index (the final CR LF)
+  char FEol;         // the character that ends a line: CR or LF
+  QByteArrayView FNeedle;
+  QByteArray FRepl;
+
+  // Search state: where the next search starts, and the touched line's blanks it skips.
+  qsizetype FFrom = 0;
+  qsizetype FHoleBegin = -1;
+  qsizetype FHoleEnd = -1;
+  qsizetype FHiddenFrom = -1;  // where the touched line's hidden end begins, if it matters
+  qsizetype FLineCr = -1;      // CR of the line the last occurrence ended on
+  qsizetype FLineTrimEnd = -1;
+  qsizetype FCopied = 0;  // original text up to here is accounted for in FBlanks
+  qsizetype FBlanks = 0;  // blanks just before the caret on its line
+};
+
+// The plan for the search window's CR LF view: occurrences gathered into few edits.
+class TEditPlanner : public TReplaceAllPlanner {
+public:
+  TEditPlanner(const TDocumentText& doc, QByteArrayView needle, QByteArray replacement)
+      : TReplaceAllPlanner(doc.text(), doc.lastMatchableOffset(), true, needle, replacement),
+        FDoc(doc),
+        FReplacement(std::move(replacement)) {}
+
+  TReplaceAllPlan run() {
+    runSearch();
+    closeEdit();
+    return std::move(FPlan);
+  }
+
+private:
   // Whether a whole line between data[from] and data[to] ends in a blank: one edit over
   // it would trim a line that one-at-a-time replacing leaves alone.
   bool blankEndedLineBetween(qsizetype from, qsizetype to) const {
@@ -126,15 +186,15 @@ private:
     return false;
   }
 
-  void addOccurrence(TMatch m) {
+  void addOccurrence(TMatch m) override {
     if (FOpen && blankEndedLineBetween(FEditEnd, m.Begin)) closeEdit();
     if (!FOpen) {
       FOpen = true;
       FEditBegin = m.Begin;
-      FEditText = FRepl;
+      FEditText = FReplacement;
     } else {
       FEditText.append(FData + FEditEnd, m.Begin - FEditEnd);
-      FEditText += FRepl;
+      FEditText += FReplacement;
     }
     FEditEnd = m.End;
     ++FPlan.Count;
@@ -156,22 +216,7 @@ private:
   }
 
   const TDocumentText& FDoc;
-  const char* FData;
-  qsizetype FSize;
-  qsizetype FLimit;  // no occurrence may reach past this index (the final CR LF)
-  QByteArrayView FNeedle;
-  QByteArray FRepl;
-
-  // Search state: where the next search starts, and the touched line's blanks it skips.
-  qsizetype FFrom = 0;
-  qsizetype FHoleBegin = -1;
-  qsizetype FHoleEnd = -1;
-  qsizetype FHiddenFrom = -1;  // where the touched line's hidden end begins, if it matters
-  qsizetype FLineCr = -1;      // CR of the line the last occurrence ended on
-  qsizetype FLineTrimEnd = -1;
-  qsizetype FCopied = 0;  // original text up to here is accounted for in FBlanks
-  qsizetype FBlanks = 0;  // blanks just before the caret on its line
-
+  QByteArray FReplacement;
   // The edit being built.
   bool FOpen = false;
   qsizetype FEditBegin = 0;
@@ -179,6 +224,22 @@ private:
   QByteArray FEditText;
   int FLineShift = 0;  // lines added by the edits made before this one
   TReplaceAllPlan FPlan;
+};
+
+// The occurrences in the editor's stored text, each on its own.
+class TRangePlanner : public TReplaceAllPlanner {
+public:
+  TRangePlanner(QByteArrayView lfText, QByteArrayView needle, QByteArray replacement)
+      : TReplaceAllPlanner(lfText, lfText.size(), false, needle, std::move(replacement)) {}
+
+  std::vector<TTextRange> run() {
+    runSearch();
+    return std::move(FRanges);
+  }
+
+private:
+  void addOccurrence(TMatch m) override { FRanges.push_back({m.Begin, m.End}); }
+  std::vector<TTextRange> FRanges;
 };
 
 }  // namespace
@@ -192,7 +253,18 @@ qsizetype findNext(const TDocumentText& doc, QByteArrayView needle, qsizetype fr
 
 TReplaceAllPlan planReplaceAll(const TDocumentText& doc, QByteArrayView needle,
                                QByteArrayView replacement) {
-  return TReplaceAllPlanner(doc, needle, withCrLfBreaks(replacement)).run();
+  return TEditPlanner(doc, needle, withCrLfBreaks(replacement)).run();
+}
+
+std::vector<TTextRange> planReplaceAllRanges(QByteArrayView lfText, QByteArrayView needle,
+                                             QByteArrayView replacement) {
+  return TRangePlanner(lfText, withLfBreaks(needle), withLfBreaks(replacement)).run();
+}
+
+QByteArray withLfBreaks(QByteArrayView text) {
+  QByteArray out = withCrLfBreaks(text);
+  out.replace("\r\n", "\n");
+  return out;
 }
 
 QByteArray withCrLfBreaks(QByteArrayView text) {

@@ -179,8 +179,21 @@ void TfrmZoekenVervangen::cmdAllesVervangenClick() {
   placeCaretAtStart();
   const std::optional<QByteArray> needle = searchText();
   if (!needle || needle->isEmpty()) return;
-  // Every replacement worked out in one pass and made as one undoable edit (a few, when
-  // lines with trailing blanks lie between occurrences).
+  if (!FEditor->storedBlanksHidden()) {
+    // Every occurrence found in the editor's own text, without a copy of it, and replaced
+    // in one step whose undo history holds no copy either.
+    const std::vector<TTextRange> found =
+        planReplaceAllRanges(FEditor->storedText(), *needle, replacementText());
+    if (found.empty()) return;
+    std::vector<std::pair<long, long>> ranges;
+    ranges.reserve(found.size());
+    for (const TTextRange& r : found) ranges.emplace_back(long(r.Begin), long(r.End));
+    FEditor->replaceStoredRanges(ranges, withLfBreaks(replacementText()));
+    return;
+  }
+  // Lines whose blanks the editor hides lie in its text: planned on the text as the editor
+  // hands it out, and made as one undoable edit (a few, when lines with trailing blanks lie
+  // between occurrences).
   const TReplaceAllPlan plan =
       planReplaceAll(TDocumentText(FEditor->text("\r\n")), *needle, replacementText());
   if (plan.Edits.isEmpty()) return;

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Changes of many places at once (Alles vervangen) made without Scintilla's undo history,
+// which would keep every removed and inserted byte and a record per place: the change is
+// made in chunks of about a megabyte, each one edit the features and assistive tools hear
+// of, and the undo history holds one step of our own, a TSynCompactChange. When undo or
+// redo reaches that step, the change is taken back or made again once Scintilla's own
+// undo has returned (it refuses edits while it notifies).
+
+#include <algorithm>
+
+#include "SynCompactChange.h"
+#include "SynEditView.h"
+#include "SynEditViewInternal.h"
+
+using namespace SynEditViewInternal;
+
+namespace {
+
+// Old text replaced by new text per chunk, at most about this much at a time.
+constexpr long ChunkBytes = 1 << 20;
+
+}  // namespace
+
+bool TSynEditView::storedBlanksHidden() {
+  settleMarks();
+  const long length = query(SCI_GETLENGTH);
+  for (int l = nextEditedLine(0); l >= 0; l = nextEditedLine(l + 1)) {
+    const long end = lineEndPos(l);
+    if (end > lineStart(l) && end <= length &&
+        query(SCI_GETCHARAT, static_cast<unsigned long>(end - 1)) == ' ')
+      return true;
+  }
+  return false;
+}
+
+void TSynEditView::replaceRanges(const std::vector<std::pair<long, long>>& ranges,
+                                 QByteArrayView replacement) {
+  if (ranges.empty()) return;
+  settleEdit();
+  trimEditedLines();
+  const long length = query(SCI_GETLENGTH);
+  const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+  auto change = std::make_unique<TSynCompactChange>(TSynCompactChange::replacing(
+      QByteArrayView(text, length), ranges, replacement, [this](int line) {
+        return bool(query(SCI_MARKERGET, static_cast<unsigned long>(line)) & (1L << EditedMarker));
+      }));
+  if (change->isEmpty()) return;
+  // The step on the history first: it is what leaves the save point.
+  SendScintilla(SCI_BEGINUNDOACTION);
+  SendScintilla(SCI_ADDUNDOACTION, CompactUndoToken, 0L);
+  SendScintilla(SCI_ENDUNDOACTION);
+  FCompactSteps.resize(FCompactDone);
+  FCompactSteps.push_back(std::move(change));
+  ++FCompactDone;
+  applyCompact(*FCompactSteps.back(), true);
+}
+
+void TSynEditView::applyCompact(const TSynCompactChange& change, bool forward) {
+  FApplyingCompact = true;
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+  std::vector<TSynCompactChange::TOp> chunk;
+  long span = 0;
+  long shift = 0;  // forward: new minus old so far; backward: old minus new
+  QByteArray bytes;
+  const std::vector<int>& editedBefore = change.editedBefore();
+  auto edited = editedBefore.begin();
+  auto flush = [&] {
+    if (chunk.empty()) return;
+    // Where each place lies in the text as it is now, and what it holds and gets.
+    auto now = [&](const TSynCompactChange::TOp& op) {
+      return (forward ? op.OldPos : op.NewPos) + shift;
+    };
+    auto from = [&](const TSynCompactChange::TOp& op) {
+      return forward ? op.Removed : op.Inserted;
+    };
+    auto to = [&](const TSynCompactChange::TOp& op) { return forward ? op.Inserted : op.Removed; };
+    const long begin = now(chunk.front());
+    const long end = now(chunk.back()) + long(from(chunk.back()).size());
+    bytes.clear();
+    for (size_t k = 0; k < chunk.size(); ++k) {
+      bytes.append(to(chunk[k]));
+      if (k + 1 < chunk.size()) {
+        const long a = now(chunk[k]) + long(from(chunk[k]).size());
+        const long b = now(chunk[k + 1]);
+        bytes.append(reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, a, b - a)),
+                     b - a);
+      }
+    }
+    // The marks of the chunk's lines stay on their lines; those of the lines a place takes
+    // away go to its first line, as they would with an edit of that place alone.
+    const int firstLine = lineOfPos(begin);
+    const int lastLine = lineOfPos(end);
+    std::vector<std::pair<int, long>> marks;
+    size_t k = 0;
+    int delta = 0;  // lines added by the places above the line
+    for (long l = SendScintilla(SCI_MARKERNEXT, firstLine, -1L); l >= 0 && l <= lastLine;
+         l = SendScintilla(SCI_MARKERNEXT, l + 1, -1L)) {
+      int target = int(l) + delta;
+      while (k < chunk.size()) {
+        const int opFirst = lineOfPos(now(chunk[k]));
+        const int opLast = lineOfPos(now(chunk[k]) + long(from(chunk[k]).size()));
+        if (opLast < l) {
+          delta += int(to(chunk[k]).count('\n')) - (opLast - opFirst);
+          target = int(l) + delta;
+          ++k;
+          continue;
+        }
+        if (opFirst < l) target = opFirst + delta;
+        break;
+      }
+      marks.push_back({target, query(SCI_MARKERGET, static_cast<unsigned long>(l))});
+    }
+    SendScintilla(SCI_SETTARGETRANGE, begin, end);
+    SendScintilla(SCI_REPLACETARGET, long(bytes.size()), bytes.constData());
+    const long merged = query(SCI_MARKERGET, static_cast<unsigned long>(firstLine));
+    for (int m = 0; m < 32; ++m)
+      if (merged & (1L << m)) SendScintilla(SCI_MARKERDELETE, firstLine, long(m));
+    for (const auto& [line, bits] : marks) SendScintilla(SCI_MARKERADDSET, line, bits);
+    // Lines the change touched are edited lines; undo marks those that were.
+    long grown = 0;
+    for (const TSynCompactChange::TOp& op : chunk) {
+      const long at = (forward ? op.NewPos : op.OldPos);
+      const long len = long(to(op).size());
+      const int a = lineOfPos(at);
+      const int b = lineOfPos(at + len);
+      if (forward) {
+        markEdited(a, b);
+      } else {
+        for (int l = a; l <= b; ++l) {
+          while (edited != editedBefore.end() && *edited < l) ++edited;
+          if (edited != editedBefore.end() && *edited == l)
+            SendScintilla(SCI_MARKERADD, long(l), long(EditedMarker));
+          else
+            SendScintilla(SCI_MARKERDELETE, long(l), long(EditedMarker));
+        }
+      }
+      grown += len - long(from(op).size());
+    }
+    shift += grown;
+    settleEdit();
+    chunk.clear();
+    span = 0;
+  };
+  change.forEach([&](const TSynCompactChange::TOp& op) {
+    if (!chunk.empty()) {
+      const long gap = (forward ? op.OldPos - chunk.back().OldPos : op.NewPos - chunk.back().NewPos);
+      span += gap;
+      if (span > ChunkBytes) flush();
+    }
+    chunk.push_back(op);
+  });
+  flush();
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+  FApplyingCompact = false;
+  FDirtyFrom = FDirtyTo = -1;
+  const long caret = forward ? change.CaretPos : change.UndoCaretPos;
+  SendScintilla(SCI_SETEMPTYSELECTION, caret);
+  const long virt = forward ? change.CaretVirtual : 0;
+  const long sel = query(SCI_GETMAINSELECTION);
+  SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, sel, virt);
+  SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, sel, virt);
+  SendScintilla(SCI_SCROLLCARET);
+}
