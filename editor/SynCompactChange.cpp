@@ -46,7 +46,7 @@ struct TPiece {
 }  // namespace
 
 TSynCompactChange TSynCompactChange::replacing(QByteArrayView text,
-                                               const std::vector<std::pair<long, long>>& ranges,
+                                               const std::vector<std::pair<qsizetype, qsizetype>>& ranges,
                                                QByteArrayView replacement,
                                                const std::function<bool(int)>& edited) {
   TSynCompactChange change;

@@ -32,7 +32,7 @@ public:
   // left the line shorter. `edited(line)` tells which lines (from 0) of `text` were marked
   // as edited, so that undo gives their marks back.
   static TSynCompactChange replacing(QByteArrayView text,
-                                     const std::vector<std::pair<long, long>>& ranges,
+                                     const std::vector<std::pair<qsizetype, qsizetype>>& ranges,
                                      QByteArrayView replacement,
                                      const std::function<bool(int)>& edited);
 

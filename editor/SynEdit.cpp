@@ -279,7 +279,7 @@ QByteArrayView TSynEdit::storedText() const {
 
 bool TSynEdit::storedBlanksHidden() const { return FView->storedBlanksHidden(); }
 
-void TSynEdit::replaceStoredRanges(const std::vector<std::pair<long, long>>& ranges,
+void TSynEdit::replaceStoredRanges(const std::vector<std::pair<qsizetype, qsizetype>>& ranges,
                                    QByteArrayView text) {
   FView->replaceRanges(ranges, text);
 }

@@ -92,7 +92,7 @@ public:
   // Replaces each of `ranges` of the stored text (ascending, apart) with `text` (LF
   // breaks): an ordinary edit in one undo step, with the touched lines trimmed, the caret
   // after the last replacement, and an undo history that holds no copy of the text.
-  void replaceStoredRanges(const std::vector<std::pair<long, long>>& ranges,
+  void replaceStoredRanges(const std::vector<std::pair<qsizetype, qsizetype>>& ranges,
                            QByteArrayView text);
 
   // Several edits that the user undoes in one step.

@@ -81,7 +81,7 @@ public:
   // (LF breaks) as one edit of the user's, one undo step; the touched lines are trimmed as
   // after any edit and the caret ends after the last replacement. Scintilla keeps none of
   // the bytes: the step is a compact record of the view's own (SynCompactChange.h).
-  void replaceRanges(const std::vector<std::pair<long, long>>& ranges, QByteArrayView replacement);
+  void replaceRanges(const std::vector<std::pair<qsizetype, qsizetype>>& ranges, QByteArrayView replacement);
   // Whether an edited line still holds blanks at its end (undo brings them back): the
   // stored text then differs from the lines as they are handed out.
   bool storedBlanksHidden();
@@ -154,6 +154,7 @@ private:
   void onScrollSliderMoved(int value);
   void updateGutterWidth();
   void applyCompact(const TSynCompactChange& change, bool forward);
+  void setLineMarks(int line, long bits, long mask);
   void defineBookmarkSigns();
   void drawBookmarkSigns();
   // The bookmarks' margin takes room only while a bookmark is set.

@@ -21,6 +21,21 @@ constexpr long ChunkBytes = 1 << 20;
 
 }  // namespace
 
+// A line's markers set to `bits` at most once each (lines that Scintilla joins keep every
+// marker of each, so a marker may stand on a line more than once).
+void TSynEditView::setLineMarks(int line, long bits, long mask) {
+  const long now = query(SCI_MARKERGET, static_cast<unsigned long>(line));
+  for (int m = 0; m < 32; ++m) {
+    const long bit = 1L << m;
+    if (!(mask & bit)) continue;
+    if ((bits & bit) && !(now & bit)) SendScintilla(SCI_MARKERADD, long(line), long(m));
+    if (!(bits & bit) && (now & bit)) {
+      while (query(SCI_MARKERGET, static_cast<unsigned long>(line)) & bit)
+        SendScintilla(SCI_MARKERDELETE, long(line), long(m));
+    }
+  }
+}
+
 bool TSynEditView::storedBlanksHidden() {
   settleMarks();
   const long length = query(SCI_GETLENGTH);
@@ -33,7 +48,7 @@ bool TSynEditView::storedBlanksHidden() {
   return false;
 }
 
-void TSynEditView::replaceRanges(const std::vector<std::pair<long, long>>& ranges,
+void TSynEditView::replaceRanges(const std::vector<std::pair<qsizetype, qsizetype>>& ranges,
                                  QByteArrayView replacement) {
   if (ranges.empty()) return;
   settleEdit();
@@ -108,14 +123,17 @@ void TSynEditView::applyCompact(const TSynCompactChange& change, bool forward) {
         if (opFirst < l) target = opFirst + delta;
         break;
       }
-      marks.push_back({target, query(SCI_MARKERGET, static_cast<unsigned long>(l))});
+      const long bits = query(SCI_MARKERGET, static_cast<unsigned long>(l));
+      if (!marks.empty() && marks.back().first == target)
+        marks.back().second |= bits;
+      else
+        marks.push_back({target, bits});
     }
     SendScintilla(SCI_SETTARGETRANGE, begin, end);
     SendScintilla(SCI_REPLACETARGET, long(bytes.size()), bytes.constData());
-    const long merged = query(SCI_MARKERGET, static_cast<unsigned long>(firstLine));
-    for (int m = 0; m < 32; ++m)
-      if (merged & (1L << m)) SendScintilla(SCI_MARKERDELETE, firstLine, long(m));
-    for (const auto& [line, bits] : marks) SendScintilla(SCI_MARKERADDSET, line, bits);
+    // Only the first line holds markers now: those of every line the chunk took away.
+    setLineMarks(firstLine, 0, -1L);
+    for (const auto& [line, bits] : marks) setLineMarks(line, bits, -1L);
     // Lines the change touched are edited lines; undo marks those that were.
     long grown = 0;
     for (const TSynCompactChange::TOp& op : chunk) {
@@ -128,10 +146,8 @@ void TSynEditView::applyCompact(const TSynCompactChange& change, bool forward) {
       } else {
         for (int l = a; l <= b; ++l) {
           while (edited != editedBefore.end() && *edited < l) ++edited;
-          if (edited != editedBefore.end() && *edited == l)
-            SendScintilla(SCI_MARKERADD, long(l), long(EditedMarker));
-          else
-            SendScintilla(SCI_MARKERDELETE, long(l), long(EditedMarker));
+          const bool was = edited != editedBefore.end() && *edited == l;
+          setLineMarks(l, was ? 1L << EditedMarker : 0, 1L << EditedMarker);
         }
       }
       grown += len - long(from(op).size());

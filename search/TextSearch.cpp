@@ -232,14 +232,14 @@ public:
   TRangePlanner(QByteArrayView lfText, QByteArrayView needle, QByteArray replacement)
       : TReplaceAllPlanner(lfText, lfText.size(), false, needle, std::move(replacement)) {}
 
-  std::vector<TTextRange> run() {
+  TTextRanges run() {
     runSearch();
     return std::move(FRanges);
   }
 
 private:
-  void addOccurrence(TMatch m) override { FRanges.push_back({m.Begin, m.End}); }
-  std::vector<TTextRange> FRanges;
+  void addOccurrence(TMatch m) override { FRanges.emplace_back(m.Begin, m.End); }
+  TTextRanges FRanges;
 };
 
 }  // namespace
@@ -256,7 +256,7 @@ TReplaceAllPlan planReplaceAll(const TDocumentText& doc, QByteArrayView needle,
   return TEditPlanner(doc, needle, withCrLfBreaks(replacement)).run();
 }
 
-std::vector<TTextRange> planReplaceAllRanges(QByteArrayView lfText, QByteArrayView needle,
+TTextRanges planReplaceAllRanges(QByteArrayView lfText, QByteArrayView needle,
                                              QByteArrayView replacement) {
   return TRangePlanner(lfText, withLfBreaks(needle), withLfBreaks(replacement)).run();
 }

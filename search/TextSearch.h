@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <utility>
 #include <vector>
 
 // 1-based offset of the first occurrence of `needle` that begins at offset `from` or
@@ -42,18 +43,14 @@ struct TReplaceAllPlan {
 TReplaceAllPlan planReplaceAll(const TDocumentText& doc, QByteArrayView needle,
                                QByteArrayView replacement);
 
-// A part of a text, 0-based and half-open.
-struct TTextRange {
-  qsizetype Begin = 0;
-  qsizetype End = 0;
-  friend bool operator==(const TTextRange&, const TTextRange&) = default;
-};
+// Parts of a text, each its begin and end, 0-based and half-open.
+using TTextRanges = std::vector<std::pair<qsizetype, qsizetype>>;
 
 // The same replacing over the editor's stored text (lines joined by LF, no break after the
 // last, no line holding blanks that the editor hides): the parts of the original text
 // that one-at-a-time replacing replaces, in order. `needle` and `replacement` may break
 // their lines in any way.
-std::vector<TTextRange> planReplaceAllRanges(QByteArrayView lfText, QByteArrayView needle,
+TTextRanges planReplaceAllRanges(QByteArrayView lfText, QByteArrayView needle,
                                              QByteArrayView replacement);
 
 // `text` with every lone CR or LF turned into CR LF: how the editor stores a line break.

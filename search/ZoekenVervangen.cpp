@@ -182,13 +182,10 @@ void TfrmZoekenVervangen::cmdAllesVervangenClick() {
   if (!FEditor->storedBlanksHidden()) {
     // Every occurrence found in the editor's own text, without a copy of it, and replaced
     // in one step whose undo history holds no copy either.
-    const std::vector<TTextRange> found =
+    const TTextRanges found =
         planReplaceAllRanges(FEditor->storedText(), *needle, replacementText());
     if (found.empty()) return;
-    std::vector<std::pair<long, long>> ranges;
-    ranges.reserve(found.size());
-    for (const TTextRange& r : found) ranges.emplace_back(long(r.Begin), long(r.End));
-    FEditor->replaceStoredRanges(ranges, withLfBreaks(replacementText()));
+    FEditor->replaceStoredRanges(found, withLfBreaks(replacementText()));
     return;
   }
   // Lines whose blanks the editor hides lie in its text: planned on the text as the editor

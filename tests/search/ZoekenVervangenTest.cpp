@@ -370,6 +370,104 @@ private slots:
     QCOMPARE(documentLines(), lines);
   }
 
+  // The undo history holds the change as a record of its own: each step below must give
+  // back exactly the text it names (blanks the trim took included), leave the save point
+  // where an ordinary edit would, and tell of the change.
+  void allesVervangenUndoRedo_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("texts");  // after each step: lines joined by '|'
+    QTest::addColumn<QList<bool>>("modified");
+    // The document: "ax  |b x|x", then each step: r = Alles vervangen x by "y ", u = undo,
+    // d = redo, t = type "!" at the start (the line is trimmed, as after any edit; plain
+    // undo hides the blanks it brings back on such a line), s = the save point set there,
+    // R = Alles vervangen y by z.
+    QTest::newRow("undo and redo")
+        << QStringList{"r", "u", "d", "u"}
+        << QStringList{"ay|b y|y", "ax  |b x|x", "ay|b y|y", "ax  |b x|x"}
+        << QList<bool>{true, false, true, false};
+    QTest::newRow("undo past a later edit")
+        << QStringList{"r", "t", "u", "u", "d", "d"}
+        << QStringList{"ay|b y|y", "!ay|b y|y", "ay|b y|y", "ax  |b x|x", "ay|b y|y", "!ay|b y|y"}
+        << QList<bool>{true, true, true, false, true, true};
+    QTest::newRow("an edit after undo ends redo; a second change")
+        << QStringList{"r", "u", "t", "d", "r", "u", "u"}
+        << QStringList{"ay|b y|y", "ax  |b x|x", "!ax|b x|x", "!ax|b x|x", "!ay|b y|y",
+                       "!ax|b x|x", "ax|b x|x"}
+        << QList<bool>{true, false, true, true, true, true, false};
+    QTest::newRow("undo across the save point")
+        << QStringList{"r", "s", "u", "d"}
+        << QStringList{"ay|b y|y", "ay|b y|y", "ax  |b x|x", "ay|b y|y"}
+        << QList<bool>{true, false, true, false};
+    QTest::newRow("two changes undone and redone")
+        << QStringList{"r", "R", "u", "u", "d", "d"}
+        << QStringList{"ay|b y|y", "az|b z|z", "ay|b y|y", "ax  |b x|x", "ay|b y|y", "az|b z|z"}
+        << QList<bool>{true, true, true, false, true, true};
+  }
+  void allesVervangenUndoRedo() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<bool>, modified);
+    const QStringList lines{"ax  ", "b x", "x"};
+    open(lines, "x", "y ");
+    TSynEditView* view = FEditor->view();
+    QSignalSpy changed(FEditor, &TSynEdit::changed);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+      const QString& step = steps[i];
+      const QString before = documentLines().join('|');
+      changed.clear();
+      if (step == "r") {
+        frmZoekenVervangen->memZoeken->setPlainText("x");
+        frmZoekenVervangen->memVervangen->setPlainText("y ");
+        run(&TfrmZoekenVervangen::cmdAllesVervangenClick);
+      } else if (step == "R") {
+        frmZoekenVervangen->memZoeken->setPlainText("y");
+        frmZoekenVervangen->memVervangen->setPlainText("z");
+        run(&TfrmZoekenVervangen::cmdAllesVervangenClick);
+      } else if (step == "u") {
+        FEditor->undo();
+      } else if (step == "d") {
+        FEditor->redo();
+      } else if (step == "t") {
+        FEditor->setCaretXY({1, 1});
+        FEditor->replaceSelection("!");
+      } else if (step == "s") {
+        view->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+      }
+      const QByteArray where = (QString::number(i) + ": " + step).toLatin1();
+      QVERIFY2(documentLines().join('|') == texts[i],
+               (where + " gave " + documentLines().join('|').toLatin1()).constData());
+      QVERIFY2(bool(view->SendScintilla(QsciScintillaBase::SCI_GETMODIFY)) == modified[i],
+               where.constData());
+      if (step != "s" && documentLines().join('|') != before) QVERIFY(!changed.isEmpty());
+    }
+  }
+
+  // Undo puts the caret after the first place it gave back; redo where the change left it.
+  void allesVervangenUndoRedoCaret() {
+    open({"a x b", "xx"}, "x", "yy");
+    run(&TfrmZoekenVervangen::cmdAllesVervangenClick);
+    QCOMPARE(documentLines(), (QStringList{"a yy b", "yyyy"}));
+    QCOMPARE(selection(FEditor), QStringLiteral("2:5"));
+    FEditor->undo();
+    QCOMPARE(selection(FEditor), QStringLiteral("1:4"));
+    FEditor->redo();
+    QCOMPARE(selection(FEditor), QStringLiteral("2:5"));
+  }
+
+  // Blanks that undo brought back onto an edited line are hidden from the search, as
+  // in every other document.
+  void allesVervangenOverHiddenBlanks() {
+    open({"ab  ", "c"}, "b\n", "-");
+    FEditor->setCaretXY({1, 1});
+    FEditor->replaceSelection("z");
+    FEditor->undo();
+    QVERIFY(FEditor->storedBlanksHidden());
+    run(&TfrmZoekenVervangen::cmdAllesVervangenClick);
+    QCOMPARE(documentLines(), (QStringList{"a-c"}));
+    FEditor->undo();
+    QCOMPARE(documentLines(), (QStringList{"ab", "c"}));
+  }
+
   // The commands select in the normal way; where the editor cannot (column selection),
   // they must not touch text outside an occurrence.
   void columnAndLineSelectionModes() {
@@ -417,6 +515,7 @@ private slots:
           editor->replaceSelection("  ");
         }
       }
+      const QList<QByteArray> before = FEditor->lines();
       frmZoekenVervangen->cmdAllesVervangenClick();
 
       stepper.memZoeken->setPlainText(search);
@@ -433,6 +532,15 @@ private slots:
       QVERIFY2(steps < 1000, context.constData());
       QVERIFY2(FEditor->lines() == stepped.lines(), context.constData());
       QVERIFY2(FEditor->caretXY() == stepped.caretXY(), context.constData());
+      // Undo gives back the text exactly, redo the replaced one.
+      const QList<QByteArray> after = FEditor->lines();
+      if (after != before) {
+        FEditor->undo();
+        QVERIFY2(FEditor->lines() == before, context.constData());
+        FEditor->redo();
+        QVERIFY2(FEditor->lines() == after, context.constData());
+        QVERIFY2(FEditor->caretXY() == stepped.caretXY(), context.constData());
+      }
     }
   }
 
