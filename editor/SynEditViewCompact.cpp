@@ -24,6 +24,10 @@ constexpr long ChunkBytes = 1 << 20;
 // A line's markers set to `bits` at most once each (lines that Scintilla joins keep every
 // marker of each, so a marker may stand on a line more than once).
 void TSynEditView::setLineMarks(int line, long bits, long mask) {
+  if (mask == -1L && bits == 0) {
+    SendScintilla(SCI_MARKERDELETE, long(line), -1L);  // all at once, however many
+    return;
+  }
   const long now = query(SCI_MARKERGET, static_cast<unsigned long>(line));
   for (int m = 0; m < 32; ++m) {
     const long bit = 1L << m;
@@ -111,6 +115,7 @@ void TSynEditView::applyCompact(const TSynCompactChange& change, bool forward) {
     for (long l = SendScintilla(SCI_MARKERNEXT, firstLine, -1L); l >= 0 && l <= lastLine;
          l = SendScintilla(SCI_MARKERNEXT, l + 1, -1L)) {
       int target = int(l) + delta;
+      bool onPlace = false;
       while (k < chunk.size()) {
         const int opFirst = lineOfPos(now(chunk[k]));
         const int opLast = lineOfPos(now(chunk[k]) + long(from(chunk[k]).size()));
@@ -121,9 +126,13 @@ void TSynEditView::applyCompact(const TSynCompactChange& change, bool forward) {
           continue;
         }
         if (opFirst < l) target = opFirst + delta;
+        onPlace = opFirst <= l;
         break;
       }
-      const long bits = query(SCI_MARKERGET, static_cast<unsigned long>(l));
+      long bits = query(SCI_MARKERGET, static_cast<unsigned long>(l));
+      // Undo gives the places' lines their edited marks as they were, below.
+      if (!forward && onPlace) bits &= ~(1L << EditedMarker);
+      if (bits == 0) continue;
       if (!marks.empty() && marks.back().first == target)
         marks.back().second |= bits;
       else
