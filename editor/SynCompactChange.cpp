@@ -45,15 +45,10 @@ struct TPiece {
 
 }  // namespace
 
-TSynCompactChange TSynCompactChange::replacing(QByteArrayView text,
-                                               const std::vector<std::pair<qsizetype, qsizetype>>& ranges,
+TSynCompactChange TSynCompactChange::replacing(QByteArrayView text, const TRanges& ranges,
                                                QByteArrayView replacement,
                                                const std::function<bool(int)>& edited) {
   TSynCompactChange change;
-  if (ranges.empty()) return change;
-  change.FUsualRemoved = text.sliced(ranges.front().first,
-                                  ranges.front().second - ranges.front().first)
-                             .toByteArray();
   change.FUsualInserted = replacement.toByteArray();
   long shift = 0;  // new text minus old before the current group
   int line = 0;    // the line of `counted` in the old text
@@ -67,18 +62,15 @@ TSynCompactChange TSynCompactChange::replacing(QByteArrayView text,
   std::vector<TPiece> pieces;
   std::vector<long> ends;  // ends of touched lines in `out`
   std::vector<std::pair<long, long>> cuts;
-  size_t i = 0;
-  while (i < ranges.size()) {
-    // A group: whole lines from the line of one occurrence to the end of the line where
-    // the last one ends that has no further occurrence beginning on it.
-    const long groupStart = lineStartAt(text, ranges[i].first);
-    long groupEnd = lineEndAt(text, ranges[i].second);
-    size_t last = i;
-    while (last + 1 < ranges.size() && ranges[last + 1].first <= groupEnd) {
-      ++last;
-      groupEnd = std::max(groupEnd, lineEndAt(text, ranges[last].second));
-    }
-    out.clear();
+  QByteArray inserted;  // the bytes of the place being gathered
+  // A group: whole lines from the line of one occurrence to the end of the line where
+  // the last one ends that has no further occurrence beginning on it. The ranges come one
+  // by one; only the current group's are held.
+  std::vector<std::pair<qsizetype, qsizetype>> group;
+  long groupEnd = -1;
+  auto makeGroup = [&](bool lastGroup) {
+    const long groupStart = lineStartAt(text, long(group.front().first));
+    out.resize(0);
     pieces.clear();
     ends.clear();
     cuts.clear();
@@ -90,15 +82,15 @@ TSynCompactChange TSynCompactChange::replacing(QByteArrayView text,
       pieces.push_back({true, from, long(out.size()), to - from});
       out.append(text.data() + from, to - from);
     };
-    for (size_t k = i; k <= last; ++k) {
-      addOriginal(prev, ranges[k].first);
+    for (const auto& [begin, end] : group) {
+      addOriginal(prev, long(begin));
       const long at = long(out.size());
       pieces.push_back({false, 0, at, long(replacement.size())});
       out.append(replacement.data(), replacement.size());
       caretOut = long(out.size());
       for (long p = at; p < caretOut; ++p)
         if (out.at(p) == '\n') ends.push_back(p);
-      prev = ranges[k].second;
+      prev = long(end);
       // The end of the line the insertion ends on (pieces after it are appended later).
       ends.push_back(-1 - caretOut);
     }
@@ -122,7 +114,6 @@ TSynCompactChange TSynCompactChange::replacing(QByteArrayView text,
     // The places between the original bytes that stay are the change's places.
     long origAt = groupStart;  // original text up to here is accounted for
     long newAt = groupStart + shift;
-    QByteArray inserted;
     auto flush = [&](long origTo) {
       if (origTo == origAt && inserted.isEmpty()) return;
       const QByteArrayView removed(text.data() + origAt, origTo - origAt);
@@ -136,7 +127,7 @@ TSynCompactChange TSynCompactChange::replacing(QByteArrayView text,
       newAt += long(inserted.size());
       shift += long(inserted.size()) - (origTo - origAt);
       origAt = origTo;
-      inserted.clear();
+      inserted.resize(0);
     };
     size_t c = 0;
     for (const TPiece& piece : pieces) {
@@ -164,7 +155,7 @@ TSynCompactChange TSynCompactChange::replacing(QByteArrayView text,
     flush(groupEnd);
     // Where the caret ends: after the last insertion, at its column (virtual space where
     // the trim took the blanks it stood behind).
-    if (last + 1 == ranges.size()) {
+    if (lastGroup) {
       long lineEnd = caretOut;
       while (lineEnd < long(out.size()) && out.at(lineEnd) != '\n') ++lineEnd;
       long trimmedEnd = lineEnd;
@@ -176,8 +167,18 @@ TSynCompactChange TSynCompactChange::replacing(QByteArrayView text,
       change.CaretPos = groupStart + groupShift + caret - removedBefore;
       change.CaretVirtual = caretOut - caret;
     }
-    i = last + 1;
-  }
+  };
+  ranges([&](qsizetype begin, qsizetype end) {
+    if (group.empty()) {
+      change.FUsualRemoved = text.sliced(begin, end - begin).toByteArray();
+    } else if (begin > groupEnd) {
+      makeGroup(false);
+      group.clear();
+    }
+    group.emplace_back(begin, end);
+    groupEnd = std::max(groupEnd, lineEndAt(text, long(end)));
+  });
+  if (!group.empty()) makeGroup(true);
   return change;
 }
 
@@ -199,6 +200,8 @@ void TSynCompactChange::append(long oldPos, long newPos, QByteArrayView removed,
     FPool.append(inserted.data(), inserted.size());
   }
   FLastNewEnd = newPos + long(inserted.size());
+  FGrowth += long(inserted.size()) - long(removed.size());
+  FLinesAdded += long(inserted.count('\n')) - long(removed.count('\n'));
   ++FCount;
 }
 

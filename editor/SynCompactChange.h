@@ -26,18 +26,28 @@ public:
     QByteArrayView Inserted;
   };
 
+  // Parts of a text handed over one by one, each its begin and end (0-based, half-open):
+  // a TRanges calls the sink it is given with each part in turn.
+  using TRangeSink = std::function<void(qsizetype, qsizetype)>;
+  using TRanges = std::function<void(const TRangeSink&)>;
+
   // Each of `ranges` of `text` (lines joined by LF; ascending, apart) replaced by
   // `replacement`, as edits do it: every line an insertion touches loses the blanks at its
   // end, and the caret ends after the last insertion, at its column even where the trim
   // left the line shorter. `edited(line)` tells which lines (from 0) of `text` were marked
-  // as edited, so that undo gives their marks back.
-  static TSynCompactChange replacing(QByteArrayView text,
-                                     const std::vector<std::pair<qsizetype, qsizetype>>& ranges,
+  // as edited, so that undo gives their marks back. Only the ranges of one group of lines
+  // are held at a time, never a list of them all.
+  static TSynCompactChange replacing(QByteArrayView text, const TRanges& ranges,
                                      QByteArrayView replacement,
                                      const std::function<bool(int)>& edited);
 
   bool isEmpty() const { return FCount == 0; }
   long count() const { return FCount; }
+  // Where the last changed place ends in the text before the change and after it, and how
+  // many lines the change adds (removes, when negative).
+  long endBefore() const { return FLastNewEnd - FGrowth; }
+  long endAfter() const { return FLastNewEnd; }
+  long linesAdded() const { return FLinesAdded; }
   // The changed places in order.
   void forEach(const std::function<void(const TOp&)>& f) const;
   // Lines (from 0) of the text before the change, within the places it removed, that were
@@ -62,4 +72,6 @@ private:
   std::vector<int> FEditedBefore;
   long FCount = 0;
   long FLastNewEnd = 0;
+  long FGrowth = 0;  // bytes inserted minus bytes removed
+  long FLinesAdded = 0;
 };

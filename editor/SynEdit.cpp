@@ -279,8 +279,9 @@ QByteArrayView TSynEdit::storedText() const {
 
 bool TSynEdit::storedBlanksHidden() const { return FView->storedBlanksHidden(); }
 
-void TSynEdit::replaceStoredRanges(const std::vector<std::pair<qsizetype, qsizetype>>& ranges,
-                                   QByteArrayView text) {
+void TSynEdit::replaceStoredRanges(
+    const std::function<void(const std::function<void(qsizetype, qsizetype)>&)>& ranges,
+    QByteArrayView text) {
   FView->replaceRanges(ranges, text);
 }
 

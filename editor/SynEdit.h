@@ -13,7 +13,7 @@
 #include <QList>
 #include <QWidget>
 
-#include <utility>
+#include <functional>
 #include <vector>
 
 class QMenu;
@@ -89,11 +89,14 @@ public:
   // blanks undo brought back). Positions in it are what replaceStoredRanges takes.
   QByteArrayView storedText() const;
   bool storedBlanksHidden() const;
-  // Replaces each of `ranges` of the stored text (ascending, apart) with `text` (LF
-  // breaks): an ordinary edit in one undo step, with the touched lines trimmed, the caret
-  // after the last replacement, and an undo history that holds no copy of the text.
-  void replaceStoredRanges(const std::vector<std::pair<qsizetype, qsizetype>>& ranges,
-                           QByteArrayView text);
+  // Replaces each part of the stored text that `ranges` hands to the function it is given
+  // (begin and end, ascending, apart; found in storedText() as it is when the call is made)
+  // with `text` (LF breaks): an ordinary edit in one undo step, with the touched lines
+  // trimmed, the caret after the last replacement, and an undo history that holds no copy
+  // of the text. Nothing happens when it hands over no part.
+  void replaceStoredRanges(
+      const std::function<void(const std::function<void(qsizetype, qsizetype)>&)>& ranges,
+      QByteArrayView text);
 
   // Several edits that the user undoes in one step.
   void beginUndoBlock();

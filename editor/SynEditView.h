@@ -10,9 +10,9 @@
 #include <QAccessible>
 #include <QByteArrayView>
 
+#include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "KeyBindings.h"
@@ -77,11 +77,14 @@ public:
   void undoStep();
   void redoStep();
 
-  // Replaces each of `ranges` (document positions, ascending and apart) with `replacement`
-  // (LF breaks) as one edit of the user's, one undo step; the touched lines are trimmed as
-  // after any edit and the caret ends after the last replacement. Scintilla keeps none of
-  // the bytes: the step is a compact record of the view's own (SynCompactChange.h).
-  void replaceRanges(const std::vector<std::pair<qsizetype, qsizetype>>& ranges, QByteArrayView replacement);
+  // Replaces each part `ranges` hands over (document positions, ascending and apart) with
+  // `replacement` (LF breaks) as one edit of the user's, one undo step; the touched lines
+  // are trimmed as after any edit and the caret ends after the last replacement. Scintilla
+  // keeps none of the bytes: the step is a compact record of the view's own
+  // (SynCompactChange.h).
+  void replaceRanges(
+      const std::function<void(const std::function<void(qsizetype, qsizetype)>&)>& ranges,
+      QByteArrayView replacement);
   // Whether an edited line still holds blanks at its end (undo brings them back): the
   // stored text then differs from the lines as they are handed out.
   bool storedBlanksHidden();
@@ -155,6 +158,7 @@ private:
   void updateGutterWidth();
   void applyCompact(const TSynCompactChange& change, bool forward);
   void setLineMarks(int line, long bits, long mask);
+  bool lineEndsInBlank(int line);
   void defineBookmarkSigns();
   void drawBookmarkSigns();
   // The bookmarks' margin takes room only while a bookmark is set.

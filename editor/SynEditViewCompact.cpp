@@ -40,21 +40,21 @@ void TSynEditView::setLineMarks(int line, long bits, long mask) {
   }
 }
 
+bool TSynEditView::lineEndsInBlank(int line) {
+  const long end = lineEndPos(line);
+  return end > lineStart(line) && query(SCI_GETCHARAT, static_cast<unsigned long>(end - 1)) == ' ';
+}
+
 bool TSynEditView::storedBlanksHidden() {
   settleMarks();
-  const long length = query(SCI_GETLENGTH);
-  for (int l = nextEditedLine(0); l >= 0; l = nextEditedLine(l + 1)) {
-    const long end = lineEndPos(l);
-    if (end > lineStart(l) && end <= length &&
-        query(SCI_GETCHARAT, static_cast<unsigned long>(end - 1)) == ' ')
-      return true;
-  }
+  for (int l = nextEditedLine(0); l >= 0; l = nextEditedLine(l + 1))
+    if (lineEndsInBlank(l)) return true;
   return false;
 }
 
-void TSynEditView::replaceRanges(const std::vector<std::pair<qsizetype, qsizetype>>& ranges,
-                                 QByteArrayView replacement) {
-  if (ranges.empty()) return;
+void TSynEditView::replaceRanges(
+    const std::function<void(const std::function<void(qsizetype, qsizetype)>&)>& ranges,
+    QByteArrayView replacement) {
   settleEdit();
   trimEditedLines();
   const long length = query(SCI_GETLENGTH);
@@ -77,6 +77,16 @@ void TSynEditView::replaceRanges(const std::vector<std::pair<qsizetype, qsizetyp
 void TSynEditView::applyCompact(const TSynCompactChange& change, bool forward) {
   FApplyingCompact = true;
   SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+  // Scintilla holds the lexer's line states up to the last line it set one for, and
+  // stretches that table to each line an edit inserts beyond it, copying it a little
+  // longer each time. A chunk takes out and puts back every line it spans: the table is
+  // made as long as the change needs at once, not copied chunk by chunk on its way down.
+  const long states = query(SCI_GETMAXLINESTATE);
+  if (states > 0) {
+    const long reach = long(lineOfPos(forward ? change.endBefore() : change.endAfter())) +
+                       std::max(0L, forward ? change.linesAdded() : -change.linesAdded());
+    if (reach >= states) SendScintilla(SCI_SETLINESTATE, reach, query(SCI_GETLINESTATE, reach));
+  }
   std::vector<TSynCompactChange::TOp> chunk;
   long span = 0;
   long shift = 0;  // forward: new minus old so far; backward: old minus new
@@ -95,7 +105,7 @@ void TSynEditView::applyCompact(const TSynCompactChange& change, bool forward) {
     auto to = [&](const TSynCompactChange::TOp& op) { return forward ? op.Inserted : op.Removed; };
     const long begin = now(chunk.front());
     const long end = now(chunk.back()) + long(from(chunk.back()).size());
-    bytes.clear();
+    bytes.resize(0);  // the room stays for the next chunk
     for (size_t k = 0; k < chunk.size(); ++k) {
       bytes.append(to(chunk[k]));
       if (k + 1 < chunk.size()) {
@@ -151,7 +161,13 @@ void TSynEditView::applyCompact(const TSynCompactChange& change, bool forward) {
       const int a = lineOfPos(at);
       const int b = lineOfPos(at + len);
       if (forward) {
-        markEdited(a, b);
+        // The change trimmed every line it touched, so the edited mark these lines would
+        // get from an edit hides nothing on them; and a line can come to end in a blank
+        // again only by an edit, which marks it, or by undo of this step, which gives the
+        // marks back itself. Only a line that still ends in a blank is marked (none, as the
+        // record is made): a mark is a heap block of Scintilla's per line.
+        for (int l = a; l <= b; ++l)
+          if (lineEndsInBlank(l)) markEdited(l, l);
       } else {
         for (int l = a; l <= b; ++l) {
           while (edited != editedBefore.end() && *edited < l) ++edited;

@@ -226,20 +226,19 @@ private:
   TReplaceAllPlan FPlan;
 };
 
-// The occurrences in the editor's stored text, each on its own.
+// The occurrences in the editor's stored text, each on its own, handed on as found.
 class TRangePlanner : public TReplaceAllPlanner {
 public:
-  TRangePlanner(QByteArrayView lfText, QByteArrayView needle, QByteArray replacement)
-      : TReplaceAllPlanner(lfText, lfText.size(), false, needle, std::move(replacement)) {}
+  TRangePlanner(QByteArrayView lfText, QByteArrayView needle, QByteArray replacement,
+                const std::function<void(qsizetype, qsizetype)>& found)
+      : TReplaceAllPlanner(lfText, lfText.size(), false, needle, std::move(replacement)),
+        FFound(found) {}
 
-  TTextRanges run() {
-    runSearch();
-    return std::move(FRanges);
-  }
+  void run() { runSearch(); }
 
 private:
-  void addOccurrence(TMatch m) override { FRanges.emplace_back(m.Begin, m.End); }
-  TTextRanges FRanges;
+  void addOccurrence(TMatch m) override { FFound(m.Begin, m.End); }
+  const std::function<void(qsizetype, qsizetype)>& FFound;
 };
 
 }  // namespace
@@ -256,9 +255,10 @@ TReplaceAllPlan planReplaceAll(const TDocumentText& doc, QByteArrayView needle,
   return TEditPlanner(doc, needle, withCrLfBreaks(replacement)).run();
 }
 
-TTextRanges planReplaceAllRanges(QByteArrayView lfText, QByteArrayView needle,
-                                             QByteArrayView replacement) {
-  return TRangePlanner(lfText, withLfBreaks(needle), withLfBreaks(replacement)).run();
+void findReplaceAllRanges(QByteArrayView lfText, QByteArrayView needle,
+                          QByteArrayView replacement,
+                          const std::function<void(qsizetype, qsizetype)>& found) {
+  TRangePlanner(lfText, withLfBreaks(needle), withLfBreaks(replacement), found).run();
 }
 
 QByteArray withLfBreaks(QByteArrayView text) {

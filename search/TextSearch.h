@@ -10,8 +10,7 @@
 #include <QByteArrayView>
 #include <QList>
 
-#include <utility>
-#include <vector>
+#include <functional>
 
 // 1-based offset of the first occurrence of `needle` that begins at offset `from` or
 // later and ends before the document text's final CR LF; 0 when there is none.
@@ -43,15 +42,14 @@ struct TReplaceAllPlan {
 TReplaceAllPlan planReplaceAll(const TDocumentText& doc, QByteArrayView needle,
                                QByteArrayView replacement);
 
-// Parts of a text, each its begin and end, 0-based and half-open.
-using TTextRanges = std::vector<std::pair<qsizetype, qsizetype>>;
-
 // The same replacing over the editor's stored text (lines joined by LF, no break after the
-// last, no line holding blanks that the editor hides): the parts of the original text
-// that one-at-a-time replacing replaces, in order. `needle` and `replacement` may break
+// last, no line holding blanks that the editor hides): `found` is called with each part
+// of the original text that one-at-a-time replacing replaces, its begin and end (0-based,
+// half-open), in order, as the search comes to it. `needle` and `replacement` may break
 // their lines in any way.
-TTextRanges planReplaceAllRanges(QByteArrayView lfText, QByteArrayView needle,
-                                             QByteArrayView replacement);
+void findReplaceAllRanges(QByteArrayView lfText, QByteArrayView needle,
+                          QByteArrayView replacement,
+                          const std::function<void(qsizetype, qsizetype)>& found);
 
 // `text` with every lone CR or LF turned into CR LF: how the editor stores a line break.
 QByteArray withCrLfBreaks(QByteArrayView text);

@@ -180,12 +180,14 @@ void TfrmZoekenVervangen::cmdAllesVervangenClick() {
   const std::optional<QByteArray> needle = searchText();
   if (!needle || needle->isEmpty()) return;
   if (!FEditor->storedBlanksHidden()) {
-    // Every occurrence found in the editor's own text, without a copy of it, and replaced
-    // in one step whose undo history holds no copy either.
-    const TTextRanges found =
-        planReplaceAllRanges(FEditor->storedText(), *needle, replacementText());
-    if (found.empty()) return;
-    FEditor->replaceStoredRanges(found, withLfBreaks(replacementText()));
+    // Every occurrence found in the editor's own text, without a copy of it, and handed
+    // straight to the change, made in one step whose undo history holds no copy either.
+    const QByteArray replacement = replacementText();
+    FEditor->replaceStoredRanges(
+        [&](const std::function<void(qsizetype, qsizetype)>& found) {
+          findReplaceAllRanges(FEditor->storedText(), *needle, replacement, found);
+        },
+        withLfBreaks(replacement));
     return;
   }
   // Lines whose blanks the editor hides lie in its text: planned on the text as the editor
