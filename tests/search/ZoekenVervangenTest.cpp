@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <random>
 
 using Box = QMessageBox::StandardButton;
@@ -482,8 +483,64 @@ private slots:
     }
   }
 
+  // A document larger than the chunks the change is made in (about a megabyte), with a
+  // chunk's end falling among the places of one line (its replacements in one chunk, its
+  // trimmed blanks in the next): the text, the caret, undo and redo come out as replacing
+  // one occurrence at a time does.
+  void allesVervangenOverSeveralChunks() {
+    QList<QByteArray> lines;
+    const QByteArray filler(37, 'f');
+    for (int i = 0; i < 30000; ++i) {
+      // Every line 40 bytes with its break (38 once trimmed): the first chunk ends after
+      // the replacements on line 26214, before its blanks go.
+      if (i >= 26205 && i <= 26225)
+        lines.append("x x  x" + filler.left(31) + "  ");
+      else if (i % 1000 == 0)
+        lines.append("a x" + filler.left(34) + "  ");
+      else
+        lines.append(filler + "  ");
+    }
+    TSynEdit stepped(FMain);
+    TfrmZoekenVervangen stepper(FMain);
+    stepper.SetEditor(&stepped);
+    open({}, "x", "yy");
+    for (TSynEdit* editor : {FEditor, &stepped}) {
+      editor->setLines(lines);
+      // Blanks typed at the ends of edited lines, trimmed with the ones there were.
+      for (int l : {5, 26216, 26217}) {
+        editor->setCaretXY({l + 1, 40});
+        editor->replaceSelection("  ");
+      }
+    }
+    const QList<QByteArray> before = FEditor->lines();
+    run(&TfrmZoekenVervangen::cmdAllesVervangenClick);
+    stepper.memZoeken->setPlainText("x");
+    stepper.memVervangen->setPlainText("yy");
+    stepped.setCaretXY({1, 1});
+    int steps = 0;
+    while (stepper.FindNextMatch()) {
+      stepped.replaceSelection("yy");
+      ++steps;
+    }
+    QCOMPARE(steps, 30 + 21 * 3);
+    QVERIFY(FEditor->lines() == stepped.lines());
+    QCOMPARE(FEditor->caretXY(), stepped.caretXY());
+    FEditor->undo();
+    QVERIFY(FEditor->lines() == before);
+    FEditor->redo();
+    QVERIFY(FEditor->lines() == stepped.lines());
+    QCOMPARE(FEditor->caretXY(), stepped.caretXY());
+  }
+
   // Random documents, some lines edited with blanks left at their end: Alles vervangen
-  // ends where replacing one occurrence at a time with the window's own steps ends.
+  // ends where replacing one occurrence at a time with the window's own steps ends. Then
+  // random later edits (blanks typed at line ends, lines split and joined), undo and redo
+  // across them, the change and the edits before it, and a second Alles vervangen: the two
+  // editors must hand out the same lines throughout, whichever lines each holds as edited.
+  // Undo of the change gives back the text as it was before it, which plain undo of the
+  // single replacements does not (it hides the blanks it brings back): the editor that
+  // replaced one at a time is then set up afresh as it was before the change, and makes
+  // again what the other redoes past that point.
   void allesVervangenAgreesWithOneAtATime() {
     std::mt19937 rng(7);
     const char* const pieces[] = {"a", "b", " ", " ", "\n"};
@@ -497,40 +554,57 @@ private slots:
     TSynEdit stepped(FMain);
     TfrmZoekenVervangen stepper(FMain);
     stepper.SetEditor(&stepped);
+    auto replaceOneAtATime = [&](const QString& what, const QString& by) {
+      stepper.memZoeken->setPlainText(what);
+      stepper.memVervangen->setPlainText(by);
+      stepped.setCaretXY({1, 1});
+      int n = 0;
+      while (stepper.FindNextMatch() && n < 1000) {
+        stepped.replaceSelection(replacementTextFor(stepper));
+        ++n;
+      }
+      return n;
+    };
+    struct TEdit {
+      TBufferCoord From;
+      std::optional<TBufferCoord> To;  // the selection's other end
+      QByteArray Text;
+    };
+    auto perform = [](TSynEdit* editor, const TEdit& e) {
+      editor->setCaretXY(e.From);
+      if (e.To) editor->setSelectionEnd(*e.To);
+      editor->replaceSelection(e.Text);
+    };
     for (int round = 0; round < 400; ++round) {
       const QStringList lines = randomText(12).split('\n');
       QString search = randomText(3);
       if (search.isEmpty()) search = "a";
       const QString replacement = randomText(3);
       // Blanks typed at the end of some lines: edited, so handed out without them.
-      QList<int> edited;
+      std::vector<TEdit> typing;
       for (int l = 0; l < lines.size(); ++l)
-        if (rng() % 4 == 0) edited.append(l);
+        if (rng() % 4 == 0) typing.push_back({{l + 1, int(lines[l].size()) + 1}, {}, "  "});
+      auto setUp = [&](TSynEdit* editor) {
+        editor->setLines(toLines(lines));
+        for (const TEdit& e : typing) perform(editor, e);
+      };
       frmZoekenVervangen->memZoeken->setPlainText(search);
       frmZoekenVervangen->memVervangen->setPlainText(replacement);
-      for (TSynEdit* editor : {FEditor, &stepped}) {
-        editor->setLines(toLines(lines));
-        for (int l : edited) {
-          editor->setCaretXY({l + 1, int(lines[l].size()) + 1});
-          editor->replaceSelection("  ");
-        }
-      }
+      for (TSynEdit* editor : {FEditor, &stepped}) setUp(editor);
       const QList<QByteArray> before = FEditor->lines();
       frmZoekenVervangen->cmdAllesVervangenClick();
-
-      stepper.memZoeken->setPlainText(search);
-      stepper.memVervangen->setPlainText(replacement);
-      stepped.setCaretXY({1, 1});
-      int steps = 0;
-      while (stepper.FindNextMatch() && steps < 1000) {
-        stepped.replaceSelection(replacementTextFor(stepper));
-        ++steps;
-      }
-      const QByteArray context = ("document [" + lines.join("|") + "] search [" + search +
-                                  "] replacement [" + replacement + "]")
-                                     .toLatin1();
+      const int steps = replaceOneAtATime(search, replacement);
+      QByteArray context = ("document [" + lines.join("|") + "] search [" + search +
+                            "] replacement [" + replacement + "]")
+                               .toLatin1();
+      auto same = [&] {
+        if (FEditor->lines() == stepped.lines()) return true;
+        qWarning("%s gave [%s] against [%s]", context.constData(),
+                 FEditor->lines().join('|').constData(), stepped.lines().join('|').constData());
+        return false;
+      };
       QVERIFY2(steps < 1000, context.constData());
-      QVERIFY2(FEditor->lines() == stepped.lines(), context.constData());
+      QVERIFY(same());
       QVERIFY2(FEditor->caretXY() == stepped.caretXY(), context.constData());
       // Undo gives back the text exactly, redo the replaced one.
       const QList<QByteArray> after = FEditor->lines();
@@ -541,6 +615,95 @@ private slots:
         QVERIFY2(FEditor->lines() == after, context.constData());
         QVERIFY2(FEditor->caretXY() == stepped.caretXY(), context.constData());
       }
+
+      // The undo history, newest last: how many undo steps each editor takes for a step
+      // (the change is one here, one per occurrence there), and what the editor that
+      // replaced one at a time makes afresh instead of redoing it, once it has been set up
+      // anew.
+      struct TStep {
+        bool Change = false;
+        TEdit Edit;
+        int Steps = 1;
+        bool Afresh = false;
+      };
+      std::vector<TStep> done;
+      for (const TEdit& e : typing) done.push_back({false, e, 1, false});
+      if (steps > 0) done.push_back({true, {}, steps, false});
+      std::vector<TStep> undone;
+      for (int k = 0; k < 10; ++k) {
+        const unsigned action = rng() % 5;
+        if (action <= 2) {
+          // An edit at a random place, over a random selection or none, or blanks typed at
+          // the end of a line.
+          const QList<QByteArray> now = FEditor->lines();
+          const int count = std::max(1, int(now.size()));
+          auto lengthOf = [&](int l) { return l < now.size() ? int(now[l].size()) : 0; };
+          const int l = std::uniform_int_distribution<int>(0, count - 1)(rng);
+          TEdit e;
+          e.From = {l + 1, std::uniform_int_distribution<int>(0, lengthOf(l))(rng) + 1};
+          QString typed = randomText(3);
+          if (action == 2) {
+            e.From.Char = lengthOf(l) + 1;
+            typed = "  ";
+          } else if (action == 1) {
+            const int l2 = std::uniform_int_distribution<int>(l, std::min(count - 1, l + 2))(rng);
+            const int from = l2 == l ? e.From.Char - 1 : 0;
+            e.To = TBufferCoord{l2 + 1, std::uniform_int_distribution<int>(from, lengthOf(l2))(rng) + 1};
+          }
+          if (typed.isEmpty() && !(e.To && *e.To != e.From)) typed = "b";
+          e.Text = typed.replace("\n", "\r\n").toLatin1();
+          for (TSynEdit* editor : {FEditor, &stepped}) perform(editor, e);
+          done.push_back({false, e, 1, false});
+          undone.clear();
+          context += "; edit " + QByteArray::number(e.From.Line) + ":" +
+                     QByteArray::number(e.From.Char) +
+                     (e.To ? "-" + QByteArray::number(e.To->Line) + ":" +
+                                 QByteArray::number(e.To->Char)
+                           : QByteArray()) +
+                     " [" + e.Text + "]";
+        } else if (action == 3 && !done.empty()) {
+          TStep step = done.back();
+          done.pop_back();
+          FEditor->undo();
+          if (step.Change) {
+            setUp(&stepped);
+            for (TStep& later : undone) later.Afresh = true;
+            step.Afresh = true;
+          } else {
+            stepped.undo();
+          }
+          undone.push_back(step);
+          context += "; undo";
+        } else if (action == 4 && !undone.empty()) {
+          TStep step = undone.back();
+          undone.pop_back();
+          FEditor->redo();
+          if (!step.Afresh) {
+            for (int i = 0; i < step.Steps; ++i) stepped.redo();
+          } else if (step.Change) {
+            step.Steps = replaceOneAtATime(search, replacement);
+          } else {
+            perform(&stepped, step.Edit);
+          }
+          step.Afresh = false;
+          done.push_back(step);
+          context += "; redo";
+        } else {
+          continue;
+        }
+        QVERIFY(same());
+      }
+      // A second change over whatever the edits left, on either path.
+      QString again = randomText(2);
+      if (again.isEmpty()) again = "b";
+      const QString by = randomText(2);
+      frmZoekenVervangen->memZoeken->setPlainText(again);
+      frmZoekenVervangen->memVervangen->setPlainText(by);
+      frmZoekenVervangen->cmdAllesVervangenClick();
+      QVERIFY2(replaceOneAtATime(again, by) < 1000, context.constData());
+      context += "; again [" + again.toLatin1() + "] by [" + by.toLatin1() + "]";
+      QVERIFY(same());
+      QVERIFY2(FEditor->caretXY() == stepped.caretXY(), context.constData());
     }
   }
 
