@@ -76,10 +76,10 @@ private:
   const int FCaretLine;
   int FCaretTarget = 0;
   bool FPastCaret = false;
-  int FListed = 0;      // lines the listing has so far
-  bool FSame = true;    // and the document's lines are the same, one for one
-  int FNextOld = 0;     // the first document line not yet matched or given way
-  std::string FNew;     // an LF, then the listing's lines that wait for a match
+  int FListed = 0;    // lines the listing has so far
+  bool FSame = true;  // and the document's lines are the same, one for one
+  int FNextOld = 0;   // the first document line not yet matched or given way
+  std::string FNew;   // an LF, then the listing's lines that wait for a match
   std::deque<TPlanned> FPlanned;
   std::string FEditTexts;
   std::size_t FReflowing = 0;  // planned edits that change the number of lines

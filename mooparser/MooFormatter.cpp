@@ -41,9 +41,12 @@ private:
 class Writer {
 public:
   Writer(const std::vector<std::string_view>& lines, MooFormatSink& sink)
-      : FLines(lines), FRange(codeRangeOf(lines)), FSink(sink),
+      : FLines(lines),
+        FRange(codeRangeOf(lines)),
+        FSink(sink),
         FCode(lines.data() + FRange.first, FRange.end - FRange.first),
-        FOffset(static_cast<int32_t>(FRange.first)), FComments(MooCommentFinder::find(FCode)) {
+        FOffset(static_cast<int32_t>(FRange.first)),
+        FComments(MooCommentFinder::find(FCode)) {
     if (FRange.first > 0) FSink.line(FLines[0], 0);
   }
 

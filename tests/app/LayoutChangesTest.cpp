@@ -64,7 +64,8 @@ std::string WholeReplacement(std::string listing) {
   std::size_t pos = 0;
   for (;;) {
     const std::size_t lf = listing.find('\n', pos);
-    std::string_view line(listing.data() + pos, (lf == std::string::npos ? listing.size() : lf) - pos);
+    std::string_view line(listing.data() + pos,
+                          (lf == std::string::npos ? listing.size() : lf) - pos);
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     out += line;
     if (lf == std::string::npos) return out;
@@ -133,7 +134,10 @@ TEST(LayoutChanges, EditsGiveTheListing) {
       {"EndBlanksOfAnUneditedLine", "x = 1;   \ny = 2;"},
       {"EndBlanksOfTheHeaderOnly", "@program #1:x this none this   \nx = 1;\n."},
       {"UploadWrapperKept", "@program #1:x this none this\nx=1;\n.\n\n"},
-      {"CommentsOnLinesOfTheirOwn", "x = 1; /* one */ y = 2;\n/* two\n   lines   */\nz = 3;", {}, 3},
+      {"CommentsOnLinesOfTheirOwn",
+       "x = 1; /* one */ y = 2;\n/* two\n   lines   */\nz = 3;",
+       {},
+       3},
       {"CommentAtTheEnd", "x = 1;\n/* last */"},
       {"NestedBlocksReindented", "while(1)\nif(x)\nfor y in(z)\nbreak;\nendfor\nendif\nendwhile"},
       {"TryArmsAndZeros", "try\nx = -0.0;\nexcept e (E_PERM)\ny = 0.0;\nendtry\nz = 0.0;"},
@@ -148,19 +152,35 @@ TEST(LayoutChanges, EditsGiveTheListing) {
 // the edits are joined into one, which must give the listing all the same.
 TEST(LayoutChanges, ManyEditsThatMoveLinesGiveTheListing) {
   std::string text;
-  for (int i = 0; i < 200; ++i) text += "x = " + std::to_string(i) + "; y = x;\nif (x) z = 1; endif\n";
+  for (int i = 0; i < 200; ++i)
+    text += "x = " + std::to_string(i) + "; y = x;\nif (x) z = 1; endif\n";
   EXPECT_TRUE(CheckEdits(Document(text), 150));
 }
 
 // Random layouts of one verb: lines joined and split, blanks, empty lines, end blanks,
 // comments and respelled names, on lines edited and not.
 TEST(LayoutChanges, RandomLayoutsGiveTheListing) {
-  const std::vector<std::string> verb = {
-      "{a, ?b = 0.0, @c} = args;", "if (a && b)", "  for x in (c)", "    Total = total + x;",
-      "  endfor", "elseif (b)", "  return -0.0;", "else", "  try", "    this:(verb)(@args);",
-      "  except err (E_PERM, E_INVARG)", "    raise(ERR);", "  endtry", "endif",
-      "while loop (1)", "  fork t (5)", "    notify(player, \"hi\");", "  endfork",
-      "  break loop;", "endwhile", "return `a.b ! ANY => 1';"};
+  const std::vector<std::string> verb = {"{a, ?b = 0.0, @c} = args;",
+                                         "if (a && b)",
+                                         "  for x in (c)",
+                                         "    Total = total + x;",
+                                         "  endfor",
+                                         "elseif (b)",
+                                         "  return -0.0;",
+                                         "else",
+                                         "  try",
+                                         "    this:(verb)(@args);",
+                                         "  except err (E_PERM, E_INVARG)",
+                                         "    raise(ERR);",
+                                         "  endtry",
+                                         "endif",
+                                         "while loop (1)",
+                                         "  fork t (5)",
+                                         "    notify(player, \"hi\");",
+                                         "  endfork",
+                                         "  break loop;",
+                                         "endwhile",
+                                         "return `a.b ! ANY => 1';"};
   std::mt19937 random(32);
   int checked = 0;
   for (int round = 0; round < 300; ++round) {

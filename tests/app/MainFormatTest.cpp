@@ -58,9 +58,7 @@ TEST_F(MainFormat, LongVerbIsFormattedWhileTheWindowLives) {
   TfrmMain w({Verb(before)});
   const QByteArray original = w.editEditor->text("\n");
   bool eventsRan = false;
-  QTimer::singleShot(0, &w, [&] {
-    eventsRan = w.formatting() && !w.mnuCodeOpmaken->isEnabled();
-  });
+  QTimer::singleShot(0, &w, [&] { eventsRan = w.formatting() && !w.mnuCodeOpmaken->isEnabled(); });
   w.mnuCodeOpmaken->trigger();
   EXPECT_TRUE(eventsRan);
   EXPECT_FALSE(w.formatting());
