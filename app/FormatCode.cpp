@@ -2,6 +2,8 @@
 #include "FormatCode.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 
@@ -13,6 +15,9 @@
 #include "SynEdit.h"
 
 namespace {
+
+// The longest the window goes without its events while the edits go in.
+constexpr qint64 SliceMs = 40;
 
 // The first non-blank column (1-based) of `line`.
 int IndentedColumn(const QByteArray& line) {
@@ -55,9 +60,18 @@ TFormatOutcome FormatMooCode(TSynEdit& editor, bool keepWindowAlive) {
   // whole text twice; one undo still takes all of it back.
   views = {};  // read no more: the edits change the stored text
   editor.beginUndoBlock();
+  QElapsedTimer slice;
+  slice.start();
   for (std::size_t i = changes.editCount(); i-- > 0;) {
     const TLayoutChanges::TEdit e = changes.edit(i);
     editor.replaceStored(qsizetype(e.From), qsizetype(e.To), e.Text);
+    // Many edits take a while: the window paints now and then, the user's input waits.
+    // (Each edit leaves its lines without end blanks, so the trim that the editor makes
+    // after an event finds nothing to move the edits still to come.)
+    if (keepWindowAlive && slice.elapsed() >= SliceMs) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      slice.restart();
+    }
   }
   editor.endUndoBlock();
   const int line = changes.caretTarget() + 1;

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Code opmaken" on a large verb in the editor as the window holds it (colouring and the
-// editing aids on): the time it takes and the memory it needs above the open editor's,
-// once for a verb it changes and once for a verb already in listing form.
+// editing aids on): the time it takes, the memory it needs above the open editor's, and
+// the longest the window went without handling its events (a timer that ticks every
+// millisecond), once for a verb it changes and once for a verb already in listing form.
 //
 //   tolmar-format-code-bench [LINES]   (default 1,000,000 lines of the generated verb)
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -41,13 +44,24 @@ void Run(TSynEdit& edit, const char* what, double documentMb) {
   QApplication::processEvents();
   const double before = StatusMb("VmRSS:");
   ResetPeak();
-  QElapsedTimer t;
+  QElapsedTimer t, tick;
+  qint64 longest = 0;
+  QTimer ticker;
+  ticker.setInterval(1);
+  QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, tick.restart()); });
+  ticker.start();
   t.start();
-  const TFormatOutcome outcome = FormatMooCode(edit);
+  tick.start();
+  // As the window runs it on a verb this long.
+  const TFormatOutcome outcome = FormatMooCode(edit, true);
+  longest = std::max(longest, tick.elapsed());
   const double seconds = double(t.nsecsElapsed()) / 1e9;
   const double peak = StatusMb("VmHWM:") - before;
-  std::printf("%-22s %7.3f s  peak %7.1f MB above the open editor (%.1fx the document)  %s\n", what,
-              seconds, peak, peak / documentMb, outcome.Message.toUtf8().constData());
+  std::printf(
+      "%-22s %7.3f s  peak %7.1f MB above the open editor (%.1fx the document)  "
+      "longest without events %lld ms  %s\n",
+      what, seconds, peak, peak / documentMb, static_cast<long long>(longest),
+      outcome.Message.toUtf8().constData());
 }
 
 }  // namespace

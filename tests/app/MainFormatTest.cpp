@@ -21,11 +21,13 @@
 
 namespace {
 
-// Over a megabyte of code that is not in listing form.
-QByteArray LongMessyVerb() {
+// Over a megabyte of code that is not in listing form: each line becomes four, or each
+// line stays one with a number in another form (many small edits then).
+QByteArray LongMessyVerb(bool linesStay = false) {
   QByteArray text;
   for (int i = 0; text.size() < (3 << 19); ++i)
-    text += "x=" + QByteArray::number(i) + ";if(x)y=X;endif\n";
+    text += linesStay ? "x = " + QByteArray::number(i) + ".5e1;\n"
+                      : "x=" + QByteArray::number(i) + ";if(x)y=X;endif\n";
   return text;
 }
 
@@ -54,23 +56,30 @@ protected:
 };
 
 TEST_F(MainFormat, LongVerbIsFormattedWhileTheWindowLives) {
-  const QByteArray before = LongMessyVerb();
-  TfrmMain w({Verb(before)});
-  const QByteArray original = w.editEditor->text("\n");
-  bool eventsRan = false;
-  QTimer::singleShot(0, &w, [&] { eventsRan = w.formatting() && !w.mnuCodeOpmaken->isEnabled(); });
-  w.mnuCodeOpmaken->trigger();
-  EXPECT_TRUE(eventsRan);
-  EXPECT_FALSE(w.formatting());
-  EXPECT_TRUE(w.mnuCodeOpmaken->isEnabled());
-  const QByteArray formatted = w.editEditor->text("\n");
-  EXPECT_TRUE(formatted == Listed(before) + "\n");
-  // On the last statement that began on the caret's line: the endif of the first line.
-  EXPECT_EQ(w.editEditor->caretXY(), (TBufferCoord{4, 1}));
-  w.editEditor->undo();
-  EXPECT_TRUE(w.editEditor->text("\n") == original);
-  w.editEditor->redo();
-  EXPECT_TRUE(w.editEditor->text("\n") == formatted);
+  for (const bool linesStay : {false, true}) {
+    SCOPED_TRACE(linesStay ? "small edits" : "lines moved");
+    const QByteArray before = LongMessyVerb(linesStay);
+    TfrmMain w({Verb(before)});
+    const QByteArray original = w.editEditor->text("\n");
+    bool eventsRan = false;
+    QTimer::singleShot(0, &w,
+                       [&] { eventsRan = w.formatting() && !w.mnuCodeOpmaken->isEnabled(); });
+    w.mnuCodeOpmaken->trigger();
+    EXPECT_TRUE(eventsRan);
+    EXPECT_FALSE(w.formatting());
+    EXPECT_TRUE(w.mnuCodeOpmaken->isEnabled());
+    const QByteArray formatted = w.editEditor->text("\n");
+    EXPECT_TRUE(formatted == Listed(before) + "\n");
+    // On the last statement that began on the caret's line (the endif of the first line).
+    EXPECT_EQ(w.editEditor->caretXY(), (TBufferCoord{linesStay ? 1 : 4, 1}));
+    // One step back, one step forward.
+    w.editEditor->undo();
+    EXPECT_TRUE(w.editEditor->text("\n") == original);
+    w.editEditor->redo();
+    EXPECT_TRUE(w.editEditor->text("\n") == formatted);
+    w.editEditor->undo();
+    EXPECT_TRUE(w.editEditor->text("\n") == original);
+  }
 }
 
 TEST_F(MainFormat, CloseAskedMeanwhileComesAfterTheResult) {
