@@ -40,8 +40,10 @@ public:
 protected:
   bool eventFilter(QObject*, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (FWindow->formatting() &&
-        (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+    // (The window is asked only about drags: other events reach this filter while the
+    // window is being taken down.)
+    const bool drag = type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+    if (drag && FWindow->formatting()) {
       // Nothing is dropped, file or text, while Code opmaken reads the text.
       static_cast<QDropEvent*>(event)->ignore();
       FTaking = false;
