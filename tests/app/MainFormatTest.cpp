@@ -22,12 +22,13 @@
 namespace {
 
 // Over a megabyte of code that is not in listing form: each line becomes four, or each
-// line stays one with a number in another form (many small edits then).
+// line stays one with a number in another form (an edit a line then).
 QByteArray LongMessyVerb(bool linesStay = false) {
   QByteArray text;
   for (int i = 0; text.size() < (3 << 19); ++i)
-    text += linesStay ? "x = " + QByteArray::number(i) + ".5e1;\n"
-                      : "x=" + QByteArray::number(i) + ";if(x)y=X;endif\n";
+    text += linesStay
+                ? "x = " + QByteArray::number(i) + ".5e1 + \"" + QByteArray(200, 'a') + "\";\n"
+                : "x=" + QByteArray::number(i) + ";if(x)y=X;endif\n";
   return text;
 }
 
