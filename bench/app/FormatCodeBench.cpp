@@ -5,6 +5,8 @@
 // millisecond), once for a verb it changes and once for a verb already in listing form.
 //
 //   tolmar-format-code-bench [LINES]   (default 1,000,000 lines of the generated verb)
+//   tolmar-format-code-bench FILE      (a verb with LF line breaks, such as the shared
+//                                       benchmark's big.moo)
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,12 +71,25 @@ void Run(TSynEdit& edit, const char* what, double documentMb) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  const QByteArray argument = argc > 1 ? QByteArray(argv[1]) : QByteArray("1000000");
+  bool isCount = false;
+  int lines = argument.toInt(&isCount);
 
   QByteArray text;
-  for (const std::string& line : generatedVerb(lines)) {
-    if (!text.isEmpty()) text += '\n';
-    text += QByteArray::fromStdString(line);
+  if (isCount) {
+    for (const std::string& line : generatedVerb(lines)) {
+      if (!text.isEmpty()) text += '\n';
+      text += QByteArray::fromStdString(line);
+    }
+  } else {
+    QFile file(QString::fromLocal8Bit(argument));
+    if (!file.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "cannot read %s\n", argv[1]);
+      return 1;
+    }
+    text = file.readAll();
+    if (text.endsWith('\n')) text.chop(1);
+    lines = int(text.count('\n')) + 1;
   }
   const double mb = double(text.size()) / (1024.0 * 1024.0);
   std::printf("document: %d lines, %.1f MB\n", lines, mb);
