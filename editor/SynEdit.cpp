@@ -305,11 +305,13 @@ void TSynEdit::replaceStored(qsizetype from, qsizetype to, std::string_view text
 // the places they were planned for.
 void TSynEdit::beginUndoBlock() {
   ++FUndoBlockDepth;
+  FView->beginChangeBatch();
   FView->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
 }
 void TSynEdit::endUndoBlock() {
   FView->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
   if (--FUndoBlockDepth == 0) FView->trimEditedLines();
+  FView->endChangeBatch();
 }
 
 void TSynEdit::cut() {

@@ -73,6 +73,11 @@ public:
   // together with the edit.
   void undoStep();
   void redoStep();
+  // The edits made between these (pairs nest) reach assistive tools as one change: a
+  // command that edits many places does not bury what a screen reader says next under a
+  // notice per place.
+  void beginChangeBatch();
+  void endChangeBatch();
   // The clipboard edits, settled before they return. A copy in the line selection mode
   // takes whole lines with their line breaks.
   void copy() override;
@@ -98,6 +103,9 @@ public:
 
 signals:
   void userChanged();
+  // The outermost beginChangeBatch and its endChangeBatch.
+  void changeBatchBegun();
+  void changeBatchEnded();
   // Typed, pasted or dropped characters that the 8-bit document cannot hold were left out.
   void charactersRefused(const QString& characters);
   void focusReceived();
@@ -127,6 +135,8 @@ private:
 
   TSelectionColumns selectionColumns() const;
   void restoreSelection(const TSelectionColumns& s);
+  // Redo as redoStep does it, without the change batch around it.
+  void redoSteps();
   void placeCaret(int line0, long column);
   long columnOf(long pos, long virtualSpace) const;
   bool caretAtTextEnd() const;
@@ -183,6 +193,7 @@ private:
   int FDirtyTo = -1;
   // Set when an undo or redo step turns out to be a trim.
   bool FStepWasTrim = false;
+  int FChangeBatchDepth = 0;
   int FSelectionMode = SC_SEL_STREAM;
   // In the order they attached; they hear the edits and see the keys in that order.
   std::vector<TSynEditFeature*> FFeatures;

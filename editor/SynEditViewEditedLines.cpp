@@ -76,6 +76,7 @@ void TSynEditView::trimEditedLines() {
   const TSelectionColumns keep = selectionColumns();
   // The trim is an undo step of its own, marked so that undo and redo take it together
   // with the edit before it.
+  beginChangeBatch();
   SendScintilla(SCI_BEGINUNDOACTION);
   SendScintilla(SCI_ADDUNDOACTION, TrimUndoToken, 0L);
   for (auto it = cuts.crbegin(); it != cuts.crend(); ++it) {
@@ -83,19 +84,37 @@ void TSynEditView::trimEditedLines() {
   }
   SendScintilla(SCI_ENDUNDOACTION);
   settleEdit();
+  endChangeBatch();
   FDirtyFrom = FDirtyTo = -1;
   restoreSelection(keep);
 }
 
+void TSynEditView::beginChangeBatch() {
+  if (FChangeBatchDepth++ == 0) emit changeBatchBegun();
+}
+
+void TSynEditView::endChangeBatch() {
+  if (FChangeBatchDepth > 0 && --FChangeBatchDepth == 0) emit changeBatchEnded();
+}
+
 void TSynEditView::undoStep() {
+  // One step may take back a command's many edits.
+  beginChangeBatch();
   FStepWasTrim = false;
   SendScintilla(SCI_UNDO);
   if (FStepWasTrim) SendScintilla(SCI_UNDO);
   settleEdit();
   FDirtyFrom = FDirtyTo = -1;
+  endChangeBatch();
 }
 
 void TSynEditView::redoStep() {
+  beginChangeBatch();
+  redoSteps();
+  endChangeBatch();
+}
+
+void TSynEditView::redoSteps() {
   SendScintilla(SCI_REDO);
   settleEdit();
   FDirtyFrom = FDirtyTo = -1;
