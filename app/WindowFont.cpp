@@ -12,7 +12,7 @@ QFont UserInterfaceFont() {
   // the list of faces asks for no font.
   const QString wanted = QStringLiteral("MS Sans Serif");
   QFont font(QFontDatabase::families().contains(wanted, Qt::CaseInsensitive) ? wanted
-                                                                            : SansSerifFamily());
+                                                                             : SansSerifFamily());
   font.setPixelSize(11);
   // Font substitution would show some other face under the old name, and not always a
   // sans serif one: name the face that the system's sans serif family stands for. Its own
