@@ -464,6 +464,12 @@ bool TfrmMain::askSaveChanges() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  if (FFormatting) {
+    // Once the result is in, the window closes as asked, the question first.
+    FCloseAfterFormatting = true;
+    event->ignore();
+    return;
+  }
   event->setAccepted(askSaveChanges());
   if (event->isAccepted()) DiscardRecoveryCopy();
 }
@@ -528,8 +534,9 @@ bool TfrmMain::cmdSaveAsClick() {
 void TfrmMain::mnuAfsluitenClick() { close(); }
 
 void TfrmMain::ReloadChangedFile() {
-  // Unsaved edits are left alone; the save will ask before it overwrites the file.
-  if (FModified) return;
+  // Unsaved edits are left alone; the save will ask before it overwrites the file. While
+  // Code opmaken reads the text, the next activation looks again.
+  if (FModified || FFormatting) return;
   const TBufferCoord caret = editEditor->caretXY();
   try {
     LoadDocument(FFileName);

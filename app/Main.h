@@ -119,6 +119,9 @@ public:
   void cmdAfdrukkenClick();
   void cmdCheckSyntaxClick();
   void mnuCodeOpmakenClick();
+  // Code opmaken is at work on a long verb and the window waits for its result
+  // (MainMooCode.cpp): nothing may change the text until it is in.
+  bool formatting() const { return FFormatting; }
   // Asks for a line and puts the caret at its start; a local-edit file's number may be the
   // server's.
   void mnuGaNaarRegelClick();
@@ -227,6 +230,8 @@ private:
   TLineBreakStyle FLineBreakStyle = TLineBreakStyle::CRLF;
   // The user said the client sends an empty line after every line (kept between starts).
   bool FServerDoubled = StoredServerDoubled();
+  bool FFormatting = false;
+  bool FCloseAfterFormatting = false;  // the window was asked to close meanwhile
 };
 
 extern TfrmMain* frmMain;
