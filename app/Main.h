@@ -173,6 +173,9 @@ private:
   // starting them does not hold up the window.
   void StartValidatorHelpers();
   bool FHelpersStarted = false;
+  // The window icon, likewise once the window has been painted (or a moment after it was
+  // made): set on an X11 window, it is drawn at once at every size the window hands over.
+  void ShowWindowIcon();
   // The question about unsaved changes that New, Open and closing ask. True when the
   // command may go on: nothing to save, saved, or "No"; false after "Cancel" or a save
   // that did not happen.
