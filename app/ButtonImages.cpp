@@ -510,7 +510,7 @@ QIcon ToolBarExtensionImage(Qt::Orientation orientation) {
       orientation == Qt::Horizontal ? drawExtensionRight : drawExtensionDown, {16, 32}));
 }
 
-QIcon ApplicationIcon() { return makeIcon(drawApplication, {16, 32, 48}); }
+QIcon ApplicationIcon() { return QIcon(new TPictureEngine(drawApplication, {16, 32, 48})); }
 
 QImage ApplicationIconImage(int size) { return render(drawApplication, size); }
 

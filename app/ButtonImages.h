@@ -33,7 +33,8 @@ QIcon ButtonImage(int index, bool drawLater = true);
 // the rest, so that no picture file (and no image format plug-in) is read for it.
 QIcon ToolBarExtensionImage(Qt::Orientation orientation);
 
-// The main window's icon (16, 32 and 48 px): a code sheet with a lambda badge.
+// The main window's icon (16, 32 and 48 px): a code sheet with a lambda badge, drawn when
+// it is first asked for.
 QIcon ApplicationIcon();
 
 // The application icon at size x size pixels, as the window shows it. The installed

@@ -2,14 +2,22 @@
 #include "FormatCode.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
 
-#include <string_view>
-#include <vector>
+#include <functional>
+#include <memory>
 
+#include "LayoutChanges.h"
 #include "MooFormatter.h"
 #include "SynEdit.h"
 
 namespace {
+
+// The longest the window goes without its events while the edits go in.
+constexpr qint64 SliceMs = 40;
 
 // The first non-blank column (1-based) of `line`.
 int IndentedColumn(const QByteArray& line) {
@@ -18,51 +26,55 @@ int IndentedColumn(const QByteArray& line) {
   return column;
 }
 
+// Runs `work` on a thread of its own. Meanwhile the window goes on painting and its
+// timers run, but the user's input waits until the work is done: nothing changes the text
+// the work reads, and what the user typed meanwhile comes after the result.
+void RunWhileTheWindowLives(const std::function<void()>& work) {
+  QEventLoop loop;
+  std::unique_ptr<QThread> thread(QThread::create(work));
+  QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+  thread->start();
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  thread->wait();
+}
+
 }  // namespace
 
-TFormatOutcome FormatMooCode(TSynEdit& editor) {
-  // One copy of the text as the editor hands it out (edited lines without their trailing
-  // blanks, a break after every line); the formatter reads its lines where they lie.
-  QByteArray current = editor.text("\n");
-  std::vector<std::string_view> views;
-  views.reserve(size_t(editor.lineCount()));
-  for (qsizetype from = 0; from <= current.size() && views.size() < size_t(editor.lineCount());) {
-    const qsizetype lf = current.indexOf('\n', from);
-    const qsizetype end = lf < 0 ? current.size() : lf;
-    views.emplace_back(current.constData() + from, size_t(end - from));
-    from = end + 1;
-  }
-
-  mooparser::MooFormatted result = mooparser::MooFormatter::format(views);
-  views = {};
+TFormatOutcome FormatMooCode(TSynEdit& editor, bool keepWindowAlive) {
+  // The lines are read where the editor keeps them: nothing changes them until the edits.
+  TSynEdit::TLineViews views = editor.lineViews();
+  TLayoutChanges changes(views.Stored, views.Lines, editor.caretXY().Line - 1);
+  mooparser::MooFormatted result;
+  const auto work = [&] { result = mooparser::MooFormatter::format(views.Lines, changes); };
+  if (keepWindowAlive)
+    RunWhileTheWindowLives(work);
+  else
+    work();
   if (!result.ok) {
     return {false, QStringLiteral("Niet opgemaakt: ") + QString::fromUtf8(result.fault)};
   }
+  changes.finish();
+  if (changes.laidOut()) return {false, QStringLiteral("De code was al opgemaakt")};
 
-  // The document holds lines; the result ends each of its lines with LF.
-  if (!result.text.empty() && result.text.back() == '\n') result.text.pop_back();
-  const std::string_view formatted(result.text);
-  // The editor's text ends each line with its break, the last one too.
-  std::string_view now(current.constData(), size_t(current.size()));
-  if (!now.empty() && now.back() == '\n') now.remove_suffix(1);
-  if (formatted == now) return {false, QStringLiteral("De code was al opgemaakt")};
-  current = QByteArray();
-
-  // The statement the caret is on: the last one that begins on or before its line.
-  const int caretLine = editor.caretXY().Line - 1;
-  int target = 0;
-  for (const mooparser::MooFormatted::Place& p : result.places) {
-    if (p.from > caretLine) break;
-    target = p.to;
-  }
-
+  // Only what differs is replaced, so the undo history holds the changed parts, not the
+  // whole text twice; one undo still takes all of it back.
+  views = {};  // read no more: the edits change the stored text
   editor.beginUndoBlock();
-  editor.selectAll();
-  // The result's own bytes go in (a std::string ends in a NUL, as the editor's insertion
-  // wants): no copy of the whole text is made for the hand-over.
-  editor.replaceSelection(QByteArray::fromRawData(formatted.data(), qsizetype(formatted.size())));
+  QElapsedTimer slice;
+  slice.start();
+  for (std::size_t i = changes.editCount(); i-- > 0;) {
+    const TLayoutChanges::TEdit e = changes.edit(i);
+    editor.replaceStored(qsizetype(e.From), qsizetype(e.To), e.Text);
+    // Many edits take a while: the window paints now and then, the user's input waits.
+    // (Each edit leaves its lines without end blanks, so the trim that the editor makes
+    // after an event finds nothing to move the edits still to come.)
+    if (keepWindowAlive && slice.elapsed() >= SliceMs) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      slice.restart();
+    }
+  }
   editor.endUndoBlock();
-  const int line = target + 1;
+  const int line = changes.caretTarget() + 1;
   editor.setCaretXY({line, IndentedColumn(editor.line(line - 1))});
   return {true, QStringLiteral("Code opgemaakt zoals de server haar toont")};
 }

@@ -15,4 +15,7 @@ struct TFormatOutcome {
 // Formats the document in `editor`. A change is one edit that one undo takes back; the
 // caret stays on the statement it was on. Code with a fault stays as it is, and the
 // outcome names the first fault. A document already laid out is left untouched.
-TFormatOutcome FormatMooCode(TSynEdit& editor);
+// `keepWindowAlive`: the formatter runs on a thread of its own, and the window paints
+// meanwhile but keeps the user's input until the result is in (for a long verb; the
+// caller makes sure nothing else changes the document before this returns).
+TFormatOutcome FormatMooCode(TSynEdit& editor, bool keepWindowAlive = false);

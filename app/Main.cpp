@@ -203,7 +203,6 @@ void TfrmMain::createActions() {
 
 void TfrmMain::createLayout() {
   resize(696, 480);
-  setWindowIcon(ApplicationIcon());
   setFont(UserInterfaceFont());
 
   pnlEditor = new QWidget(this);
@@ -314,6 +313,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
   FDiagnostics->marks()->setNumbering([this] { return ServerLines(); });
   editEditor->view()->viewport()->installEventFilter(this);
   QTimer::singleShot(HelpersLatestMs, this, &TfrmMain::StartValidatorHelpers);
+  QTimer::singleShot(HelpersLatestMs, this, &TfrmMain::ShowWindowIcon);
   connect(FCheckSyntax, &TCheckSyntax::nothingFound, FDiagnostics,
           &TSynDiagnostics::showNothingFound);
   connect(this, &QWidget::windowTitleChanged, this, &TfrmMain::UpdateAccessibleTitle);
@@ -356,11 +356,16 @@ void TfrmMain::FormCreate(const QStringList& args) {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Paint && watched == editEditor->view()->viewport()) {
     watched->removeEventFilter(this);
+    QTimer::singleShot(0, this, &TfrmMain::ShowWindowIcon);
     // Once the window is on the screen and the display server has drawn it: a helper
     // loading its libraries on the other processor would slow that down.
     QTimer::singleShot(HelpersAfterPaintMs, this, &TfrmMain::StartValidatorHelpers);
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::ShowWindowIcon() {
+  if (windowIcon().isNull()) setWindowIcon(ApplicationIcon());
 }
 
 void TfrmMain::StartValidatorHelpers() {
@@ -459,6 +464,12 @@ bool TfrmMain::askSaveChanges() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  if (FFormatting) {
+    // Once the result is in, the window closes as asked, the question first.
+    FCloseAfterFormatting = true;
+    event->ignore();
+    return;
+  }
   event->setAccepted(askSaveChanges());
   if (event->isAccepted()) DiscardRecoveryCopy();
 }
@@ -523,8 +534,9 @@ bool TfrmMain::cmdSaveAsClick() {
 void TfrmMain::mnuAfsluitenClick() { close(); }
 
 void TfrmMain::ReloadChangedFile() {
-  // Unsaved edits are left alone; the save will ask before it overwrites the file.
-  if (FModified) return;
+  // Unsaved edits are left alone; the save will ask before it overwrites the file. While
+  // Code opmaken reads the text, the next activation looks again.
+  if (FModified || FFormatting) return;
   const TBufferCoord caret = editEditor->caretXY();
   try {
     LoadDocument(FFileName);

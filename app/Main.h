@@ -119,6 +119,9 @@ public:
   void cmdAfdrukkenClick();
   void cmdCheckSyntaxClick();
   void mnuCodeOpmakenClick();
+  // Code opmaken is at work on a long verb and the window waits for its result
+  // (MainMooCode.cpp): nothing may change the text until it is in.
+  bool formatting() const { return FFormatting; }
   // Asks for a line and puts the caret at its start; a local-edit file's number may be the
   // server's.
   void mnuGaNaarRegelClick();
@@ -170,6 +173,9 @@ private:
   // starting them does not hold up the window.
   void StartValidatorHelpers();
   bool FHelpersStarted = false;
+  // The window icon, likewise once the window has been painted (or a moment after it was
+  // made): set on an X11 window, it is drawn at once at every size the window hands over.
+  void ShowWindowIcon();
   // The question about unsaved changes that New, Open and closing ask. True when the
   // command may go on: nothing to save, saved, or "No"; false after "Cancel" or a save
   // that did not happen.
@@ -224,6 +230,8 @@ private:
   TLineBreakStyle FLineBreakStyle = TLineBreakStyle::CRLF;
   // The user said the client sends an empty line after every line (kept between starts).
   bool FServerDoubled = StoredServerDoubled();
+  bool FFormatting = false;
+  bool FCloseAfterFormatting = false;  // the window was asked to close meanwhile
 };
 
 extern TfrmMain* frmMain;

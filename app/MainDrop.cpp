@@ -2,7 +2,7 @@
 // Files dropped on the main window open as with Openen, after the question about unsaved
 // changes; the window holds one document, so of several files the first opens. A drag of
 // anything else goes on to the widget it reaches: a text dropped on the editor is the
-// editor's to insert.
+// editor's to insert. Nothing is taken while Code opmaken reads the text.
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -39,7 +39,17 @@ public:
 
 protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    switch (event->type()) {
+    const QEvent::Type type = event->type();
+    // (The window is asked only about drags: other events reach this filter while the
+    // window is being taken down.)
+    const bool drag = type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+    if (drag && FWindow->formatting()) {
+      // Nothing is dropped, file or text, while Code opmaken reads the text.
+      static_cast<QDropEvent*>(event)->ignore();
+      FTaking = false;
+      return true;
+    }
+    switch (type) {
       case QEvent::DragEnter: {
         auto* e = static_cast<QDragEnterEvent*>(event);
         FTaking = !DraggedFiles(e->mimeData()).isEmpty() && accept(e);

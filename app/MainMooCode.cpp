@@ -20,14 +20,27 @@
 #include "ValidatorText.h"
 
 void TfrmMain::mnuCodeOpmakenClick() {
-  if (!mnuCodeOpmaken->isEnabled()) return;
+  if (!mnuCodeOpmaken->isEnabled() || FFormatting) return;
   // A large verb takes a moment: the status bar says what the window is busy with.
   constexpr qsizetype LargeVerb = 4 << 20;
-  if (editEditor->storedLength() >= LargeVerb) {
+  // From this length on the formatter works beside the window, which goes on painting;
+  // the user's input waits for the result, and so do a close, a drop and a reload.
+  constexpr qsizetype LongVerb = 1 << 20;
+  const qsizetype length = editEditor->storedLength();
+  if (length >= LargeVerb) {
     stbEditor->showMessage(QStringLiteral("Code wordt opgemaakt..."));
     stbEditor->repaint();
   }
-  FAnnouncer->announce(FormatMooCode(*editEditor).Message, StatusMessageMs);
+  FFormatting = true;
+  mnuCodeOpmaken->setEnabled(false);
+  const TFormatOutcome outcome = FormatMooCode(*editEditor, length >= LongVerb);
+  mnuCodeOpmaken->setEnabled(true);
+  FFormatting = false;
+  FAnnouncer->announce(outcome.Message, StatusMessageMs);
+  if (FCloseAfterFormatting) {
+    FCloseAfterFormatting = false;
+    close();
+  }
 }
 
 TLocalEditWrapper TfrmMain::LocalEditWrapper() const {

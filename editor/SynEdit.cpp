@@ -143,6 +143,30 @@ qsizetype TSynEdit::storedLength() const {
   return qsizetype(FView->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 }
 
+TSynEdit::TLineViews TSynEdit::lineViews() const {
+  TLineViews views;
+  const int count = lineCount();
+  const long length = FView->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  const char* doc = reinterpret_cast<const char*>(
+      FView->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+  views.Stored = std::string_view(doc, size_t(length));
+  views.Lines.reserve(size_t(count));
+  int edited = FView->nextEditedLine(0);
+  long pos = 0;
+  for (int i = 0; i < count; ++i) {
+    const char* lf = static_cast<const char*>(std::memchr(doc + pos, '\n', size_t(length - pos)));
+    long end = lf ? long(lf - doc) : length;
+    const long next = end + 1;
+    if (i == edited) {
+      while (end > pos && doc[end - 1] == ' ') --end;
+      edited = FView->nextEditedLine(i + 1);
+    }
+    views.Lines.emplace_back(doc + pos, size_t(end - pos));
+    pos = next;
+  }
+  return views;
+}
+
 TSynEdit::TTextCopy TSynEdit::textCopy(QByteArray room) const {
   TTextCopy copy;
   copy.LineCount = lineCount();
@@ -285,15 +309,24 @@ void TSynEdit::replaceStoredRanges(
   FView->replaceRanges(ranges, text);
 }
 
+void TSynEdit::replaceStored(qsizetype from, qsizetype to, std::string_view text) {
+  FView->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, long(from), long(to));
+  FView->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, long(text.size()), text.data());
+  FView->settleEdit();
+  if (FUndoBlockDepth == 0) FView->trimEditedLines();
+}
+
 // Inside a block the lines are trimmed once, when it ends, so the edits of the block keep
 // the places they were planned for.
 void TSynEdit::beginUndoBlock() {
   ++FUndoBlockDepth;
+  FView->beginChangeBatch();
   FView->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
 }
 void TSynEdit::endUndoBlock() {
   FView->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
   if (--FUndoBlockDepth == 0) FView->trimEditedLines();
+  FView->endChangeBatch();
 }
 
 void TSynEdit::cut() {

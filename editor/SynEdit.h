@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class QMenu;
@@ -59,6 +60,14 @@ public:
   TTextCopy textCopy(QByteArray room = {}) const;
   // Bytes stored (lines and the LFs between them).
   qsizetype storedLength() const;
+  // The lines as line() returns them, read where they are stored: no copy, valid until
+  // the document next changes (reading them on another thread meanwhile is safe). `Stored`
+  // is the whole stored text the lines lie in, for positions in it (replaceStored).
+  struct TLineViews {
+    std::string_view Stored;
+    std::vector<std::string_view> Lines;
+  };
+  TLineViews lineViews() const;
 
   // Replaces the whole document. `lfText` holds the lines joined by LF (no break after
   // the last); `lineCount` tells a document of one empty line from one without lines.
@@ -97,6 +106,10 @@ public:
   void replaceStoredRanges(
       const std::function<void(const std::function<void(qsizetype, qsizetype)>&)>& ranges,
       QByteArrayView text);
+  // Replaces the stored bytes [from, to) (positions in TLineViews::Stored) with `text`
+  // (LF breaks), as an ordinary edit. Several such edits planned on one reading of the
+  // text are made from the last backwards, inside an undo block, so each keeps its place.
+  void replaceStored(qsizetype from, qsizetype to, std::string_view text);
 
   // Several edits that the user undoes in one step.
   void beginUndoBlock();

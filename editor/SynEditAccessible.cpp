@@ -296,6 +296,8 @@ TSynEditAccessibleEvents::TSynEditAccessibleEvents(TSynEditView* view)
                  int) { onModified(position, type, text, length); });
   connect(view, &QsciScintillaBase::SCN_UPDATEUI, this, &TSynEditAccessibleEvents::onUpdateUi);
   connect(view, &TSynEditView::userChanged, this, &TSynEditAccessibleEvents::flush);
+  connect(view, &TSynEditView::changeBatchBegun, this, &TSynEditAccessibleEvents::beginBatch);
+  connect(view, &TSynEditView::changeBatchEnded, this, &TSynEditAccessibleEvents::endBatch);
   FActive = QAccessible::isActive();
   QAccessible::installActivationObserver(this);
 }
@@ -307,6 +309,7 @@ TSynEditAccessibleEvents::~TSynEditAccessibleEvents() {
 void TSynEditAccessibleEvents::accessibilityActiveChanged(bool active) {
   FActive = active;
   FPending.reset();
+  if (FBatch) FBatch->Void = true;
   FCaret = FSelStart = FSelEnd = -1;
 }
 
@@ -315,6 +318,22 @@ void TSynEditAccessibleEvents::onModified(int position, int type, const char* te
   // The edit before this one is complete now.
   flush();
   if (!FActive || length <= 0) return;
+  if (FBatch && !FBatch->Void && FBatch->First) {
+    // A second edit in the batch: the text as it was before the batch is kept, to tell
+    // what the whole span held.
+    const TEdit& first = *FBatch->First;
+    const long now = FView->SendScintilla(Sci::SCI_GETLENGTH);
+    const auto* text =
+        static_cast<const char*>(FView->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+    const long afterFirst = first.Pos + first.InsertedLength;
+    QByteArray before;
+    before.reserve(now - first.InsertedLength + first.Removed.size());
+    before.append(text, first.Pos);
+    before.append(first.Removed.toLatin1());
+    before.append(text + afterFirst, now - afterFirst);
+    FBatch->Before = std::move(before);
+    FBatch->First.reset();
+  }
   Q_UNUSED(text);  // QScintilla passes no text with the announcement before an insertion
   TEdit edit;
   edit.Pos = position;
@@ -338,7 +357,15 @@ void TSynEditAccessibleEvents::flush() {
   TEdit edit = std::move(*FPending);
   FPending.reset();
   if (!FActive) return;
-  if (edit.InsertedLength > 0)
+  if (FBatch) {
+    addToBatch(std::move(edit));
+    return;
+  }
+  tell(edit);
+}
+
+void TSynEditAccessibleEvents::tell(TEdit& edit) {
+  if (edit.InsertedLength > 0 && edit.Inserted.isEmpty())
     edit.Inserted = Bytes(FView, edit.Pos, edit.Pos + edit.InsertedLength);
   if (!edit.Removed.isEmpty()) {
     QAccessibleTextRemoveEvent event(FView, int(edit.Pos), edit.Removed);
@@ -346,6 +373,53 @@ void TSynEditAccessibleEvents::flush() {
   }
   if (!edit.Inserted.isEmpty()) {
     QAccessibleTextInsertEvent event(FView, int(edit.Pos), edit.Inserted);
+    Sink(&event);
+  }
+}
+
+void TSynEditAccessibleEvents::beginBatch() {
+  flush();
+  FBatch.emplace();
+  FBatch->LengthBefore = FView->SendScintilla(Sci::SCI_GETLENGTH);
+  FBatch->From = FBatch->Tail = FBatch->LengthBefore;
+}
+
+void TSynEditAccessibleEvents::addToBatch(TEdit edit) {
+  TBatch& b = *FBatch;
+  if (b.Void) return;
+  // The span that holds every edit so far, in the text as it is now: an edit after the
+  // span's end leaves the characters behind it alone, one before its start shifts them.
+  b.From = std::min(b.From, edit.Pos);
+  b.Tail = std::min(b.Tail, edit.LengthAfter - (edit.Pos + edit.InsertedLength));
+  if (++b.Edits == 1) {
+    edit.Inserted = Bytes(FView, edit.Pos, edit.Pos + edit.InsertedLength);
+    b.First = std::move(edit);
+  }
+}
+
+void TSynEditAccessibleEvents::endBatch() {
+  if (!FBatch) return;
+  flush();
+  TBatch b = std::move(*FBatch);
+  FBatch.reset();
+  if (!FActive || b.Void || b.Edits == 0) return;
+  if (b.First) {
+    tell(*b.First);
+    return;
+  }
+  // One removal of what the span held and one insertion of what it holds now.
+  const long now = FView->SendScintilla(Sci::SCI_GETLENGTH);
+  const QString removed =
+      QString::fromLatin1(b.Before.constData() + b.From, b.LengthBefore - b.Tail - b.From);
+  b.Before = QByteArray();
+  const QString inserted = Bytes(FView, b.From, now - b.Tail);
+  if (removed == inserted) return;
+  if (!removed.isEmpty()) {
+    QAccessibleTextRemoveEvent event(FView, int(b.From), removed);
+    Sink(&event);
+  }
+  if (!inserted.isEmpty()) {
+    QAccessibleTextInsertEvent event(FView, int(b.From), inserted);
     Sink(&event);
   }
 }

@@ -92,15 +92,30 @@ private:
     QString Inserted;
     QString Removed;
   };
+  // The edits of a change batch (TSynEditView::beginChangeBatch), told as one.
+  struct TBatch {
+    int Edits = 0;
+    bool Void = false;           // a tool began or stopped listening meanwhile: nothing is told
+    std::optional<TEdit> First;  // the only edit so far
+    QByteArray Before;           // the text before the batch, kept from its second edit on
+    long LengthBefore = 0;
+    long From = 0;  // the changed span: from here
+    long Tail = 0;  // to this many characters before the text's end
+  };
   void onModified(int position, int type, const char* text, int length);
   void onUpdateUi();
   void accessibilityActiveChanged(bool active) override;
+  void tell(TEdit& edit);
+  void beginBatch();
+  void endBatch();
+  void addToBatch(TEdit edit);
 
   TSynEditView* FView;
   // Whether an assistive tool listens, as QAccessible last told. Until one does, an edit
   // costs a test of this flag.
   bool FActive = false;
   std::optional<TEdit> FPending;
+  std::optional<TBatch> FBatch;  // while a change batch lasts
   long FCaret = -1;
   long FSelStart = -1;
   long FSelEnd = -1;

@@ -88,6 +88,11 @@ public:
   // Whether an edited line still holds blanks at its end (undo brings them back): the
   // stored text then differs from the lines as they are handed out.
   bool storedBlanksHidden();
+  // The edits made between these (pairs nest) reach assistive tools as one change: a
+  // command that edits many places does not bury what a screen reader says next under a
+  // notice per place.
+  void beginChangeBatch();
+  void endChangeBatch();
   // The clipboard edits, settled before they return. A copy in the line selection mode
   // takes whole lines with their line breaks.
   void copy() override;
@@ -113,6 +118,9 @@ public:
 
 signals:
   void userChanged();
+  // The outermost beginChangeBatch and its endChangeBatch.
+  void changeBatchBegun();
+  void changeBatchEnded();
   // Typed, pasted or dropped characters that the 8-bit document cannot hold were left out.
   void charactersRefused(const QString& characters);
   void focusReceived();
@@ -142,6 +150,8 @@ private:
 
   TSelectionColumns selectionColumns() const;
   void restoreSelection(const TSelectionColumns& s);
+  // Redo as redoStep does it, without the change batch around it.
+  void redoSteps();
   void placeCaret(int line0, long column);
   long columnOf(long pos, long virtualSpace) const;
   bool caretAtTextEnd() const;
@@ -209,6 +219,7 @@ private:
   size_t FCompactDone = 0;
   // True while a compact change is made: its edits mark no lines themselves.
   bool FApplyingCompact = false;
+  int FChangeBatchDepth = 0;
   int FSelectionMode = SC_SEL_STREAM;
   // In the order they attached; they hear the edits and see the keys in that order.
   std::vector<TSynEditFeature*> FFeatures;

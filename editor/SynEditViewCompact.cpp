@@ -71,7 +71,10 @@ void TSynEditView::replaceRanges(
   FCompactSteps.resize(FCompactDone);
   FCompactSteps.push_back(std::move(change));
   ++FCompactDone;
+  // Its chunks reach assistive tools as one change.
+  beginChangeBatch();
   applyCompact(*FCompactSteps.back(), true);
+  endChangeBatch();
 }
 
 void TSynEditView::applyCompact(const TSynCompactChange& change, bool forward) {

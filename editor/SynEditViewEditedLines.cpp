@@ -77,6 +77,7 @@ void TSynEditView::trimEditedLines() {
   const TSelectionColumns keep = selectionColumns();
   // The trim is an undo step of its own, marked so that undo and redo take it together
   // with the edit before it.
+  beginChangeBatch();
   SendScintilla(SCI_BEGINUNDOACTION);
   SendScintilla(SCI_ADDUNDOACTION, TrimUndoToken, 0L);
   for (auto it = cuts.crbegin(); it != cuts.crend(); ++it) {
@@ -84,11 +85,22 @@ void TSynEditView::trimEditedLines() {
   }
   SendScintilla(SCI_ENDUNDOACTION);
   settleEdit();
+  endChangeBatch();
   FDirtyFrom = FDirtyTo = -1;
   restoreSelection(keep);
 }
 
+void TSynEditView::beginChangeBatch() {
+  if (FChangeBatchDepth++ == 0) emit changeBatchBegun();
+}
+
+void TSynEditView::endChangeBatch() {
+  if (FChangeBatchDepth > 0 && --FChangeBatchDepth == 0) emit changeBatchEnded();
+}
+
 void TSynEditView::undoStep() {
+  // One step may take back a command's many edits.
+  beginChangeBatch();
   FStepWasTrim = false;
   FStepWasCompact = false;
   SendScintilla(SCI_UNDO);
@@ -99,9 +111,16 @@ void TSynEditView::undoStep() {
   }
   settleEdit();
   FDirtyFrom = FDirtyTo = -1;
+  endChangeBatch();
 }
 
 void TSynEditView::redoStep() {
+  beginChangeBatch();
+  redoSteps();
+  endChangeBatch();
+}
+
+void TSynEditView::redoSteps() {
   FStepWasCompact = false;
   SendScintilla(SCI_REDO);
   if (FStepWasCompact && FCompactDone < FCompactSteps.size()) {

@@ -36,7 +36,8 @@ inline const QColor GutterColor(0x3A, 0x6E, 0xA5);
 // family and style hint: a family that is missing or an alias ("Courier New", "Terminal")
 // makes every font request of its own go through the system's substitutes again, once for
 // each size and weight the styles ask for. A font with the typewriter hint gets a
-// fixed-pitch face, also where its own family would come out proportional.
+// fixed-pitch face, also where its own family would come out proportional; the font
+// returned carries no hint, as the styles' fonts carry none.
 QFont ResolvedFont(const QFont& font);
 
 // "Terminal", 11 pixels high at 96 dots per inch. QScintilla sizes fonts in points.

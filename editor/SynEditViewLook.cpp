@@ -18,6 +18,7 @@
 #include "SynEditViewInternal.h"
 #include "SynHighlighter.h"
 #include "SynLexerAdapter.h"
+#include "SystemFonts.h"
 
 using namespace SynEditViewInternal;
 
@@ -48,8 +49,18 @@ QStringList FixedPitchStandIns() {
 // faces of its own, shows the first face it has, a serif one, for every face it lacks.
 // Such a font gets the first fixed-pitch face installed.
 QString ShownFace(const QFont& font) {
+  const bool fixedWanted = font.styleHint() == QFont::TypeWriter;
+  if (fixedWanted && !StyleHintChoosesFace()) {
+    // Asked as the styles will ask for it, without the hint (QScintilla names a family,
+    // size and weight only): the face loaded to answer is then the one the text is painted
+    // in, not a second copy of it loaded for a font that differs by its hint alone.
+    QFont plain = font;
+    plain.setStyleHint(QFont::AnyStyle, font.styleStrategy());
+    const QFontInfo shown(plain);
+    if (shown.fixedPitch()) return shown.family();
+  }
   const QFontInfo shown(font);
-  if (shown.fixedPitch() || font.styleHint() != QFont::TypeWriter) return shown.family();
+  if (shown.fixedPitch() || !fixedWanted) return shown.family();
   for (const QString& family : FixedPitchStandIns()) {
     QFont standIn = font;
     standIn.setFamily(family);
@@ -68,6 +79,10 @@ QFont SynEditViewInternal::ResolvedFont(const QFont& font) {
   if (face == faces.cend()) face = faces.insert(key, ShownFace(font));
   QFont resolved = font;
   resolved.setFamily(*face);
+  // Named, the face needs the hint no more, and the styles paint without one (QScintilla
+  // names a family, size and weight only): a font measured with it would be one of its
+  // own, loaded beside the one the text and the line numbers are painted in.
+  resolved.setStyleHint(QFont::AnyStyle, font.styleStrategy());
   return resolved;
 }
 

@@ -25,6 +25,17 @@ struct MooFormatted {
   std::vector<Place> places;
 };
 
+// Takes a formatted verb line by line, as the formatter writes it.
+class MooFormatSink {
+public:
+  // One line of the result, without its break. FROM: the line of the given text (from
+  // 0) whose statement, clause word or comment it holds, or -1 (a comment's later lines).
+  virtual void line(std::string_view text, int32_t from) = 0;
+
+protected:
+  ~MooFormatSink() = default;
+};
+
 // Formats LambdaMOO verb code byte for byte as a LambdaMOO 1.8.3 server lists
 // it after compiling it (the listing of @list), keeping what the server would
 // drop but the user wrote: /* */ comments go each on a line of its own, at the
@@ -49,9 +60,21 @@ public:
   static MooFormatted format(const std::vector<std::string_view>& lines,
                              bool fullyParenthesized = false);
 
+  // The same, the result's lines written to SINK as each statement is read, which
+  // keeps no more of the program than its largest statement: the outcome's text and
+  // places stay empty. When the outcome is not ok, SINK may have had lines of a result
+  // that is none, to be dropped.
+  static MooFormatted format(const std::vector<std::string_view>& lines, MooFormatSink& sink,
+                             bool fullyParenthesized = false);
+
+  // The same result from the tree of the whole program at once: the way the listing
+  // was first made, kept to check the statement-by-statement one against.
+  static MooFormatted formatWholeTree(const std::vector<std::string_view>& lines,
+                                      bool fullyParenthesized = false);
+
 private:
-  static MooFormatted formatted(const std::vector<std::string_view>& lines,
-                                bool fullyParenthesized);
+  static MooFormatted guarded(const std::vector<std::string_view>& lines, MooFormatSink& sink,
+                              bool fullyParenthesized, bool wholeTree);
 };
 
 }  // namespace mooparser

@@ -59,6 +59,13 @@ void MooParser::setEnd(int32_t node, const Token& word) {
   nodeAt(node).endColumn = word.column;
 }
 
+// A top-level statement to the sink, while the program has no fault; its nodes and any
+// left by a fault's recovery go, the Program node stays.
+void MooParser::handOver(int32_t statement) {
+  if (statement >= 0 && !FDiagnostics.hasError()) FStatementSink->statement(*FTree, statement);
+  FTree->nodes.resize(1);
+}
+
 // Enough messages: a fault is among them and later ones cannot make the first ten. Warnings
 // alone never stop the reading, so that a fault after many of them is still found (and
 // the formatter gets the whole program).

@@ -32,6 +32,9 @@ public:
   // With TREE, the parser also fills it with the program it reads (meaningful
   // only when no error was reported); without, it only checks.
   MooParser(MooLexer& lexer, MooDiagnostics& diagnostics, MooSyntaxTree* tree = nullptr);
+  // With a tree, hands each top-level statement to SINK in place of linking it to the
+  // ones before (MooSyntaxTree.h).
+  void setStatementSink(MooStatementSink* sink) { FStatementSink = sink; }
 
   void parseProgram();
 
@@ -154,12 +157,14 @@ private:
   }
   void link(int32_t& first, int32_t& last, int32_t node);
   void setEnd(int32_t node, const Token& word);
+  void handOver(int32_t statement);
   SyntaxNode& nodeAt(int32_t node) { return (*FTree)[node]; }
   bool enough() const;
 
   MooLexer& FLexer;
   MooDiagnostics& FDiagnostics;
   MooSyntaxTree* FTree;
+  MooStatementSink* FStatementSink = nullptr;
   int32_t FBodyFirst = -1;  // the first statement of the body parseBody read last
   Token FToken;
   int32_t FPreviousLine = 1;

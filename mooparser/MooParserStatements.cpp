@@ -68,7 +68,11 @@ Tok MooParser::parseBody(Block kind, const Token& opener) {
     const Token& word = peek();
     const Tok t = word.kind;
     if (startsStatement(t)) {
-      append(first, last, statement());
+      const int32_t node = statement();
+      if (kind == Block::Program && FStatementSink != nullptr && FTree != nullptr)
+        handOver(node);
+      else
+        append(first, last, node);
       continue;
     }
     if (blockTakes(kind, t)) return t;

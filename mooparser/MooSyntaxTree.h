@@ -80,4 +80,16 @@ struct MooSyntaxTree {
   const SyntaxNode& operator[](int32_t i) const { return nodes[static_cast<std::size_t>(i)]; }
 };
 
+// Takes the program one top-level statement at a time, as soon as the parser has read
+// it and while no fault has been found. The tree then holds the Program node and that
+// statement's nodes only (its next is -1); the parser drops them once this returns, so
+// a long verb never needs more nodes than its largest statement.
+class MooStatementSink {
+public:
+  virtual void statement(const MooSyntaxTree& tree, int32_t node) = 0;
+
+protected:
+  ~MooStatementSink() = default;
+};
+
 }  // namespace mooparser

@@ -72,9 +72,20 @@ std::vector<ListedLine> MooUnparser::listing() {
   FLines.clear();
   if (FTree.nodes.empty()) return {};
   nameStatements(FTree[0].a);
+  FZero.reset();
   findSharedZero(FTree[0].a);
   statements(FTree[0].a, 0);
   return std::move(FLines);
+}
+
+// The server meets a statement's names and literals after all those of the statements
+// before it, so what the earlier ones left settles this one as the whole tree would.
+const std::vector<ListedLine>& MooUnparser::listStatement(int32_t node) {
+  FLines.clear();
+  nameStatements(node);
+  findSharedZero(node);
+  statement(FTree[node], 0);
+  return FLines;
 }
 
 // ---- Statements ----------------------------------------------------------------

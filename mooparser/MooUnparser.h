@@ -30,7 +30,13 @@ public:
   // server's listing with parentheses shows them.
   explicit MooUnparser(const MooSyntaxTree& tree, bool fullyParenthesized = false);
 
+  // The whole program of the tree.
   std::vector<ListedLine> listing();
+  // One top-level statement of a program handed over one statement at a time
+  // (MooStatementSink), the earlier ones to this same unparser before it: what the
+  // listing needs of them (each name's spelling, the shared zero) is kept. The lines are
+  // valid until the next call.
+  const std::vector<ListedLine>& listStatement(int32_t node);
 
 private:
   struct Number {

@@ -149,7 +149,7 @@ void MooUnparser::nameExpression(int32_t root) {
 double MooUnparser::shared(double value) const { return value == 0.0 && FZero ? *FZero : value; }
 
 void MooUnparser::findSharedZero(int32_t firstStatement) {
-  FZero.reset();
+  if (FZero) return;  // the first one met stays
   const bool anyZero = std::any_of(FTree.nodes.begin(), FTree.nodes.end(), [](const SyntaxNode& e) {
     return e.kind == SyntaxKind::Literal && e.op == Tok::Float &&
            literals::floatValue(e.text) == 0.0;

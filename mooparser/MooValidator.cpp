@@ -62,8 +62,10 @@ MooCodeRange codeRangeOf(const std::vector<std::string_view>& lines) {
   return MooCodeRange{first, end};
 }
 
-std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines,
-                                          MooSyntaxTree* tree, MooCheck check) {
+namespace {
+
+std::vector<MooMessage> validate(const std::vector<std::string_view>& lines, MooSyntaxTree* tree,
+                                 MooStatementSink* sink, MooCheck check) {
   std::vector<MooMessage> messages;
   RunOnLargeStack([&] {
     const MooCodeRange range = codeRangeOf(lines);
@@ -73,8 +75,10 @@ std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& l
     MooDiagnostics diagnostics;
     MooLexer lexer(code, firstLine, diagnostics);
     MooSyntaxTree ownTree;
-    MooSyntaxTree* filled = tree != nullptr || check == MooCheck::Compile ? tree : &ownTree;
+    MooSyntaxTree* filled =
+        tree != nullptr || (check == MooCheck::Compile && sink == nullptr) ? tree : &ownTree;
     MooParser parser(lexer, diagnostics, filled);
+    parser.setStatementSink(sink);
     parser.parseProgram();
     // What happens at run time matters only for code the server takes.
     if (check == MooCheck::RunTime && !diagnostics.hasError())
@@ -82,6 +86,18 @@ std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& l
     messages = diagnostics.finishPlaced();
   });
   return messages;
+}
+
+}  // namespace
+
+std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines,
+                                          MooSyntaxTree* tree, MooCheck check) {
+  return validate(lines, tree, nullptr, check);
+}
+
+std::vector<MooMessage> ValidateMooStreamed(const std::vector<std::string_view>& lines,
+                                            MooStatementSink& sink) {
+  return validate(lines, nullptr, &sink, MooCheck::Compile);
 }
 
 }  // namespace mooparser

@@ -10,6 +10,7 @@
 namespace mooparser {
 
 struct MooSyntaxTree;
+class MooStatementSink;
 
 // How much a check looks for: the compiler's faults and the warnings of the lexer only,
 // or also what will go wrong at run time (MooAnalysis.h) in code that compiles.
@@ -40,5 +41,10 @@ MooCodeRange codeRangeOf(const std::vector<std::string_view>& lines);
 // counted from the range's first line.
 std::vector<MooMessage> ValidateMooPlaced(const std::vector<std::string_view>& lines,
                                           MooSyntaxTree* tree, MooCheck check = MooCheck::Compile);
+
+// The compiler's check alone, which hands the program to SINK one top-level statement at
+// a time (MooSyntaxTree.h) instead of keeping the tree of the whole: for a long verb.
+std::vector<MooMessage> ValidateMooStreamed(const std::vector<std::string_view>& lines,
+                                            MooStatementSink& sink);
 
 }  // namespace mooparser

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtomicFile.h"
 
+#include "HeldFileWindows.h"
 #include "WriteAll.h"
 
 #include <QDir>
@@ -57,23 +58,8 @@ PSECURITY_DESCRIPTOR UserAloneDescriptor(bool inherit) {
   return descriptor;
 }
 
-// The errors of a file that another program holds open without delete sharing.
-bool Held(DWORD error) {
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-         error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
-}
-
-// Virus scanners, indexers and programs that open files without delete sharing hold a file
-// for a moment; renaming it fails meanwhile. Such a hold often ends soon: the attempt is
-// made again for a while (`tries` times 25 ms) before it counts as failed.
-template <typename TAttempt>
-bool Retried(TAttempt attempt, int tries = 40) {
-  for (int n = 1;; ++n) {
-    if (attempt()) return true;
-    if (!Held(GetLastError()) || n == tries) return false;
-    Sleep(25);
-  }
-}
+using HeldFile::Held;
+using HeldFile::Retried;
 
 // Moves the file position to the start; false (GetLastError) when it cannot.
 bool Rewind(HANDLE h) {

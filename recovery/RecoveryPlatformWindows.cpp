@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecoveryPlatform.h"
 
+#include "HeldFileWindows.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -17,20 +19,7 @@ namespace {
 
 std::wstring Native(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
 
-// Virus scanners, indexers and programs that open files without delete sharing hold a file
-// for a moment; renaming or removing it fails meanwhile. Such a hold ends soon: the
-// attempt is made again for about a second before it counts as failed.
-template <typename TAttempt>
-bool Retried(TAttempt attempt) {
-  for (int tries = 1;; ++tries) {
-    if (attempt()) return true;
-    const DWORD error = GetLastError();
-    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-                      error == ERROR_ACCESS_DENIED;
-    if (!held || tries == 40) return false;
-    Sleep(25);
-  }
-}
+using HeldFile::Retried;
 
 }  // namespace
 

@@ -27,23 +27,5 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing: ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
-fi
-export DEBIAN_FRONTEND=noninteractive
-# apt may be busy with another install or the daily update for a while; wait for its lock
-# rather than fail. The timeout covers dpkg's lock only: "update" fails at once while
-# another update holds the package lists, so that case is retried.
-for _ in $(seq 120); do
-  if out=$("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq 2>&1); then
-    break
-  fi
-  if ! grep -q 'Could not get lock' <<<"$out"; then
-    echo "$out" >&2
-    exit 1
-  fi
-  sleep 5
-done
-"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
-  "${missing[@]}"
+. "$(dirname "$0")/apt-install.sh"
+apt_install "${missing[@]}"

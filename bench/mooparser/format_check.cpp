@@ -5,8 +5,10 @@
 // words, error codes and built-in function names in random case, random blanks,
 // tabs and line breaks between the tokens (none at all beside brackets, commas
 // and semicolons). Usage: mooparser_format_check FOLDER [--show]
-// (--show prints the first differing rewrite in full). Exit status 1 when a
-// verb does not come out as it went in.
+// (--show prints the first differing rewrite in full). Each of these, and each verb cut
+// short (most of them faulty then), must also come out of the statement-by-statement
+// listing as out of the whole tree's (MooFormatter::formatWholeTree): the same text,
+// places and fault. Exit status 1 when a verb does not come out as it went in.
 #include "MooBuiltins.h"
 #include "MooDiagnostics.h"
 #include "MooFormatter.h"
@@ -66,6 +68,23 @@ std::string randomCase(std::string_view word, std::mt19937& random) {
   return out;
 }
 
+bool same(const MooFormatted& a, const MooFormatted& b) {
+  if (a.ok != b.ok || a.text != b.text || a.fault != b.fault || a.faultLine != b.faultLine ||
+      a.places.size() != b.places.size())
+    return false;
+  for (std::size_t i = 0; i < a.places.size(); ++i)
+    if (a.places[i].from != b.places[i].from || a.places[i].to != b.places[i].to) return false;
+  return true;
+}
+
+// Whether TEXT comes out of both ways of listing alike.
+bool listsAlike(const std::string& text, bool fullyParenthesized = false) {
+  const std::vector<std::string> lines = splitLines(text);
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  return same(MooFormatter::format(views, fullyParenthesized),
+              MooFormatter::formatWholeTree(views, fullyParenthesized));
+}
+
 // The same program written messily, token by token.
 std::string messy(const std::string& text, std::mt19937& random) {
   static const char* const kGaps[] = {" ", "  ", "\t", "\n", " \n   ", "\n\n\t"};
@@ -107,13 +126,18 @@ int main(int argc, char** argv) {
     if (entry.path().extension() == ".moo") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
 
-  int changed = 0, messyChanged = 0, refused = 0;
+  int changed = 0, messyChanged = 0, refused = 0, unlike = 0;
   std::mt19937 random(20);
   for (const fs::path& path : files) {
     std::ifstream in(path, std::ios::binary);
     const std::string original((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     const MooFormatted plain = format(original);
+    const std::string cut = original.substr(0, original.size() * 2 / 3);
+    if (!listsAlike(original) || !listsAlike(original, true) || !listsAlike(cut)) {
+      ++unlike;
+      std::cout << path.filename().string() << ": listed otherwise from the whole tree\n";
+    }
     if (!plain.ok) {
       ++refused;
       std::cout << path.filename().string() << ": refused: " << plain.fault << "\n";
@@ -126,6 +150,10 @@ int main(int argc, char** argv) {
     }
     const std::string rewrite = messy(format(original, true).text, random);
     const MooFormatted back = format(rewrite);
+    if (!listsAlike(rewrite)) {
+      ++unlike;
+      std::cout << path.filename().string() << ": rewrite listed otherwise from the whole tree\n";
+    }
     if (!back.ok || back.text != original) {
       if (show && messyChanged == 0)
         std::cout << "---- rewrite\n"
@@ -136,6 +164,7 @@ int main(int argc, char** argv) {
     }
   }
   std::cout << files.size() << " verbs: " << changed << " changed, " << refused << " refused, "
-            << messyChanged << " messy rewrites differ\n";
-  return changed + refused + messyChanged == 0 ? 0 : 1;
+            << messyChanged << " messy rewrites differ, " << unlike
+            << " listed otherwise from the whole tree\n";
+  return changed + refused + messyChanged + unlike == 0 ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // libFuzzer target for the formatter: random bytes, cut into lines as moo-format cuts a
 // file. What is formatted must list again (the same text, but where the server's own
 // listing is not a fixed point) and every place must lie in the text; what is refused
-// must name a line of it.
+// must name a line of it. The statement-by-statement listing and the whole tree's must
+// agree in everything.
 #include "MooFormatter.h"
 
 #include <cstddef>
@@ -36,6 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string_view> lines = MooFormatter::linesOf(text);
   const MooFormatted once = MooFormatter::format(lines);
+  const MooFormatted whole = MooFormatter::formatWholeTree(lines);
+  check(once.ok == whole.ok && once.text == whole.text && once.fault == whole.fault &&
+        once.faultLine == whole.faultLine && once.places.size() == whole.places.size());
+  for (std::size_t i = 0; i < once.places.size(); ++i)
+    check(once.places[i].from == whole.places[i].from && once.places[i].to == whole.places[i].to);
   if (!once.ok) {
     check(once.text.empty() && !once.fault.empty());
     check(once.faultLine >= 1 && once.faultLine <= int32_t(lines.size()) + 1);

@@ -230,6 +230,31 @@ TEST_F(Accessible, ToldEditsRebuildTheTextAndQScintillasBridgeHearsNone) {
        }},
       {"an edit through the interface",
        [&] { iface()->editableTextInterface()->replaceText(0, 1, QStringLiteral("Z\u00e9")); }},
+      // A command that edits many places is told as one change, not a notice a place: a
+      // screen reader that gets more than some hundred notices at once drops what comes
+      // next, such as the command's result.
+      {"one command's edits at many places",
+       [&] {
+         edit.setCaretXY({1, 1});
+         for (int i = 0; i < 30; ++i) Type("ab\r");
+         told.clear();
+         shadow = all();
+         edit.beginUndoBlock();
+         for (long pos = long(edit.storedLength()) - 4; pos > 0; pos -= 7)
+           edit.replaceStored(pos, pos + 1, "XY");
+         edit.endUndoBlock();
+         EXPECT_EQ(told.size(), 2u);
+       }},
+      {"its undo",
+       [&] {
+         edit.undo();
+         EXPECT_EQ(told.size(), 2u);
+       }},
+      {"its redo",
+       [&] {
+         edit.redo();
+         EXPECT_EQ(told.size(), 2u);
+       }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.Name);

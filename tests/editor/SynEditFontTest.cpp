@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The face the editor shows: a fixed pitch whatever face is asked for, in the text, in
 // every style a highlighter gives it and in the line numbers; and for a face the system
-// shows with a fixed pitch, the very face the system shows.
+// shows with a fixed pitch (asked for with the typewriter hint), the very face the system
+// shows, however the editor asks for it.
 
 #include <gtest/gtest.h>
 
@@ -90,5 +91,12 @@ TEST(EditorFont, AFixedPitchFaceIsTheOneTheSystemShows) {
     edit.setFontName(family);
     edit.show();
     EXPECT_EQ(StyleFace(edit, QsciScintillaBase::STYLE_DEFAULT), shown.family());
+  }
+  // The line numbers ask for "Terminal", which few systems have under that name.
+  const QFontInfo terminal = Shown(QStringLiteral("Terminal"));
+  if (terminal.fixedPitch()) {
+    TSynEdit edit;
+    edit.show();
+    EXPECT_EQ(StyleFace(edit, LineNumberStyle), terminal.family());
   }
 }

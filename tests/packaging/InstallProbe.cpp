@@ -66,11 +66,16 @@ private:
   QMainWindow* FWindow;
 };
 
-void probe() {
+void probe(int attempt = 0) {
   QMainWindow* window = mainWindow();
   if (!window) {
     report("error", QStringLiteral("no main window"));
     QCoreApplication::exit(3);
+    return;
+  }
+  // The window takes its icon once it has been painted.
+  if (window->windowIcon().isNull() && attempt < 500) {
+    QTimer::singleShot(10, [attempt] { probe(attempt + 1); });
     return;
   }
   report("caption", window->windowTitle());
@@ -93,7 +98,7 @@ void start() {
   // Programs the editor starts must not load the probe too.
   qunsetenv("LD_PRELOAD");
   if (!QCoreApplication::instance()->inherits("QApplication")) return;
-  QTimer::singleShot(0, probe);
+  QTimer::singleShot(0, [] { probe(); });
 }
 
 }  // namespace

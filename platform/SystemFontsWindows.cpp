@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SystemFonts.h"
+
+QString SansSerifFamily() { return QStringLiteral("sans-serif"); }
+
+bool StyleHintChoosesFace() { return true; }
