@@ -141,13 +141,7 @@ std::vector<std::string_view> MooFormatter::linesOf(std::string_view text) {
 
 MooFormatted MooFormatter::format(const std::vector<std::string_view>& lines,
                                   bool fullyParenthesized) {
-  MooFormatted result;
-  Collected collected(result);
-  MooFormatted outcome = guarded(lines, collected, fullyParenthesized, false);
-  if (!outcome.ok) return outcome;
-  outcome.text = std::move(result.text);
-  outcome.places = std::move(result.places);
-  return outcome;
+  return collected(lines, fullyParenthesized, false);
 }
 
 MooFormatted MooFormatter::format(const std::vector<std::string_view>& lines, MooFormatSink& sink,
@@ -157,9 +151,14 @@ MooFormatted MooFormatter::format(const std::vector<std::string_view>& lines, Mo
 
 MooFormatted MooFormatter::formatWholeTree(const std::vector<std::string_view>& lines,
                                            bool fullyParenthesized) {
+  return collected(lines, fullyParenthesized, true);
+}
+
+MooFormatted MooFormatter::collected(const std::vector<std::string_view>& lines,
+                                     bool fullyParenthesized, bool wholeTree) {
   MooFormatted result;
-  Collected collected(result);
-  MooFormatted outcome = guarded(lines, collected, fullyParenthesized, true);
+  Collected sink(result);
+  MooFormatted outcome = guarded(lines, sink, fullyParenthesized, wholeTree);
   if (!outcome.ok) return outcome;
   outcome.text = std::move(result.text);
   outcome.places = std::move(result.places);

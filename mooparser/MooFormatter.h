@@ -73,6 +73,9 @@ public:
                                       bool fullyParenthesized = false);
 
 private:
+  // The result with its text and places, collected from the sink.
+  static MooFormatted collected(const std::vector<std::string_view>& lines, bool fullyParenthesized,
+                                bool wholeTree);
   static MooFormatted guarded(const std::vector<std::string_view>& lines, MooFormatSink& sink,
                               bool fullyParenthesized, bool wholeTree);
 };

@@ -16,10 +16,9 @@
 #include <sys/resource.h>
 
 #include "DocumentFile.h"
-#include "MooEditAids.h"
+#include "BenchEditor.h"
 #include "SynEdit.h"
 #include "SynEditView.h"
-#include "SynHighlighterLambdaMOO.h"
 
 namespace {
 
@@ -60,13 +59,8 @@ int main(int argc, char** argv) {
                              dir.filePath(QStringLiteral("cp.moo")).toStdString());
   const double copy = Seconds(t);
 
-  TSynLambdaMOOSyn highlighter;
-  TSynEdit edit;
-  edit.resize(800, 600);
-  edit.setHighlighter(&highlighter);
-  // Attached with the colouring, as the window does.
-  TMooEditAids aids(edit.view());
-  edit.show();
+  TBenchEditor bench;
+  TSynEdit& edit = bench.Edit;
 
   t.restart();
   const TDocumentImage image = ParseDocument(ReadDocumentFile(source));

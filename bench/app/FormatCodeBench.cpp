@@ -20,27 +20,10 @@
 
 #include "FormatCode.h"
 #include "GeneratedVerb.h"
-#include "MooEditAids.h"
+#include "BenchEditor.h"
 #include "SynEdit.h"
-#include "SynHighlighterLambdaMOO.h"
 
 namespace {
-
-// The resident memory now and at its peak since the last reset, in MB (Linux).
-double StatusMb(const char* field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith(field))
-      return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ')[0].toDouble() / 1024.0;
-  }
-  return 0;
-}
-
-void ResetPeak() {
-  QFile refs(QStringLiteral("/proc/self/clear_refs"));
-  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
-}
 
 void Run(TSynEdit& edit, const char* what, double documentMb) {
   QApplication::processEvents();
@@ -94,15 +77,11 @@ int main(int argc, char** argv) {
   const double mb = double(text.size()) / (1024.0 * 1024.0);
   std::printf("document: %d lines, %.1f MB\n", lines, mb);
 
-  TSynLambdaMOOSyn highlighter;
-  TSynEdit edit;
-  edit.resize(800, 600);
-  edit.setHighlighter(&highlighter);
-  TMooEditAids aids(edit.view());
-  edit.show();
+  TBenchEditor bench;
+  TSynEdit& edit = bench.Edit;
   edit.setText(std::move(text), lines);
   // The fold model is complete before the command is timed.
-  (void)aids.foldModel();
+  (void)bench.Aids->foldModel();
 
   Run(edit, "changes the layout:", mb);
   Run(edit, "already laid out:", mb);

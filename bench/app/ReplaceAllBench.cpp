@@ -18,28 +18,11 @@
 #include <functional>
 
 #include "DocumentFile.h"
-#include "MooEditAids.h"
+#include "BenchEditor.h"
 #include "SynEdit.h"
-#include "SynHighlighterLambdaMOO.h"
 #include "ZoekenVervangen.h"
 
 namespace {
-
-// The resident memory now and at its peak since the last reset, in MB (Linux).
-double StatusMb(const char* field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith(field))
-      return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ')[0].toDouble() / 1024.0;
-  }
-  return 0;
-}
-
-void ResetPeak() {
-  QFile refs(QStringLiteral("/proc/self/clear_refs"));
-  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
-}
 
 // The text as the file would hold it, hashed (the copy is gone before anything is timed).
 QByteArray Digest(const TSynEdit& edit) {
@@ -72,17 +55,13 @@ int main(int argc, char** argv) {
   const QString search = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("x");
   const QString replacement = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("yy");
 
-  TSynLambdaMOOSyn highlighter;
-  TSynEdit edit;
-  edit.resize(800, 600);
-  edit.setHighlighter(&highlighter);
-  TMooEditAids aids(edit.view());
-  edit.show();
+  TBenchEditor bench;
+  TSynEdit& edit = bench.Edit;
   {
     TDocumentImage image = ParseDocument(ReadDocumentFile(QString::fromLocal8Bit(argv[1])));
     edit.setText(std::move(image.LfText), image.LineCount);
   }
-  (void)aids.foldModel();
+  (void)bench.Aids->foldModel();
   const double mb = double(edit.storedLength()) / (1024.0 * 1024.0);
   std::printf("document: %d lines, %.1f MB; %s by %s\n", edit.lineCount(), mb,
               search.toLocal8Bit().constData(), replacement.toLocal8Bit().constData());
