@@ -7,9 +7,9 @@
 // copy of the whole text. Plain C++, no widgets.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>

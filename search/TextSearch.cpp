@@ -133,9 +133,9 @@ private:
 protected:
   const char* FData;
   qsizetype FSize;
+  const QByteArray& replacement() const { return FRepl; }
 
 private:
-
   qsizetype FLimit;  // no occurrence may reach past this index (the final CR LF)
   char FEol;         // the character that ends a line: CR or LF
   QByteArrayView FNeedle;
@@ -156,9 +156,9 @@ private:
 class TEditPlanner : public TReplaceAllPlanner {
 public:
   TEditPlanner(const TDocumentText& doc, QByteArrayView needle, QByteArray replacement)
-      : TReplaceAllPlanner(doc.text(), doc.lastMatchableOffset(), true, needle, replacement),
-        FDoc(doc),
-        FReplacement(std::move(replacement)) {}
+      : TReplaceAllPlanner(doc.text(), doc.lastMatchableOffset(), true, needle,
+                           std::move(replacement)),
+        FDoc(doc) {}
 
   TReplaceAllPlan run() {
     runSearch();
@@ -191,10 +191,10 @@ private:
     if (!FOpen) {
       FOpen = true;
       FEditBegin = m.Begin;
-      FEditText = FReplacement;
+      FEditText = replacement();
     } else {
       FEditText.append(FData + FEditEnd, m.Begin - FEditEnd);
-      FEditText += FReplacement;
+      FEditText += replacement();
     }
     FEditEnd = m.End;
     ++FPlan.Count;
@@ -216,7 +216,6 @@ private:
   }
 
   const TDocumentText& FDoc;
-  QByteArray FReplacement;
   // The edit being built.
   bool FOpen = false;
   qsizetype FEditBegin = 0;
@@ -255,8 +254,7 @@ TReplaceAllPlan planReplaceAll(const TDocumentText& doc, QByteArrayView needle,
   return TEditPlanner(doc, needle, withCrLfBreaks(replacement)).run();
 }
 
-void findReplaceAllRanges(QByteArrayView lfText, QByteArrayView needle,
-                          QByteArrayView replacement,
+void findReplaceAllRanges(QByteArrayView lfText, QByteArrayView needle, QByteArrayView replacement,
                           const std::function<void(qsizetype, qsizetype)>& found) {
   TRangePlanner(lfText, withLfBreaks(needle), withLfBreaks(replacement), found).run();
 }

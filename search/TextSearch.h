@@ -51,7 +51,7 @@ void findReplaceAllRanges(QByteArrayView lfText, QByteArrayView needle,
                           QByteArrayView replacement,
                           const std::function<void(qsizetype, qsizetype)>& found);
 
-// `text` with every lone CR or LF turned into CR LF: how the editor stores a line break.
+// `text` with every lone CR or LF turned into CR LF: how the editor hands out a line break.
 QByteArray withCrLfBreaks(QByteArrayView text);
 // ... and with LF for each break.
 QByteArray withLfBreaks(QByteArrayView text);
